@@ -1,0 +1,31 @@
+#include "engine/core/Clock.h"
+
+#include <algorithm>
+
+namespace mr::engine {
+
+void Clock::beginFrame(double unscaledSeconds) {
+    const float raw = static_cast<float>(std::max(0.0, unscaledSeconds));
+    unscaledDeltaTime_ = raw;
+    unscaledTime_ += raw;
+    deltaTime_ = std::min(raw, kMaximumDeltaTime) * timeScale_;
+    time_ += deltaTime_;
+    accumulator_ += deltaTime_;
+    // An exponential average of the scaled frame time; the first frame seeds it.
+    smoothDeltaTime_ = frameCount_ == 0 ? deltaTime_ : smoothDeltaTime_ * 0.8f + deltaTime_ * 0.2f;
+    ++frameCount_;
+}
+
+int Clock::takeFixedSteps(int maxSteps) {
+    int steps = 0;
+    while (accumulator_ + 1e-7 >= fixedDeltaTime_ && steps < maxSteps) {
+        accumulator_ -= fixedDeltaTime_;
+        ++steps;
+    }
+    if (steps == maxSteps) {
+        accumulator_ = 0.0;  // drop the backlog rather than spiral
+    }
+    return steps;
+}
+
+}  // namespace mr::engine

@@ -1,0 +1,26 @@
+#include "engine/core/Engine.h"
+
+namespace mr::engine {
+
+Engine::Engine(Platform& platform) : platform_(&platform) {}
+
+bool Engine::frame() {
+    clock_.beginFrame(lastFrameSeconds_);
+    if (!platform_->pollEvents(input_)) {
+        quit_ = true;
+    }
+    scene_.runPendingStarts();
+    const int steps = clock_.takeFixedSteps();
+    for (int i = 0; i < steps; ++i) {
+        triggers_.step();
+        onFixedStep.fire();
+    }
+    onFrame.fire();
+    onLateFrame.fire();
+    onRender.fire();
+    scene_.flushDestroyed();
+    lastFrameSeconds_ = platform_->endFrameAndMeasure();
+    return !quit_;
+}
+
+}  // namespace mr::engine

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/core/Clock.h"
+#include "engine/core/Event.h"
+#include "engine/input/Input.h"
+#include "engine/physics/TriggerWorld.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/Scene.h"
+
+namespace mr::engine {
+
+// The frame loop. One frame, in order:
+//   poll platform events and touches -> start() of new components ->
+//   zero or more fixed steps (trigger contacts, then onFixedStep) ->
+//   onFrame -> onLateFrame -> onRender -> destroyed objects removed -> frame measured.
+// Time scale 0 stops the fixed steps and game time; unscaled time keeps running.
+class Engine {
+  public:
+    explicit Engine(Platform& platform);
+
+    Platform& platform() { return *platform_; }
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    Scene& scene() { return scene_; }
+    TriggerWorld& triggers() { return triggers_; }
+    Input& input() { return input_; }
+    const Input& input() const { return input_; }
+
+    Event<> onFixedStep;
+    Event<> onFrame;
+    Event<> onLateFrame;
+    Event<> onRender;
+
+    // Runs one frame; false when the platform asked to quit.
+    bool frame();
+    bool quitRequested() const { return quit_; }
+    void requestQuit() { quit_ = true; }
+
+  private:
+    Platform* platform_;
+    Clock clock_;
+    Scene scene_;
+    TriggerWorld triggers_;
+    Input input_;
+    double lastFrameSeconds_ = 1.0 / 60.0;
+    bool quit_ = false;
+};
+
+}  // namespace mr::engine

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mr::engine {
+
+// Plain log lines without levels, to standard error and optionally to a file.
+// Each game owns its Log; tests install a capture to read the lines back.
+class Log {
+  public:
+    Log();
+    ~Log();
+    Log(const Log&) = delete;
+    Log& operator=(const Log&) = delete;
+
+    void line(std::string_view text);
+
+    // Also append every line to this file (created if missing). False when it cannot open.
+    bool openFile(const std::string& path);
+    void setEchoToStderr(bool echo) { echo_ = echo; }
+
+    // Keep lines in memory (for tests and the headless summary).
+    void setCapture(bool capture) { capture_ = capture; }
+    const std::vector<std::string>& captured() const { return captured_; }
+    bool contains(std::string_view fragment) const;
+    void clearCaptured() { captured_.clear(); }
+
+  private:
+    bool echo_ = true;
+    bool capture_ = false;
+    std::FILE* file_ = nullptr;
+    std::vector<std::string> captured_;
+};
+
+}  // namespace mr::engine

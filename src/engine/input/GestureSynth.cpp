@@ -1,0 +1,65 @@
+#include "engine/input/GestureSynth.h"
+
+namespace mr::engine {
+
+void GestureSynth::press() {
+    if (down_ || !queue_.empty()) {
+        return;
+    }
+    queue_.push_back({TouchPhase::Began, {}});
+}
+
+void GestureSynth::release() {
+    if (!down_ && queue_.empty()) {
+        return;
+    }
+    if (queue_.empty() || queue_.back().phase != TouchPhase::Ended) {
+        queue_.push_back({TouchPhase::Ended, {}});
+    }
+}
+
+void GestureSynth::swipe(Swipe direction, float distancePixels) {
+    if (down_ || !queue_.empty()) {
+        return;  // one gesture at a time
+    }
+    Vec2 dir;
+    switch (direction) {
+        case Swipe::Right:
+            dir = {1, 0};
+            break;
+        case Swipe::Left:
+            dir = {-1, 0};
+            break;
+        case Swipe::Down:
+            dir = {0, -1};
+            break;
+        case Swipe::Up:
+            dir = {0, 1};
+            break;
+    }
+    queue_.push_back({TouchPhase::Began, {}});
+    constexpr int kMoves = 3;
+    for (int i = 1; i <= kMoves; ++i) {
+        queue_.push_back({TouchPhase::Moved, dir * (distancePixels * i / kMoves)});
+    }
+    queue_.push_back({TouchPhase::Ended, dir * distancePixels});
+}
+
+void GestureSynth::emit(Input& input) {
+    if (queue_.empty()) {
+        if (down_) {
+            input.addTouch({kFingerId, TouchPhase::Stationary, centre()});
+        }
+        return;
+    }
+    Step step = queue_.front();
+    queue_.erase(queue_.begin());
+    input.addTouch({kFingerId, step.phase, centre() + step.offset});
+    if (step.phase == TouchPhase::Began) {
+        down_ = true;
+    } else if (step.phase == TouchPhase::Ended || step.phase == TouchPhase::Canceled) {
+        down_ = false;
+    }
+}
+
+}  // namespace mr::engine

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace mr::engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// One finger as the game sees it: pixel position with the origin at the bottom left.
+struct Touch {
+    int fingerId = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Vec2 position;
+};
+
+// Keys the game reads directly (debug keys); gestures arrive as touches.
+enum class Key { Debug1, Debug2, Debug3, Debug4, Count };
+
+// The input state of one frame, filled by the platform backend when it polls events.
+class Input {
+  public:
+    Input() { touches_.reserve(16); }
+
+    const std::vector<Touch>& touches() const { return touches_; }
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+
+    bool backKeyPressed() const { return backKey_; }
+    bool hasFocus() const { return focus_; }
+    bool focusChanged() const { return focusChanged_; }
+    bool keyPressed(Key k) const { return keys_[static_cast<int>(k)]; }
+    float screenDpi() const { return dpi_; }
+
+    // Whether a pixel position lies over an interface control; the UI layer installs it.
+    bool isOverUI(Vec2 pixel) const { return overUI_ ? overUI_(pixel) : false; }
+    void setOverUIQuery(std::function<bool(Vec2)> query) { overUI_ = std::move(query); }
+
+    // Backend side.
+    void beginFrame() {
+        touches_.clear();
+        backKey_ = false;
+        focusChanged_ = false;
+        for (bool& k : keys_) {
+            k = false;
+        }
+    }
+    void addTouch(const Touch& t) { touches_.push_back(t); }
+    void pressBack() { backKey_ = true; }
+    void pressKey(Key k) { keys_[static_cast<int>(k)] = true; }
+    void setFocus(bool focus) {
+        if (focus != focus_) {
+            focus_ = focus;
+            focusChanged_ = true;
+        }
+    }
+    void setScreenDpi(float dpi) { dpi_ = dpi; }
+
+  private:
+    std::vector<Touch> touches_;
+    bool backKey_ = false;
+    bool focus_ = true;
+    bool focusChanged_ = false;
+    bool keys_[static_cast<int>(Key::Count)] = {};
+    float dpi_ = 0.0f;
+    std::function<bool(Vec2)> overUI_;
+};
+
+}  // namespace mr::engine

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
+
+namespace mr::engine {
+
+class Log;
+
+struct PlatformSettings {
+    bool headless = false;
+    bool fullscreen = false;
+    int width = 1280;
+    int height = 720;
+    std::string title = "Marimbo";
+    double headlessFrameSeconds = 1.0 / 60.0;
+    int frameRateLimit = 60;  // 0: unlimited
+};
+
+// What the engine needs from the machine: events and touches, frame timing, a renderer,
+// the screen's size and density. SDL and headless backends implement it.
+class Platform {
+  public:
+    virtual ~Platform() = default;
+
+    // Polls the machine's events into `input` (touches of this frame, back key, focus).
+    // Returns false when the player asked to quit.
+    virtual bool pollEvents(Input& input) = 0;
+    // Waits for the frame limiter if any, and returns the real duration of the frame
+    // just finished in seconds.
+    virtual double endFrameAndMeasure() = 0;
+    // Real seconds since the platform was created.
+    virtual double realtimeSeconds() const = 0;
+
+    virtual int screenWidth() const = 0;
+    virtual int screenHeight() const = 0;
+    // Dots per inch; 0 when unknown.
+    virtual float screenDpi() const = 0;
+
+    virtual Renderer& renderer() = 0;
+    virtual bool isHeadless() const = 0;
+    // Whether the window changed size since the last call.
+    virtual bool takeResized() = 0;
+    // Keeps the screen awake (no-op where meaningless).
+    virtual void setKeepAwake(bool) {}
+};
+
+// Picks the SDL backend when built with it and not asked for headless.
+std::unique_ptr<Platform> createPlatform(const PlatformSettings& settings, Log& log);
+
+}  // namespace mr::engine

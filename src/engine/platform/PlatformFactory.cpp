@@ -1,0 +1,23 @@
+#include "engine/platform/Platform.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+
+#ifdef MARIMBO_HAVE_SDL
+#include "engine/platform/sdl/SdlPlatform.h"
+#endif
+
+namespace mr::engine {
+
+std::unique_ptr<Platform> createPlatform(const PlatformSettings& settings,
+                                         [[maybe_unused]] Log& log) {
+#ifdef MARIMBO_HAVE_SDL
+    if (!settings.headless) {
+        return SdlPlatform::create(settings, log);
+    }
+#endif
+    if (!settings.headless) {
+        return nullptr;  // this build has no windowed backend
+    }
+    return std::make_unique<HeadlessPlatform>(settings);
+}
+
+}  // namespace mr::engine

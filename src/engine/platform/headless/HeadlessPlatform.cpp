@@ -1,0 +1,74 @@
+#include "engine/platform/headless/HeadlessPlatform.h"
+
+namespace mr::engine {
+
+TextureId HeadlessRenderer::loadTexture(const std::string&) {
+    sizes_.push_back({1.0f, 1.0f});
+    return static_cast<TextureId>(sizes_.size() - 1);
+}
+
+TextureId HeadlessRenderer::createTexture(int width, int height, const std::uint32_t*) {
+    sizes_.push_back({static_cast<float>(width), static_cast<float>(height)});
+    return static_cast<TextureId>(sizes_.size() - 1);
+}
+
+Vec2 HeadlessRenderer::textureSize(TextureId id) const {
+    if (id < 0 || static_cast<std::size_t>(id) >= sizes_.size()) {
+        return {};
+    }
+    return sizes_[static_cast<std::size_t>(id)];
+}
+
+HeadlessPlatform::HeadlessPlatform(const PlatformSettings& settings)
+    : frameSeconds_(settings.headlessFrameSeconds),
+      width_(settings.width),
+      height_(settings.height) {
+    gestures_.setScreen(width_, height_);
+}
+
+bool HeadlessPlatform::pollEvents(Input& input) {
+    input.beginFrame();
+    input.setScreenDpi(dpi_);
+    auto it = script_.find(framesPolled_);
+    if (it != script_.end()) {
+        for (const Touch& t : it->second) {
+            input.addTouch(t);
+        }
+        script_.erase(it);
+    }
+    gestures_.emit(input);
+    for (Key k : keys_) {
+        input.pressKey(k);
+    }
+    keys_.clear();
+    if (back_) {
+        input.pressBack();
+        back_ = false;
+    }
+    if (focus_ >= 0) {
+        input.setFocus(focus_ == 1);
+        focus_ = -1;
+    }
+    ++framesPolled_;
+    return true;
+}
+
+double HeadlessPlatform::endFrameAndMeasure() {
+    virtualTime_ += frameSeconds_;
+    return frameSeconds_;
+}
+
+bool HeadlessPlatform::takeResized() {
+    const bool r = resized_;
+    resized_ = false;
+    return r;
+}
+
+void HeadlessPlatform::setScreenSize(int width, int height) {
+    width_ = width;
+    height_ = height;
+    gestures_.setScreen(width, height);
+    resized_ = true;
+}
+
+}  // namespace mr::engine

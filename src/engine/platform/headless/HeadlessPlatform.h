@@ -1,0 +1,74 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "engine/input/GestureSynth.h"
+#include "engine/platform/Platform.h"
+
+namespace mr::engine {
+
+// Draws nothing and plays nothing, but answers every query. Time is virtual: every frame
+// lasts exactly `headlessFrameSeconds`, so a run is the same for the same seed and inputs.
+class HeadlessRenderer final : public Renderer {
+  public:
+    void beginFrame(Color) override { calls_ = 0; }
+    void fillRect(const Rect&, Color) override { ++calls_; }
+    void drawSprite(const SpriteDraw&) override { ++calls_; }
+    void endFrame() override { lastCalls_ = calls_; }
+    TextureId loadTexture(const std::string& path) override;
+    TextureId createTexture(int width, int height, const std::uint32_t*) override;
+    Vec2 textureSize(TextureId id) const override;
+    int drawCallsLastFrame() const override { return lastCalls_; }
+
+  private:
+    std::vector<Vec2> sizes_;
+    int calls_ = 0;
+    int lastCalls_ = 0;
+};
+
+class HeadlessPlatform final : public Platform {
+  public:
+    explicit HeadlessPlatform(const PlatformSettings& settings = {});
+
+    bool pollEvents(Input& input) override;
+    double endFrameAndMeasure() override;
+    double realtimeSeconds() const override { return virtualTime_; }
+    int screenWidth() const override { return width_; }
+    int screenHeight() const override { return height_; }
+    float screenDpi() const override { return dpi_; }
+    Renderer& renderer() override { return renderer_; }
+    bool isHeadless() const override { return true; }
+    bool takeResized() override;
+
+    // Scripting: touches delivered on a given frame (0-based count of pollEvents calls),
+    // or on the next poll.
+    void scheduleTouch(long frame, const Touch& touch) { script_[frame].push_back(touch); }
+    void queueTouch(const Touch& touch) { scheduleTouch(framesPolled_, touch); }
+    void queueBackKey() { back_ = true; }
+    void queueFocus(bool focus) { focus_ = focus; }
+    void queueKey(Key key) { keys_.push_back(key); }
+    GestureSynth& gestures() { return gestures_; }
+
+    void setScreenDpi(float dpi) { dpi_ = dpi; }
+    void setScreenSize(int width, int height);
+    void setFrameSeconds(double seconds) { frameSeconds_ = seconds; }
+    long framesPolled() const { return framesPolled_; }
+
+  private:
+    HeadlessRenderer renderer_;
+    GestureSynth gestures_;
+    std::map<long, std::vector<Touch>> script_;
+    std::vector<Key> keys_;
+    double frameSeconds_;
+    double virtualTime_ = 0.0;
+    long framesPolled_ = 0;
+    int width_;
+    int height_;
+    float dpi_ = 0.0f;
+    bool back_ = false;
+    int focus_ = -1;  // -1: no change queued
+    bool resized_ = false;
+};
+
+}  // namespace mr::engine

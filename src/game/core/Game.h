@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Rng.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/ComponentFactory.h"
+#include "engine/storage/SettingsStore.h"
+
+namespace mr {
+
+struct GameOptions {
+    std::uint64_t seed = 1;
+    std::filesystem::path dataDir;     // empty: the settings store lives in memory only
+    std::filesystem::path contentDir;  // where main_scene.json and the rest of content live
+    bool logToFile = true;
+    bool echoLog = true;
+};
+
+// One running game: owns the engine (scene, clock, triggers, input), the log, the random
+// generator, the settings store and the registry of single-instance managers. Two games
+// never share state; a test builds a fresh one.
+class Game {
+  public:
+    Game(engine::Platform& platform, GameOptions options);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // Loads content/main_scene.json, builds its objects, and lets the scene start.
+    // Empty on success; otherwise the problem (file, JSON path, what is wrong).
+    std::string boot();
+    // Runs one frame; false when the platform asked to quit.
+    bool frame() { return engine_.frame(); }
+
+    engine::Engine& engine() { return engine_; }
+    engine::Platform& platform() { return *platform_; }
+    engine::Scene& scene() { return engine_.scene(); }
+    engine::Clock& clock() { return engine_.clock(); }
+    const engine::Clock& clock() const { return engine_.clock(); }
+    engine::Input& input() { return engine_.input(); }
+    engine::Log& log() const { return log_; }
+    engine::Rng& rng() { return rng_; }
+    engine::SettingsStore& settings() { return settings_; }
+    engine::ComponentFactory& factory() { return factory_; }
+    const GameOptions& options() const { return options_; }
+
+    // Single-instance managers (see Singleton).
+    template <typename T>
+    T* instance() const {
+        auto it = instances_.find(std::type_index(typeid(T)));
+        if (it == instances_.end()) {
+            logMissingInstance(typeid(T).name());
+            return nullptr;
+        }
+        return static_cast<T*>(it->second);
+    }
+    template <typename T>
+    bool hasInstance() const {
+        return instances_.count(std::type_index(typeid(T))) != 0;
+    }
+    template <typename T>
+    void registerInstance(T* manager) {
+        instances_[std::type_index(typeid(T))] = manager;
+    }
+    template <typename T>
+    void unregisterInstance(T* manager) {
+        auto it = instances_.find(std::type_index(typeid(T)));
+        if (it != instances_.end() && it->second == manager) {
+            instances_.erase(it);
+        }
+    }
+
+  private:
+    void logMissingInstance(const char* mangledName) const;
+
+    engine::Platform* platform_;
+    GameOptions options_;
+    mutable engine::Log log_;
+    engine::Rng rng_;
+    engine::SettingsStore settings_;
+    engine::ComponentFactory factory_;
+    std::unordered_map<std::type_index, void*> instances_;
+    engine::Engine engine_;  // last: its scene's components are destroyed first
+};
+
+}  // namespace mr

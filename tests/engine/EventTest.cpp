@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Event.h"
+
+using mr::engine::AnswerEvent;
+using mr::engine::Event;
+using mr::engine::EventToken;
+
+TEST(Event, HandlersRunInOrderOfAdding) {
+    Event<int> e;
+    std::vector<int> calls;
+    e.add([&](int v) { calls.push_back(v * 10 + 1); });
+    e.add([&](int v) { calls.push_back(v * 10 + 2); });
+    e.fire(3);
+    EXPECT_EQ(calls, (std::vector<int>{31, 32}));
+}
+
+TEST(Event, ChangesDuringAFiringTakeEffectFromTheNextFiring) {
+    Event<> e;
+    std::vector<int> calls;
+    EventToken self = 0;
+    EventToken second = 0;
+    // The first handler removes itself and the second, and adds a third.
+    self = e.add([&] {
+        calls.push_back(1);
+        e.remove(self);
+        e.remove(second);
+        e.add([&] { calls.push_back(3); });
+    });
+    second = e.add([&] { calls.push_back(2); });
+    e.fire();
+    EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+    calls.clear();
+    e.fire();
+    EXPECT_EQ(calls, (std::vector<int>{3}));
+}
+
+TEST(Event, RemovingAnUnknownTokenChangesNothing) {
+    Event<> e;
+    int n = 0;
+    auto t = e.add([&] { ++n; });
+    EXPECT_FALSE(e.remove(t + 100));
+    EXPECT_FALSE(e.remove(0));
+    e.fire();
+    EXPECT_EQ(n, 1);
+    EXPECT_TRUE(e.remove(t));
+    EXPECT_TRUE(e.empty());
+    e.fire();
+    EXPECT_EQ(n, 1);
+}
+
+TEST(AnswerEvent, LastHandlerAnswerCountsAndEmptyAnswersFalse) {
+    AnswerEvent<> e;
+    EXPECT_FALSE(e.fire());
+    e.add([] { return true; });
+    EXPECT_TRUE(e.fire());
+    e.add([] { return false; });
+    EXPECT_FALSE(e.fire());
+}
