@@ -2,6 +2,11 @@
 
 #include "engine/core/FieldReader.h"
 #include "game/core/Game.h"
+#include "game/core/GameLogic.h"
+#include "game/core/GameStats.h"
+#include "game/player/InputManager.h"
+#include "game/world/Area.h"
+#include "game/world/PlaceholderView.h"
 
 namespace mr {
 
@@ -22,9 +27,11 @@ void addType(engine::ComponentFactory& factory, Game& game, const char* name) {
 }  // namespace
 
 void registerGameComponents(engine::ComponentFactory& factory, Game& game) {
-    (void)factory;
-    (void)game;
-    // Each manager registers here as it lands: addType<GameLogic>(factory, game, "GameLogic");
+    addType<GameLogic>(factory, game, "GameLogic");
+    addType<InputManager>(factory, game, "InputManager");
+    addType<Area>(factory, game, "Area");
+    addType<PlaceholderView>(factory, game, "PlaceholderView");
+    addType<GameStats>(factory, game, "GameStats");
 }
 
 }  // namespace mr

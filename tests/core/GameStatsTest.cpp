@@ -1,0 +1,344 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/core/Game.h"
+#include "game/core/GameStats.h"
+#include "game/core/Stats.h"
+
+namespace {
+
+using mr::Stats;
+
+struct Call {
+    Stats stat;
+    int total;
+    int change;
+    bool operator==(const Call& o) const {
+        return stat == o.stat && total == o.total && change == o.change;
+    }
+};
+
+mr::GameOptions quietOptions() {
+    mr::GameOptions options;
+    options.logToFile = false;
+    options.echoLog = false;
+    return options;
+}
+
+class GameStatsTest : public ::testing::Test {
+  protected:
+    GameStatsTest()
+        : game(platform, quietOptions()),
+          stats(game.scene().createObject("stats").addComponent<mr::GameStats>(game)) {
+        game.log().setCapture(true);
+        stats.initGameStats();
+    }
+
+    // Records every firing of one statistic's handlers.
+    mr::engine::EventToken listen(Stats stat, std::vector<Call>& calls) {
+        return stats.registerEvent(stat, [&calls](Stats s, int total, int change) {
+            calls.push_back({s, total, change});
+        });
+    }
+
+    mr::engine::HeadlessPlatform platform;
+    mr::Game game;
+    mr::GameStats& stats;
+};
+
+TEST(Stats, EveryValueHasItsNumberAndName) {
+    const std::vector<std::pair<int, const char*>> table = {
+        {0, "DISTANCE"},
+        {1, "ACCESS_TREETOP"},
+        {2, "ACCESS_CAVE"},
+        {3, "ACCESS_UNDERWATER"},
+        {4, "ACCESS_JUNGLE"},
+        {5, "ACCESS_BEACH"},
+        {6, "DISTANCE_JUNGLE"},
+        {7, "DISTANCE_CAVE"},
+        {8, "DISTANCE_TREETOP"},
+        {9, "DISTANCE_BEACH"},
+        {10, "DISTANCE_UNDERWATER"},
+        {11, "DISTANCE_TOUCAN"},
+        {12, "DISTANCE_HOG"},
+        {13, "DISTANCE_SNAKE"},
+        {14, "DISTANCE_GLIDE"},
+        {15, "DISTANCE_GLIDE_SINGLE_JUMP"},
+        {16, "DISTANCE_WITH_SCUBA"},
+        {17, "DISTANCE_WITH_NEW_PARACHUTE"},
+        {18, "GRABBED_BANANAS"},
+        {19, "GRABBED_BANANAS_UNDERWATER"},
+        {20, "GRABBED_BANANAS_BEACH"},
+        {21, "GRABBED_BANANAS_DASH"},
+        {22, "GRABBED_BANANAS_DOUBLE"},
+        {23, "GRABBED_BANANAS_TREASURE"},
+        {24, "GRABBED_BANANAS_SNAKE"},
+        {25, "GRABBED_BANANAS_JUNGLE"},
+        {26, "GRABBED_BANANAS_CAVE"},
+        {27, "GRABBED_BANANAS_TREETOP"},
+        {28, "GRABBED_BANANAS_AFTER_REVIVE"},
+        {29, "GRABBED_BANANAS_MAGNET"},
+        {30, "GRABBED_RAINBOW_BANANAS"},
+        {31, "GRABBED_RAINBOW_BANANAS_UNDERWATER"},
+        {32, "GRABBED_ROPES"},
+        {33, "GRABBED_BIRDS"},
+        {34, "GRABBED_SNAKES"},
+        {35, "GRABBED_HOGS"},
+        {36, "GRABBED_STREAMS"},
+        {37, "GRABBED_TURTLES"},
+        {38, "GRABBED_MAGNET"},
+        {39, "GRABBED_ROCKETS"},
+        {40, "DESTROYED_OBSTACLES"},
+        {41, "COLLISION_WITH_LAVA"},
+        {42, "COLLISION_WITH_STALACTITAS"},
+        {43, "COLLISION_WITH_DINOSAURS"},
+        {44, "COLLISION_WITH_OBSTACLES"},
+        {45, "COLLISION_WITH_BANANA_ROCKS"},
+        {46, "COLLISION_WITH_HOG_ROCKS"},
+        {47, "COLLISION_WITH_WEBS"},
+        {48, "COLLISION_WITH_SLOWBARREL"},
+        {49, "COLLISION_WITH_BATS"},
+        {50, "COLLISION_WITH_BEACH_CASTLE"},
+        {51, "COLLISION_WITH_BEACH_COCONUT"},
+        {52, "COLLISION_WITH_BALLOON"},
+        {53, "COLLISION_WITH_CRABS"},
+        {54, "COLLISION_WITH_BEACH_BUSH"},
+        {55, "COLLISION_WITH_ROCKS"},
+        {56, "COLLISION_WITH_STREAMS_WITH_PIRANHA"},
+        {57, "COLLISION_WITH_UNDERWATER_OBSTACLE"},
+        {58, "COLLISION_WITH_EEL"},
+        {59, "COLLISION_WITH_TREASURE"},
+        {60, "COLLISION_WITH_PIRANA"},
+        {61, "COLLISION_WITH_BLOWFISH"},
+        {62, "COLLISION_WITH_SQUID"},
+        {63, "COLLISION_WITH_JELLYFISH"},
+        {64, "COLLISION_WITH_CANOPY_PLANT"},
+        {65, "COLLISION_WITH_WALL"},
+        {66, "TURTLE_COLLISION_WITH_OBSTACLE"},
+        {67, "CROCODILE_COLLISION_WITH_OBSTACLE"},
+        {68, "BOUNCES_WATER"},
+        {69, "BOUNCES_GIRAFFE"},
+        {70, "BOUNCES_FLOWER"},
+        {71, "BOUNCES_FROG"},
+        {72, "BOUNCES_FLOWER_HIGH"},
+        {73, "BOUNCES_FROG_HIGH"},
+        {74, "BOUNCES_TREETOP"},
+        {75, "USED_SIMPLE_BOOST"},
+        {76, "USED_POWER_DASHES"},
+        {77, "USED_ONE_UP"},
+        {78, "USED_FULL_POWER_BAR"},
+        {79, "USED_DOUBLE_BANANA"},
+        {80, "USED_DOUBLE_BOOST"},
+        {81, "USED_BANANA_DASH"},
+        {82, "JUMPS_ROPE_BOOST"},
+        {83, "JUMPS_PLAYER"},
+        {84, "AVOIDED_OVER_JUMP_CRAB"},
+        {85, "AVOIDED_BELLOW_JUMP_CRAB"},
+        {86, "AVOIDED_FROGS"},
+        {87, "AVOIDED_BALLOONS"},
+        {88, "AVOIDED_STREAMS"},
+        {89, "DEATH_TYPE"},
+        {90, "DEATH_BY_BEACH_COCONUT"},
+        {91, "CROCK_BITES"},
+        {92, "CROCK_SNAPS"},
+        {93, "CROCK_UNDERWATER_SNAPS"},
+        {94, "SWIPEDOWN_UNDERWATER"},
+        {95, "ESCAPED_BANANA_DANGER_ZONE"},
+        {96, "ESCAPED_CROC_DANGER_ZONE"},
+        {97, "CANOPY_ROPE_CHANGED"},
+        {98, "TACKLED_OBSTACLES"},
+        {99, "BEST_GLIDE_DISTANCE"},
+        {100, "OBSTACLES_DESTROYED_BY_SONIC_BOOM"},
+        {101, "VISIT_BEACH_TIMES"},
+        {102, "CONSECUTIVE_FROGS"},
+        {103, "DISTANCE_GLIDE_SNAKE"},
+        {104, "AVOIDED_SNAKES"},
+        {105, "USED_ANY_CHEETAH_BOOST"},
+        {106, "NONE"},
+        {107, "NUMBER_OF_VALUES"},
+    };
+    ASSERT_EQ(table.size(), 108u);
+    for (const auto& [value, name] : table) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(mr::statsName(static_cast<Stats>(value)), name);
+        const auto parsed = mr::statsFromName(name);
+        ASSERT_TRUE(parsed.has_value());
+        EXPECT_EQ(static_cast<int>(*parsed), value);
+    }
+    EXPECT_EQ(static_cast<int>(Stats::NONE), 106);
+    EXPECT_EQ(static_cast<int>(Stats::NUMBER_OF_VALUES), 107);
+    EXPECT_EQ(mr::STATS_COUNTERS, 107);
+    EXPECT_EQ(mr::statsName(static_cast<Stats>(108)), "");
+    EXPECT_EQ(mr::statsName(static_cast<Stats>(-1)), "");
+    EXPECT_FALSE(mr::statsFromName("distance").has_value());
+    EXPECT_FALSE(mr::statsFromName("").has_value());
+}
+
+TEST_F(GameStatsTest, IsTheGamesSingleInstanceAndBuildsFromContent) {
+    EXPECT_EQ(mr::GameStats::Instance(game), &stats);
+    EXPECT_EQ(game.instance<mr::GameStats>(), &stats);
+
+    mr::engine::HeadlessPlatform otherPlatform;
+    mr::Game other(otherPlatform, quietOptions());
+    auto& holder = other.scene().createObject("managers");
+    EXPECT_EQ(other.factory().build(holder, nlohmann::json{{"type", "GameStats"}}), "");
+    ASSERT_NE(holder.getComponent<mr::GameStats>(), nullptr);
+    EXPECT_EQ(other.instance<mr::GameStats>(), holder.getComponent<mr::GameStats>());
+}
+
+TEST_F(GameStatsTest, AddValueRaisesTheCounterAndTellsItsHandlers) {
+    std::vector<Call> bananas;
+    std::vector<Call> distance;
+    listen(Stats::GRABBED_BANANAS, bananas);
+    listen(Stats::DISTANCE, distance);
+
+    stats.addValue(Stats::GRABBED_BANANAS, 5);
+    stats.addValue(Stats::GRABBED_BANANAS, 2);
+    stats.addValue(Stats::GRABBED_BANANAS, 0);
+
+    EXPECT_EQ(stats.getValue(Stats::GRABBED_BANANAS), 7);
+    EXPECT_EQ(stats.getBananas(), 7);
+    EXPECT_EQ(bananas, (std::vector<Call>{{Stats::GRABBED_BANANAS, 5, 5},
+                                          {Stats::GRABBED_BANANAS, 7, 2},
+                                          {Stats::GRABBED_BANANAS, 7, 0}}));
+    EXPECT_TRUE(distance.empty());
+    EXPECT_EQ(static_cast<int>(bananas.front().stat), 18);
+}
+
+TEST_F(GameStatsTest, SetValueReportsTheValueAsTotalAndChange) {
+    std::vector<Call> calls;
+    listen(Stats::CONSECUTIVE_FROGS, calls);
+    stats.addValue(Stats::CONSECUTIVE_FROGS, 4);
+    stats.setValue(Stats::CONSECUTIVE_FROGS, 2);
+    stats.setValue(Stats::CONSECUTIVE_FROGS, 2);
+    EXPECT_EQ(stats.getValue(Stats::CONSECUTIVE_FROGS), 2);
+    EXPECT_EQ(calls, (std::vector<Call>{{Stats::CONSECUTIVE_FROGS, 4, 4},
+                                        {Stats::CONSECUTIVE_FROGS, 2, 2},
+                                        {Stats::CONSECUTIVE_FROGS, 2, 2}}));
+}
+
+TEST_F(GameStatsTest, WritesAreDroppedWhileStatisticsAreOff) {
+    std::vector<Call> calls;
+    listen(Stats::GRABBED_BANANAS, calls);
+    stats.addValue(Stats::GRABBED_BANANAS, 3);
+
+    stats.updateStats = false;
+    stats.addValue(Stats::GRABBED_BANANAS, 5);
+    stats.setValue(Stats::GRABBED_BANANAS, 40);
+    stats.addValue(Stats::DISTANCE, 12);
+    EXPECT_EQ(stats.getValue(Stats::GRABBED_BANANAS), 3);
+    EXPECT_EQ(stats.getMeters(), 0);
+    EXPECT_EQ(calls.size(), 1u);
+
+    stats.updateStats = true;
+    stats.addValue(Stats::GRABBED_BANANAS, 1);
+    EXPECT_EQ(stats.getValue(Stats::GRABBED_BANANAS), 4);
+    EXPECT_EQ(calls.back(), (Call{Stats::GRABBED_BANANAS, 4, 1}));
+}
+
+TEST_F(GameStatsTest, ResetClearsEveryCounterButKeepsHandlers) {
+    for (int i = 0; i < mr::STATS_COUNTERS; ++i) {
+        stats.addValue(static_cast<Stats>(i), i + 1);
+    }
+    std::vector<Call> calls;
+    listen(Stats::GRABBED_ROPES, calls);
+
+    stats.reset();
+    for (int i = 0; i < mr::STATS_COUNTERS; ++i) {
+        EXPECT_EQ(stats.getValue(static_cast<Stats>(i)), 0) << mr::statsName(static_cast<Stats>(i));
+    }
+    EXPECT_TRUE(calls.empty());  // a reset is not a change the listeners hear
+
+    // A mission registered before the reset still hears the next run.
+    stats.addValue(Stats::GRABBED_ROPES, 1);
+    EXPECT_EQ(calls, (std::vector<Call>{{Stats::GRABBED_ROPES, 1, 1}}));
+}
+
+TEST_F(GameStatsTest, InitKeepsCountersAndHandlersThatExist) {
+    std::vector<Call> calls;
+    listen(Stats::JUMPS_PLAYER, calls);
+    stats.addValue(Stats::JUMPS_PLAYER, 3);
+    stats.initGameStats();
+    EXPECT_EQ(stats.getValue(Stats::JUMPS_PLAYER), 3);
+    stats.addValue(Stats::JUMPS_PLAYER, 1);
+    EXPECT_EQ(calls.back(), (Call{Stats::JUMPS_PLAYER, 4, 1}));
+}
+
+TEST_F(GameStatsTest, UnregisteredHandlersHearNothingMore) {
+    std::vector<Call> first;
+    std::vector<Call> second;
+    auto a = listen(Stats::BOUNCES_FROG, first);
+    listen(Stats::BOUNCES_FROG, second);
+    stats.addValue(Stats::BOUNCES_FROG, 1);
+    EXPECT_TRUE(stats.unregisterEvent(Stats::BOUNCES_FROG, a));
+    EXPECT_FALSE(stats.unregisterEvent(Stats::BOUNCES_FROG, a));
+    EXPECT_FALSE(stats.unregisterEvent(Stats::BOUNCES_FLOWER, a + 1));
+    stats.addValue(Stats::BOUNCES_FROG, 1);
+    EXPECT_EQ(first.size(), 1u);
+    EXPECT_EQ(second,
+              (std::vector<Call>{{Stats::BOUNCES_FROG, 1, 1}, {Stats::BOUNCES_FROG, 2, 1}}));
+}
+
+TEST_F(GameStatsTest, AHandlerMayUnregisterItselfWhileFiring) {
+    // A mission that completes on a change stops listening from inside the handler.
+    int heard = 0;
+    mr::engine::EventToken token = 0;
+    token = stats.registerEvent(Stats::GRABBED_MAGNET, [&](Stats, int total, int) {
+        ++heard;
+        if (total >= 2) {
+            stats.unregisterEvent(Stats::GRABBED_MAGNET, token);
+        }
+    });
+    for (int i = 0; i < 4; ++i) {
+        stats.addValue(Stats::GRABBED_MAGNET, 1);
+    }
+    EXPECT_EQ(heard, 2);
+    EXPECT_EQ(stats.getValue(Stats::GRABBED_MAGNET), 4);
+}
+
+TEST_F(GameStatsTest, NoneHasACounterButNumberOfValuesDoesNot) {
+    stats.addValue(Stats::NONE, 2);
+    EXPECT_EQ(stats.getValue(Stats::NONE), 2);
+
+    std::vector<Call> calls;
+    EXPECT_EQ(listen(Stats::NUMBER_OF_VALUES, calls), 0u);
+    stats.addValue(Stats::NUMBER_OF_VALUES, 1);
+    stats.setValue(static_cast<Stats>(-1), 1);
+    EXPECT_EQ(stats.getValue(Stats::NUMBER_OF_VALUES), 0);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(game.log().contains("GameStats: no counter for statistic 107"));
+    EXPECT_TRUE(game.log().contains("GameStats: no counter for statistic -1"));
+}
+
+TEST_F(GameStatsTest, ScoreWeighsMetresAndBananasByTheMultiplier) {
+    struct Case {
+        int meters;
+        int bananas;
+        int multiplier;
+        int score;
+    };
+    const Case cases[] = {
+        {101, 7, 3, 496},                                   // truncate(454.5) + 42
+        {101, 7, 1, 165},                                   // truncate(151.5) + 14
+        {1, 0, 1, 1},                                       // 1.5 truncates toward zero
+        {0, 5, 2, 20},    {0, 0, 4, 0}, {333, 0, 7, 3496},  // 3496.5
+    };
+    int multiplier = 1;
+    stats.links().getMultiplier = [&multiplier] { return multiplier; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.meters) + "m " + std::to_string(c.bananas) + " x" +
+                     std::to_string(c.multiplier));
+        stats.reset();
+        stats.addValue(Stats::DISTANCE, c.meters);
+        stats.addValue(Stats::GRABBED_BANANAS, c.bananas);
+        multiplier = c.multiplier;
+        EXPECT_EQ(stats.getMultiplier(), c.multiplier);
+        EXPECT_EQ(stats.getScore(), c.score);
+    }
+}
+
+}  // namespace
