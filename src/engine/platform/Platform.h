@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 
@@ -18,6 +19,9 @@ struct PlatformSettings {
     std::string title = "Marimbo";
     double headlessFrameSeconds = 1.0 / 60.0;
     int frameRateLimit = 60;  // 0: unlimited
+    // TrueType font for Renderer::drawText (relative paths are from the working directory).
+    std::string fontPath = "content/fonts/DejaVuSans.ttf";
+    int audioVoices = AudioDevice::kDefaultVoices;
 };
 
 // What the engine needs from the machine: events and touches, frame timing, a renderer,
@@ -41,6 +45,8 @@ class Platform {
     virtual float screenDpi() const = 0;
 
     virtual Renderer& renderer() = 0;
+    // Sound output; a backend without a sound device hands out a silent one that keeps state.
+    virtual AudioDevice& audio() = 0;
     virtual bool isHeadless() const = 0;
     // Whether the window changed size since the last call.
     virtual bool takeResized() = 0;

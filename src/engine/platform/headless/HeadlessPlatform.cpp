@@ -20,7 +20,8 @@ Vec2 HeadlessRenderer::textureSize(TextureId id) const {
 }
 
 HeadlessPlatform::HeadlessPlatform(const PlatformSettings& settings)
-    : frameSeconds_(settings.headlessFrameSeconds),
+    : audio_(settings.audioVoices),
+      frameSeconds_(settings.headlessFrameSeconds),
       width_(settings.width),
       height_(settings.height) {
     gestures_.setScreen(width_, height_);
@@ -55,6 +56,7 @@ bool HeadlessPlatform::pollEvents(Input& input) {
 
 double HeadlessPlatform::endFrameAndMeasure() {
     virtualTime_ += frameSeconds_;
+    audio_.advance(frameSeconds_);
     return frameSeconds_;
 }
 

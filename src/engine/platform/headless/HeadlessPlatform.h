@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/audio/NullAudioDevice.h"
 #include "engine/input/GestureSynth.h"
 #include "engine/platform/Platform.h"
 
@@ -38,6 +39,9 @@ class HeadlessPlatform final : public Platform {
     int screenHeight() const override { return height_; }
     float screenDpi() const override { return dpi_; }
     Renderer& renderer() override { return renderer_; }
+    AudioDevice& audio() override { return audio_; }
+    // The same device, with its test queries; its virtual time follows the frames.
+    NullAudioDevice& nullAudio() { return audio_; }
     bool isHeadless() const override { return true; }
     bool takeResized() override;
 
@@ -57,6 +61,7 @@ class HeadlessPlatform final : public Platform {
 
   private:
     HeadlessRenderer renderer_;
+    NullAudioDevice audio_;
     GestureSynth gestures_;
     std::map<long, std::vector<Touch>> script_;
     std::vector<Key> keys_;

@@ -1,0 +1,441 @@
+#include "engine/platform/sdl/SdlPlatform.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <string>
+
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/core/Log.h"
+#include "engine/platform/sdl/SdlAudioDevice.h"
+#include "engine/platform/sdl/SdlRenderer.h"
+
+namespace mr::engine {
+
+std::unique_ptr<Platform> SdlPlatform::create(const PlatformSettings& settings, Log& log) {
+    // Touch and mouse each report for themselves; no synthetic events of the other kind.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+        log.line(std::string("Cannot open a window: SDL cannot start: ") + SDL_GetError());
+        SDL_Quit();
+        return nullptr;
+    }
+    if (SDL_GetNumVideoDisplays() < 1) {
+        log.line("Cannot open a window: no display");
+        SDL_Quit();
+        return nullptr;
+    }
+    const int width = settings.width > 0 ? settings.width : 1280;
+    const int height = settings.height > 0 ? settings.height : 720;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (window == nullptr) {
+        log.line(std::string("Cannot open a window: ") + SDL_GetError());
+        SDL_Quit();
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer == nullptr) {
+        log.line(std::string("No accelerated renderer (") + SDL_GetError() +
+                 "), drawing in software");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer == nullptr) {
+        log.line(std::string("Cannot open a window: no renderer: ") + SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return nullptr;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    return std::unique_ptr<Platform>(new SdlPlatform(settings, log, window, renderer));
+}
+
+SdlPlatform::SdlPlatform(const PlatformSettings& settings, Log& log, SDL_Window* window,
+                         SDL_Renderer* renderer)
+    : log_(&log),
+      window_(window),
+      sdlRenderer_(renderer),
+      renderer_(std::make_unique<SdlRenderer>(renderer, settings.fontPath, log)),
+      frameRateLimit_(settings.frameRateLimit) {
+    frameTouches_.reserve(32);
+    controllers_.reserve(4);
+    audio_ = SdlAudioDevice::open(settings.audioVoices, log);
+    if (!audio_) {
+        audio_ = std::make_unique<NullAudioDevice>(settings.audioVoices, &log);
+    }
+    refreshSizes();
+    startCounter_ = SDL_GetPerformanceCounter();
+    lastFrameCounter_ = startCounter_;
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdlRenderer_, &info);
+    log_->line(std::string("Window ") + std::to_string(outputWidth_) + "x" +
+               std::to_string(outputHeight_) + " pixels, renderer " +
+               (info.name != nullptr ? info.name : "?") + ", " +
+               (dpi_ > 0.0f ? std::to_string(static_cast<int>(dpi_)) + " dpi" : "dpi unknown"));
+}
+
+SdlPlatform::~SdlPlatform() {
+    renderer_.reset();
+    audio_.reset();
+    for (SDL_GameController* c : controllers_) {
+        SDL_GameControllerClose(c);
+    }
+    SDL_DestroyRenderer(sdlRenderer_);
+    SDL_DestroyWindow(window_);
+    IMG_Quit();
+    SDL_Quit();
+}
+
+Renderer& SdlPlatform::renderer() {
+    return *renderer_;
+}
+
+void SdlPlatform::refreshSizes() {
+    SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
+    if (SDL_GetRendererOutputSize(sdlRenderer_, &outputWidth_, &outputHeight_) != 0) {
+        outputWidth_ = windowWidth_;
+        outputHeight_ = windowHeight_;
+    }
+    windowWidth_ = windowWidth_ > 0 ? windowWidth_ : 1;
+    windowHeight_ = windowHeight_ > 0 ? windowHeight_ : 1;
+    float ddpi = 0.0f;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0 || ddpi < 0.0f) {
+        ddpi = 0.0f;
+    }
+    dpi_ = ddpi;
+    renderer_->setOutputSize(outputWidth_, outputHeight_);
+    gestures_.setScreen(outputWidth_, outputHeight_);
+}
+
+float SdlPlatform::swipePixels() const {
+    const float ppc = dpi_ > 0.0f ? dpi_ / 2.54f : kDefaultPixelsPerCentimetre;
+    return kKeySwipeCentimetres * ppc;
+}
+
+double SdlPlatform::realtimeSeconds() const {
+    return static_cast<double>(SDL_GetPerformanceCounter() - startCounter_) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+double SdlPlatform::endFrameAndMeasure() {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    if (frameRateLimit_ > 0) {
+        const double target = 1.0 / frameRateLimit_;
+        const double elapsed =
+            static_cast<double>(SDL_GetPerformanceCounter() - lastFrameCounter_) / frequency;
+        if (elapsed < target) {
+            const auto ms = static_cast<Uint32>((target - elapsed) * 1000.0);
+            if (ms > 0) {
+                SDL_Delay(ms);
+            }
+        }
+    }
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const double seconds = static_cast<double>(now - lastFrameCounter_) / frequency;
+    lastFrameCounter_ = now;
+    return seconds;
+}
+
+bool SdlPlatform::takeResized() {
+    const bool r = resized_;
+    resized_ = false;
+    return r;
+}
+
+void SdlPlatform::setKeepAwake(bool awake) {
+    if (awake) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
+}
+
+Vec2 SdlPlatform::mousePixels(int x, int y) const {
+    const float sx = static_cast<float>(outputWidth_) / static_cast<float>(windowWidth_);
+    const float sy = static_cast<float>(outputHeight_) / static_cast<float>(windowHeight_);
+    return {static_cast<float>(x) * sx, static_cast<float>(outputHeight_) - y * sy};
+}
+
+void SdlPlatform::fingerTouch(int finger, TouchPhase phase, Vec2 position) {
+    Finger& f = fingers_[finger];
+    f.position = position;
+    f.reported = true;
+    if (phase == TouchPhase::Moved) {
+        // Several motions of a finger in one frame are one move to where it ended up.
+        for (auto it = frameTouches_.rbegin(); it != frameTouches_.rend(); ++it) {
+            if (it->fingerId == finger) {
+                if (it->phase == TouchPhase::Moved) {
+                    it->position = position;
+                    return;
+                }
+                break;
+            }
+        }
+    }
+    frameTouches_.push_back({finger, phase, position});
+}
+
+int SdlPlatform::touchFinger(std::int64_t device, std::int64_t sdlId, bool allocate) {
+    for (int i = kMouseFinger + 1; i < kMaxFingers; ++i) {
+        if (fingers_[i].down && fingers_[i].device == device && fingers_[i].sdlId == sdlId) {
+            return i;
+        }
+    }
+    if (!allocate) {
+        return -1;
+    }
+    for (int i = kMouseFinger + 1; i < kMaxFingers; ++i) {
+        if (!fingers_[i].down) {
+            fingers_[i].down = true;
+            fingers_[i].device = device;
+            fingers_[i].sdlId = sdlId;
+            return i;
+        }
+    }
+    return -1;  // more fingers than slots: the extra ones are ignored
+}
+
+void SdlPlatform::cancelFingers() {
+    for (int i = 0; i < kMaxFingers; ++i) {
+        if (fingers_[i].down) {
+            fingers_[i].down = false;
+            fingerTouch(i, TouchPhase::Canceled, fingers_[i].position);
+        }
+    }
+}
+
+void SdlPlatform::hold(unsigned source) {
+    if (held_ == 0) {
+        gestures_.press();
+    }
+    held_ |= source;
+}
+
+void SdlPlatform::letGo(unsigned source) {
+    if ((held_ & source) == 0) {
+        return;
+    }
+    held_ &= ~source;
+    if (held_ == 0) {
+        gestures_.release();
+    }
+}
+
+void SdlPlatform::openController(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) {
+        return;
+    }
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    for (SDL_GameController* c : controllers_) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) == id) {
+            return;  // already open
+        }
+    }
+    SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+    if (c == nullptr) {
+        log_->line(std::string("Cannot open a gamepad: ") + SDL_GetError());
+        return;
+    }
+    controllers_.push_back(c);
+}
+
+void SdlPlatform::closeController(int instanceId) {
+    for (auto it = controllers_.begin(); it != controllers_.end(); ++it) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == instanceId) {
+            SDL_GameControllerClose(*it);
+            controllers_.erase(it);
+            letGo(kHoldPadA | kHoldPadUp);
+            return;
+        }
+    }
+}
+
+bool SdlPlatform::pollEvents(Input& input) {
+    input.beginFrame();
+    frameTouches_.clear();
+    for (Finger& f : fingers_) {
+        f.reported = false;
+    }
+    bool keepRunning = true;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_QUIT) {
+            keepRunning = false;
+            continue;
+        }
+        handle(event, input);
+    }
+    for (const Touch& t : frameTouches_) {
+        input.addTouch(t);
+    }
+    for (int i = 0; i < kMaxFingers; ++i) {
+        if (fingers_[i].down && !fingers_[i].reported) {
+            input.addTouch({i, TouchPhase::Stationary, fingers_[i].position});
+        }
+    }
+    gestures_.emit(input);
+    input.setScreenDpi(dpi_);
+    return keepRunning;
+}
+
+void SdlPlatform::handle(const SDL_Event& event, Input& input) {
+    switch (event.type) {
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    refreshSizes();
+                    resized_ = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    // Key and button releases after this never reach us: let go of all.
+                    cancelFingers();
+                    held_ = 0;
+                    gestures_.release();
+                    input.setFocus(false);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    input.setFocus(true);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT &&
+                !fingers_[kMouseFinger].down) {
+                fingers_[kMouseFinger].down = true;
+                fingerTouch(kMouseFinger, TouchPhase::Began,
+                            mousePixels(event.button.x, event.button.y));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID && fingers_[kMouseFinger].down) {
+                fingerTouch(kMouseFinger, TouchPhase::Moved,
+                            mousePixels(event.motion.x, event.motion.y));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT &&
+                fingers_[kMouseFinger].down) {
+                fingers_[kMouseFinger].down = false;
+                fingerTouch(kMouseFinger, TouchPhase::Ended,
+                            mousePixels(event.button.x, event.button.y));
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const SDL_TouchFingerEvent& t = event.tfinger;
+            if (t.touchId == SDL_MOUSE_TOUCHID) {
+                break;
+            }
+            const bool down = event.type == SDL_FINGERDOWN;
+            const int finger = touchFinger(t.touchId, t.fingerId, down);
+            if (finger < 0) {
+                break;
+            }
+            const Vec2 pos{t.x * static_cast<float>(outputWidth_),
+                           (1.0f - t.y) * static_cast<float>(outputHeight_)};
+            if (down) {
+                fingerTouch(finger, TouchPhase::Began, pos);
+            } else if (event.type == SDL_FINGERMOTION) {
+                fingerTouch(finger, TouchPhase::Moved, pos);
+            } else {
+                fingers_[finger].down = false;
+                fingerTouch(finger, TouchPhase::Ended, pos);
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (event.key.repeat != 0) {
+                break;
+            }
+            switch (event.key.keysym.sym) {
+                case SDLK_SPACE:
+                    hold(kHoldSpace);
+                    break;
+                case SDLK_UP:
+                    hold(kHoldUp);
+                    break;
+                case SDLK_DOWN:
+                    gestures_.swipe(GestureSynth::Swipe::Down, swipePixels());
+                    break;
+                case SDLK_RIGHT:
+                    gestures_.swipe(GestureSynth::Swipe::Right, swipePixels());
+                    break;
+                case SDLK_ESCAPE:
+                case SDLK_BACKSPACE:
+                case SDLK_AC_BACK:
+                    input.pressBack();
+                    break;
+                case SDLK_F1:
+                    input.pressKey(Key::Debug1);
+                    break;
+                case SDLK_F2:
+                    input.pressKey(Key::Debug2);
+                    break;
+                case SDLK_F3:
+                    input.pressKey(Key::Debug3);
+                    break;
+                case SDLK_F4:
+                    input.pressKey(Key::Debug4);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_KEYUP:
+            if (event.key.keysym.sym == SDLK_SPACE) {
+                letGo(kHoldSpace);
+            } else if (event.key.keysym.sym == SDLK_UP) {
+                letGo(kHoldUp);
+            }
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            openController(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            closeController(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            switch (event.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_A:
+                    hold(kHoldPadA);
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                    hold(kHoldPadUp);
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                    gestures_.swipe(GestureSynth::Swipe::Down, swipePixels());
+                    break;
+                case SDL_CONTROLLER_BUTTON_X:
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                    gestures_.swipe(GestureSynth::Swipe::Right, swipePixels());
+                    break;
+                case SDL_CONTROLLER_BUTTON_B:
+                    input.pressBack();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_CONTROLLERBUTTONUP:
+            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
+                letGo(kHoldPadA);
+            } else if (event.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_UP) {
+                letGo(kHoldPadUp);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace mr::engine

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/input/GestureSynth.h"
+#include "engine/platform/Platform.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct _SDL_GameController;
+typedef struct _SDL_GameController SDL_GameController;
+union SDL_Event;
+
+namespace mr::engine {
+
+class Log;
+class SdlRenderer;
+
+// The windowed backend: an SDL window and renderer, SDL_mixer sound, and every input
+// device turned into touches. The mouse is finger 0 while its left button is down, real
+// touches are fingers 1 and up, and keys and gamepad buttons drive the synthetic finger of
+// a GestureSynth. Positions are renderer output pixels with the origin at the bottom left.
+class SdlPlatform final : public Platform {
+  public:
+    // nullptr when SDL cannot start or there is no display (one log line says why).
+    static std::unique_ptr<Platform> create(const PlatformSettings& settings, Log& log);
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    bool pollEvents(Input& input) override;
+    double endFrameAndMeasure() override;
+    double realtimeSeconds() const override;
+    int screenWidth() const override { return outputWidth_; }
+    int screenHeight() const override { return outputHeight_; }
+    float screenDpi() const override { return dpi_; }
+    Renderer& renderer() override;
+    AudioDevice& audio() override { return *audio_; }
+    bool isHeadless() const override { return false; }
+    bool takeResized() override;
+    void setKeepAwake(bool awake) override;
+
+    static constexpr int kMouseFinger = 0;
+    static constexpr int kMaxFingers = 11;  // the mouse and ten touches
+    // Length of a key or button swipe.
+    static constexpr float kKeySwipeCentimetres = 1.5f;
+    static constexpr float kDefaultPixelsPerCentimetre = 70.0f;
+
+  private:
+    struct Finger {
+        bool down = false;
+        bool reported = false;  // has a touch this frame
+        std::int64_t device = 0;
+        std::int64_t sdlId = 0;
+        Vec2 position;
+    };
+    // Sources that hold the synthetic finger down; it lifts when the last one lets go.
+    enum HoldSource : unsigned { kHoldSpace = 1u, kHoldUp = 2u, kHoldPadA = 4u, kHoldPadUp = 8u };
+
+    SdlPlatform(const PlatformSettings& settings, Log& log, SDL_Window* window,
+                SDL_Renderer* renderer);
+    void handle(const SDL_Event& event, Input& input);
+    void refreshSizes();
+    float swipePixels() const;
+    void hold(unsigned source);
+    void letGo(unsigned source);
+    void fingerTouch(int finger, TouchPhase phase, Vec2 position);
+    int touchFinger(std::int64_t device, std::int64_t sdlId, bool allocate);
+    Vec2 mousePixels(int x, int y) const;
+    void cancelFingers();
+    void openController(int deviceIndex);
+    void closeController(int instanceId);
+
+    Log* log_;
+    SDL_Window* window_;
+    SDL_Renderer* sdlRenderer_;
+    std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<AudioDevice> audio_;
+    std::vector<SDL_GameController*> controllers_;
+    GestureSynth gestures_;
+    Finger fingers_[kMaxFingers];
+    std::vector<Touch> frameTouches_;
+    std::uint64_t startCounter_ = 0;
+    std::uint64_t lastFrameCounter_ = 0;
+    int frameRateLimit_;
+    int windowWidth_ = 1;
+    int windowHeight_ = 1;
+    int outputWidth_ = 1;
+    int outputHeight_ = 1;
+    float dpi_ = 0.0f;
+    unsigned held_ = 0;
+    bool resized_ = false;
+};
+
+}  // namespace mr::engine

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace mr::engine {
+
+class Log;
+
+// Renderer on SDL's 2D renderer. Takes pixels with the origin at the bottom left and turns
+// them into SDL's top-left space using the renderer's output height (hidpi pixels).
+// Text is rendered white once per (string, size) and tinted when drawn; the rendered strings
+// live in a small least-recently-used cache, so a steady frame creates no textures.
+class SdlRenderer final : public Renderer {
+  public:
+    static constexpr std::size_t kTextCacheEntries = 96;
+
+    SdlRenderer(SDL_Renderer* renderer, std::string fontPath, Log& log);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void beginFrame(Color clear) override;
+    void fillRect(const Rect& pixels, Color color) override;
+    void drawSprite(const SpriteDraw& sprite) override;
+    void endFrame() override;
+
+    TextureId loadTexture(const std::string& path) override;
+    TextureId createTexture(int width, int height, const std::uint32_t* rgba) override;
+    Vec2 textureSize(TextureId id) const override;
+
+    void drawText(const std::string& utf8, Vec2 pixelPosBottomLeft, int pixelSize,
+                  Color color) override;
+    Vec2 measureText(const std::string& utf8, int pixelSize) const override;
+
+    int drawCallsLastFrame() const override { return lastCalls_; }
+
+    // Output size in pixels; the platform refreshes it when the window changes size.
+    void setOutputSize(int width, int height);
+    int textCacheMisses() const { return textMisses_; }
+
+  private:
+    struct TextEntry {
+        std::string text;
+        int size = 0;
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    struct FontEntry {
+        int size = 0;
+        TTF_Font* font = nullptr;
+    };
+
+    TTF_Font* font(int pixelSize) const;
+    const TextEntry* text(const std::string& utf8, int pixelSize);
+    SDL_Texture* texture(TextureId id) const;
+    TextureId addTexture(SDL_Texture* texture);
+
+    SDL_Renderer* renderer_;
+    Log* log_;
+    std::string fontPath_;
+    std::vector<SDL_Texture*> textures_;
+    std::vector<TextEntry> texts_;
+    mutable std::vector<FontEntry> fonts_;
+    mutable bool fontFailed_ = false;
+    bool ttfReady_ = false;
+    std::uint64_t useCounter_ = 0;
+    int textMisses_ = 0;
+    int outputWidth_ = 0;
+    int outputHeight_ = 0;
+    int calls_ = 0;
+    int lastCalls_ = 0;
+};
+
+}  // namespace mr::engine
