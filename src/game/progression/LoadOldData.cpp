@@ -94,8 +94,13 @@ LoadOldData::LoadedDataResult LoadOldData::loadDataFromFile() {
     if (!readWholeFile(path, bytes)) {
         return LDS_OpeningFileProblem;
     }
+    return loadDataFromBytes(bytes);
+}
+
+LoadOldData::LoadedDataResult LoadOldData::loadDataFromBytes(
+    std::span<const std::uint8_t> fileBytes) {
     int version = 0;
-    const std::string text = Decrypt(bytes, version);
+    const std::string text = Decrypt(fileBytes, version);
     if (version == 0) {
         return LDS_OpeningFileProblem;
     }

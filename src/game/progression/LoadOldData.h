@@ -91,6 +91,8 @@ class LoadOldData {
     // `_loadingState` = `loadDataFromFile()`.
     void loadData();
     LoadedDataResult loadDataFromFile();
+    // Steps after reading: decrypt, check the version, parse. For a file given by path.
+    LoadedDataResult loadDataFromBytes(std::span<const std::uint8_t> fileBytes);
     // The plaintext (empty on any failure) and, through `version`, the number formed by its
     // first three characters: 0 for an empty text, VERSION_NOT_A_NUMBER when not digits.
     std::string Decrypt(std::span<const std::uint8_t> EncryptedValue, int& version) const;
