@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds the fuzz preset and runs every save-format fuzz target for a bounded time.
+# Usage: tools/fuzz-smoke.sh [SECONDS_PER_TARGET]   (default 20)
+# Exits non-zero when a build fails or a target reports a finding (crash, leak, timeout,
+# sanitizer report); the reproducer stays in build/fuzz/findings/<target>/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+SECONDS_PER_TARGET=${1:-20}
+case "$SECONDS_PER_TARGET" in
+    '' | *[!0-9]*) echo "usage: $0 [SECONDS_PER_TARGET]" >&2; exit 2 ;;
+esac
+TARGETS=(fuzz_nrbf fuzz_legacy)
+BUILD=build/fuzz
+
+# The fuzz targets link the game library; instrumenting it too lets the fuzzer see coverage
+# inside the parsers rather than only in the entry points.
+cmake --preset fuzz -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" >/dev/null
+cmake --build --preset fuzz -j"$(nproc)" --target "${TARGETS[@]}"
+
+status=0
+for target in "${TARGETS[@]}"; do
+    work="$BUILD/corpus/$target"
+    findings="$BUILD/findings/$target"
+    mkdir -p "$work" "$findings"
+    echo "== $target for ${SECONDS_PER_TARGET}s"
+    # New inputs go to the scratch corpus; the seeds in fuzz/corpus stay as they are.
+    if ! "$BUILD/$target" -max_total_time="$SECONDS_PER_TARGET" -print_final_stats=1 \
+        -artifact_prefix="$findings/" "$work" "fuzz/corpus/$target" >"$BUILD/$target.log" 2>&1; then
+        echo "$target: finding, see $BUILD/$target.log and $findings/" >&2
+        tail -n 30 "$BUILD/$target.log" >&2
+        status=1
+        continue
+    fi
+    grep -E '^stat::number_of_executed_units' "$BUILD/$target.log" || true
+done
+exit $status
