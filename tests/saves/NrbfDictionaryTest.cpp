@@ -114,6 +114,25 @@ TEST(NrbfDictionary, LargeProfileRoundTrips) {
     EXPECT_EQ(NrbfDictionary::fromRead(result).write(), bytes);
 }
 
+TEST(NrbfDictionary, BucketsWithoutPairsKeepAnEmptyPairArray) {
+    // one.bin with its only pair cut out: HashSize 3 and a pair array of length 0.
+    const Bytes one = readBytes(vectorDir() / "one.bin");
+    const Bytes element = {0x04, 0xFC, 0xFF, 0xFF, 0xFF};
+    Bytes bytes(one.begin(), std::search(one.begin(), one.end(), element.begin(), element.end()));
+    bytes.push_back(0x0B);
+    bytes = patched(bytes, {0x07, 3, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0},
+                    {0x07, 3, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0});
+
+    const auto result = NrbfDictionary::read(bytes);
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_TRUE(result.pairs.empty());
+    EXPECT_EQ(result.hashSize, 3);
+
+    // .NET keeps the buckets and writes the empty array again; so must the writer.
+    const auto rebuilt = NrbfDictionary::fromRead(result);
+    EXPECT_EQ(rebuilt.write(), bytes);
+}
+
 TEST(NrbfDictionary, EveryTruncationOfAVectorIsAnError) {
     const Bytes full = readBytes(vectorDir() / "one.bin");
     for (std::size_t length = 0; length < full.size(); ++length) {

@@ -996,7 +996,8 @@ std::vector<std::uint8_t> NrbfDictionary::write() const {
     const std::string dictionaryName = genericName(kDictionaryPrefix, 2);
     const std::string comparerName = genericName(kComparerPrefix, 1);
     const std::string pairName = genericName(kPairPrefix, 2);
-    const bool hasPairs = !_entries.empty();
+    // .NET writes the pair array whenever the buckets exist, even with no pairs left in it.
+    const bool hasPairs = _hashSize != 0;
 
     std::vector<std::uint8_t> out;
     out.reserve(1400 + 17 * _entries.size());
