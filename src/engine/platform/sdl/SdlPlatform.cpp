@@ -66,7 +66,9 @@ SdlPlatform::SdlPlatform(const PlatformSettings& settings, Log& log, SDL_Window*
     controllers_.reserve(4);
     audio_ = SdlAudioDevice::open(settings.audioVoices, log);
     if (!audio_) {
-        audio_ = std::make_unique<NullAudioDevice>(settings.audioVoices, &log);
+        auto silent = std::make_unique<NullAudioDevice>(settings.audioVoices, &log);
+        silentAudio_ = silent.get();
+        audio_ = std::move(silent);
     }
     refreshSizes();
     startCounter_ = SDL_GetPerformanceCounter();
@@ -139,6 +141,9 @@ double SdlPlatform::endFrameAndMeasure() {
     const std::uint64_t now = SDL_GetPerformanceCounter();
     const double seconds = static_cast<double>(now - lastFrameCounter_) / frequency;
     lastFrameCounter_ = now;
+    if (silentAudio_ != nullptr) {
+        silentAudio_->advance(seconds);  // its one-shots end as if they had played
+    }
     return seconds;
 }
 

@@ -16,6 +16,7 @@ union SDL_Event;
 namespace mr::engine {
 
 class Log;
+class NullAudioDevice;
 class SdlRenderer;
 
 // The windowed backend: an SDL window and renderer, SDL_mixer sound, and every input
@@ -78,6 +79,7 @@ class SdlPlatform final : public Platform {
     SDL_Renderer* sdlRenderer_;
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<AudioDevice> audio_;
+    NullAudioDevice* silentAudio_ = nullptr;  // audio_ when there is no sound device
     std::vector<SDL_GameController*> controllers_;
     GestureSynth gestures_;
     Finger fingers_[kMaxFingers];
