@@ -388,3 +388,9 @@ TEST_F(SettingsStoreTest, TheStoreHoldsAtMostMaxKeys) {
     EXPECT_EQ(values.size(), SettingsStore::MAX_KEYS);
     EXPECT_EQ(values.at("k0"), 5);
 }
+
+TEST(SettingsStoreChecksum, IsTheStandardCrc32) {
+    // The check value of CRC-32 (IEEE 802.3), so the files can be verified with common tools.
+    EXPECT_EQ(SettingsStore::checksum("123456789"), 0xCBF43926u);
+    EXPECT_EQ(SettingsStore::checksum(""), 0u);
+}
