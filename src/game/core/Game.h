@@ -13,6 +13,8 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/ComponentFactory.h"
 #include "engine/storage/SettingsStore.h"
+#include "game/core/ConstantsMR.h"
+#include "game/core/Globals.h"
 
 namespace mr {
 
@@ -51,6 +53,9 @@ class Game {
     engine::SettingsStore& settings() { return settings_; }
     engine::ComponentFactory& factory() { return factory_; }
     const GameOptions& options() const { return options_; }
+    Globals& globals() { return globals_; }
+    const Globals& globals() const { return globals_; }
+    QualitySettings& quality() { return quality_; }
 
     // Single-instance managers (see Singleton).
     template <typename T>
@@ -61,6 +66,12 @@ class Game {
             return nullptr;
         }
         return static_cast<T*>(it->second);
+    }
+    // Like instance(), without the log line: for parts that may not be in this build.
+    template <typename T>
+    T* find() const {
+        auto it = instances_.find(std::type_index(typeid(T)));
+        return it == instances_.end() ? nullptr : static_cast<T*>(it->second);
     }
     template <typename T>
     bool hasInstance() const {
@@ -87,6 +98,8 @@ class Game {
     engine::Rng rng_;
     engine::SettingsStore settings_;
     engine::ComponentFactory factory_;
+    Globals globals_;
+    QualitySettings quality_;
     std::unordered_map<std::type_index, void*> instances_;
     engine::Engine engine_;  // last: its scene's components are destroyed first
 };
