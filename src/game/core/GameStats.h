@@ -6,6 +6,7 @@
 #include "engine/core/Event.h"
 #include "game/core/Singleton.h"
 #include "game/core/Stats.h"
+#include "game/progression/ProfileData.h"
 
 namespace mr::engine {
 class FieldReader;
@@ -14,7 +15,6 @@ class FieldReader;
 namespace mr {
 
 class ProfileManager;
-enum class ProfileData : int;
 
 // The counters of the current run, one per statistic, and a handler list per statistic
 // that missions and achievements listen to. Gameplay raises the counters while a run goes
@@ -34,7 +34,8 @@ class GameStats : public Singleton<GameStats> {
         std::function<int()> countHatsBought;        // hats owned
         std::function<int()> countParachutesBought;  // parachutes owned, the leaf excepted
         std::function<int()> getMultiplier;          // the reward track's score multiplier
-        std::function<void(int)> addBananas;         // the shop's banana income
+        // The shop's banana income; unset, the commit adds to bananaCurrent and bananaTotal.
+        std::function<void(int)> addBananas;
     };
 
     explicit GameStats(Game& game);
