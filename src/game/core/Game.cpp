@@ -3,9 +3,8 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
+#include "engine/scene/Template.h"
 #include "game/core/GameComponents.h"
 
 namespace mr {
@@ -51,15 +50,9 @@ void Game::logMissingInstance(const char* mangledName) const {
 
 std::string Game::boot() {
     const std::filesystem::path file = options_.contentDir / "main_scene.json";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return file.string() + ": cannot be read";
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded()) {
-        return file.string() + ": not valid JSON";
+    nlohmann::json doc;
+    if (std::string problem = engine::readJsonFile(file, doc); !problem.empty()) {
+        return problem;
     }
     auto objects = doc.find("objects");
     if (!doc.is_object() || objects == doc.end() || !objects->is_array()) {

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/ComponentFactory.h"
+#include "engine/scene/Scene.h"
+
+namespace mr::engine {
+
+// A template (prefab): the data of an object tree, instantiated as often as needed.
+//
+//   {"name": "Bat", "tag": "Obstacle", "active": true, "position": [x, y(, z)],
+//    "scale": [sx, sy], "rotation": deg,
+//    "components": [{"type": "...", ...}], "children": [ <template>, ... ]}
+//
+// Instantiating builds the whole tree inactive, adds every component, and then activates
+// the objects that are active in the data, so components see their siblings when they
+// wake up.
+class Template {
+  public:
+    Template() = default;
+    Template(std::string key, nlohmann::json data) : key_(std::move(key)), data_(std::move(data)) {}
+
+    const std::string& key() const { return key_; }
+    const nlohmann::json& data() const { return data_; }
+
+    // Checks the structure (names, transforms, children); components are checked when
+    // built. Empty when fine, else "JSON path: problem".
+    std::string validate() const;
+
+    // Builds one copy under `parent` (or at the root). On a problem the partly built tree
+    // is destroyed, `error` says "JSON path: problem", and nullptr is returned.
+    SceneObject* instantiate(Scene& scene, const ComponentFactory& factory, SceneObject* parent,
+                             std::string& error) const;
+
+  private:
+    std::string key_;
+    nlohmann::json data_;
+};
+
+// Templates by key (for example "Others/Particle_LavaBubble"), loaded from a folder of
+// JSON files: the key is the file's path below the folder without ".json".
+class TemplateLibrary {
+  public:
+    // Loads every *.json below `folder`. Empty on success, else "file: JSON path: problem"
+    // for the first bad file.
+    std::string loadFolder(const std::filesystem::path& folder);
+    void add(Template t) { templates_[t.key()] = std::make_shared<const Template>(std::move(t)); }
+
+    const Template* find(const std::string& key) const;
+    std::size_t size() const { return templates_.size(); }
+
+  private:
+    std::map<std::string, std::shared_ptr<const Template>> templates_;
+};
+
+// Reads and parses a JSON file; empty on success, else the problem.
+std::string readJsonFile(const std::filesystem::path& file, nlohmann::json& out);
+
+}  // namespace mr::engine
