@@ -12,6 +12,10 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "game/core/Game.h"
+#include "game/progression/Missions.h"
+#include "game/progression/ProfileData.h"
+#include "game/progression/ProfileManager.h"
 
 namespace mr {
 
@@ -313,6 +317,56 @@ void LoadOldData::copyAllDataToNewData(const LegacySaveData& oldData, ProfileSin
             profile.setMissionStatus(k, oldData._missionInfo[static_cast<std::size_t>(k)]);
         }
     }
+}
+
+namespace {
+
+class ProfileManagerSink : public ProfileSink {
+  public:
+    explicit ProfileManagerSink(ProfileManager& profile) : _profile(profile) {}
+
+    void setProfileValue(std::string_view key, int value) override {
+        const auto index = profileDataFromName(key);
+        if (!index) {
+            _profile.game().log().line("LoadOldData: no profile key " + std::string(key));
+            return;
+        }
+        _profile.setData(*index, value, false);
+    }
+    void setMissionStatus(int mission, int status) override {
+        _profile.writeMissionStatus(static_cast<Missions>(mission), status);
+    }
+
+  private:
+    ProfileManager& _profile;
+};
+
+class LoadOldDataImport : public LegacySaveImport {
+  public:
+    LoadOldDataImport(std::filesystem::path filesDirectory, LegacyCipherSettings settings)
+        : _loader(std::move(filesDirectory), std::move(settings)) {}
+
+    std::string loadData() override {
+        _loader.loadData();
+        return loadedDataResultName(_loader.loadingState());
+    }
+    bool dataLoadedOK() const override {
+        return _loader.loadingState() == LoadOldData::LDS_DataLoadedOK;
+    }
+    void copyAllDataToNewData(ProfileManager& profile) override {
+        ProfileManagerSink sink(profile);
+        LoadOldData::copyAllDataToNewData(_loader.data(), sink, &profile.game().log());
+    }
+
+  private:
+    LoadOldData _loader;
+};
+
+}  // namespace
+
+std::unique_ptr<LegacySaveImport> makeLegacySaveImport(std::filesystem::path filesDirectory,
+                                                       LegacyCipherSettings settings) {
+    return std::make_unique<LoadOldDataImport>(std::move(filesDirectory), std::move(settings));
 }
 
 }  // namespace mr

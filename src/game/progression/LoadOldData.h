@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,6 +15,8 @@ namespace mr {
 namespace engine {
 class Log;
 }
+
+class LegacySaveImport;
 
 // The cipher of the earlier build's save file. Both values are configuration; they are
 // secrets of that build and must never be logged.
@@ -122,5 +125,11 @@ class LoadOldData {
 
 // The enumerator's name, e.g. "LDS_DataLoadedOK".
 const char* loadedDataResultName(LoadOldData::LoadedDataResult result);
+
+// The profile store's legacy import (`ProfileManager::setLegacyImport`): a LoadOldData on
+// the given files directory that copies into the profile with the marking write without
+// events, and writes the mission statuses into the settings store.
+std::unique_ptr<LegacySaveImport> makeLegacySaveImport(std::filesystem::path filesDirectory,
+                                                       LegacyCipherSettings settings = {});
 
 }  // namespace mr
