@@ -131,9 +131,8 @@ fs::path defaultDataDir() {
 
 fs::path findContentDir() {
     const fs::path exe = executableDir();
-    for (const fs::path& candidate :
-         {exe / "content", exe / ".." / "share" / "marimbo" / "content", exe / ".." / "content",
-          exe / ".." / ".." / "content"}) {
+    for (const fs::path& candidate : {exe / "content", exe / ".." / "share" / "marimbo" / "content",
+                                      exe / ".." / "content", exe / ".." / ".." / "content"}) {
         std::error_code ec;
         if (fs::exists(candidate / "main_scene.json", ec)) {
             return fs::weakly_canonical(candidate, ec);
@@ -169,8 +168,7 @@ int main(int argc, char** argv) {
     mr::engine::Log bootLog;
     auto platform = mr::engine::createPlatform(ps, bootLog);
     if (!platform) {
-        std::fprintf(stderr,
-                     "marimbo: cannot open a window (no display?); try --headless\n");
+        std::fprintf(stderr, "marimbo: cannot open a window (no display?); try --headless\n");
         return 1;
     }
 
@@ -191,11 +189,11 @@ int main(int argc, char** argv) {
     }
     const mr::GameLogic* logic = game.find<mr::GameLogic>();
     const mr::GameStats* stats = game.find<mr::GameStats>();
-    std::printf("marimbo headless: seed=%llu frames=%ld state=%d meters=%.2f bananas=%d "
-                "score=%d time=%.3f\n",
-                static_cast<unsigned long long>(opts.seed), opts.frames,
-                logic ? static_cast<int>(logic->gameState()) : -1, logic ? logic->meters : 0.0f,
-                stats ? stats->getBananas() : 0, stats ? stats->getScore() : 0,
-                game.clock().time());
+    std::printf(
+        "marimbo headless: seed=%llu frames=%ld state=%d meters=%.2f bananas=%d "
+        "score=%d time=%.3f\n",
+        static_cast<unsigned long long>(opts.seed), opts.frames,
+        logic ? static_cast<int>(logic->gameState()) : -1, logic ? logic->meters : 0.0f,
+        stats ? stats->getBananas() : 0, stats ? stats->getScore() : 0, game.clock().time());
     return 0;
 }
