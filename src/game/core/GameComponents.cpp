@@ -5,6 +5,7 @@
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
 #include "game/player/InputManager.h"
+#include "game/progression/MissionManager.h"
 #include "game/progression/ProfileManager.h"
 #include "game/world/Area.h"
 #include "game/world/PlaceholderView.h"
@@ -34,6 +35,7 @@ void registerGameComponents(engine::ComponentFactory& factory, Game& game) {
     addType<PlaceholderView>(factory, game, "PlaceholderView");
     addType<GameStats>(factory, game, "GameStats");
     addType<ProfileManager>(factory, game, "ProfileManager");
+    addType<MissionManager>(factory, game, "MissionManager");
 }
 
 }  // namespace mr
