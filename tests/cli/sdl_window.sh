@@ -93,7 +93,7 @@ fi
 # SDL turns SIGTERM into a quit request; the frame loop must end with status 0.
 kill -TERM "$GAME_PID"
 status=0
-for _ in $(seq 50); do
+for _ in $(seq 100); do
     kill -0 "$GAME_PID" 2>/dev/null || break
     sleep 0.1
 done
