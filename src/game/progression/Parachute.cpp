@@ -1,0 +1,112 @@
+#include "game/progression/Parachute.h"
+
+#include "game/core/Game.h"
+#include "game/progression/ParachuteManager.h"
+#include "game/progression/ProfileData.h"
+#include "game/progression/ShopManager.h"
+
+namespace mr {
+
+Parachute::Parachute(ShopManager& shop, const ItemCatalogue::ParachuteEntry& entry)
+    : Item(shop,
+           static_cast<ProfileData>(FIRST_PARACHUTE_KEY + static_cast<int>(entry.parachuteIndex)),
+           entry.texts, entry.price),
+      parachuteIndex(entry.parachuteIndex),
+      ingameAssetUrl(entry.ingameAssetUrl) {}
+
+bool Parachute::isRewardLocked() const {
+    return keyValue() == AVAILABLE && shop().isParachuteLocked(parachuteIndex);
+}
+
+bool Parachute::buy() {
+    if (isRewardLocked()) {
+        return false;
+    }
+    const int bananasBefore = shop().currentBananas();
+    if (!Item::buy()) {
+        return false;
+    }
+    shop().onBuySound.fire();
+    shop().sendAnalytics("Transaction", "Glide", keyName());
+    equip();
+    const int owned = shop().countBoughtParachutes();
+    if (shop().profileValue(ProfileData::capesBought) != owned) {
+        shop().setProfileValue(ProfileData::capesBought, owned);
+    }
+    reportPurchase(bananasBefore);
+    return true;
+}
+
+bool Parachute::isBought() const {
+    return Item::isBought();
+}
+
+bool Parachute::canBuy() const {
+    return Item::canBuy();
+}
+
+bool Parachute::equip() {
+    if (Parachute* worn = shop().equippedParachute()) {
+        worn->setKeyValue(BOUGHT);
+        worn->updateContent();
+    }
+    shop().setEquippedParachute(this);
+    setKeyValue(EQUIPPED);
+    if (ParachuteManager* parachutes = ParachuteManager::find(shop().game())) {
+        parachutes->setCurrentParachute(this);
+    }
+    updateContent();
+    return true;
+}
+
+bool Parachute::unequip() {
+    const auto& list = shop().parachuteEntries();
+    if (list.empty() || list.front() == this) {
+        return false;  // the default parachute stays on: one is always worn
+    }
+    Parachute* first = list.front();
+    first->setKeyValue(EQUIPPED);
+    shop().setEquippedParachute(first);
+    if (ParachuteManager* parachutes = ParachuteManager::find(shop().game())) {
+        parachutes->setCurrentParachute(first);
+    }
+    first->updateContent();
+    setKeyValue(BOUGHT);
+    updateContent();
+    return true;
+}
+
+bool Parachute::isEquipped() {
+    if (keyValue() != EQUIPPED) {
+        return false;
+    }
+    shop().setEquippedParachute(this);
+    return true;
+}
+
+bool Parachute::isLocked() const {
+    return keyValue() == AVAILABLE;
+}
+
+void Parachute::updateContent() {
+    _canOpen = !isRewardLocked();
+    Item::updateContent();
+}
+
+BarContent Parachute::barContent() const {
+    BarContent c = baseContent();
+    if (isBought()) {
+        const bool worn = keyValue() == EQUIPPED;
+        c.showEquipButton = !worn;
+        c.showUnequipButton = worn;
+    } else if (isRewardLocked()) {
+        c.locked = true;
+        c.title = LOCKED_TITLE;
+    } else {
+        c.showBuyButton = true;
+        c.confirmText = CONFIRM_TEXT;
+    }
+    return c;
+}
+
+}  // namespace mr

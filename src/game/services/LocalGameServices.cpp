@@ -1,0 +1,174 @@
+#include "game/services/LocalGameServices.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+
+namespace mr {
+
+namespace {
+
+// Writes `bytes` to `path` so that a crash leaves either the old or the new file.
+bool writeFileAtomically(const std::filesystem::path& path, const std::string& bytes,
+                         std::string& problem) {
+    const std::filesystem::path temp = path.string() + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) {
+        problem = "cannot create " + temp.string();
+        return false;
+    }
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n <= 0) {
+            ::close(fd);
+            problem = "cannot write " + temp.string();
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    if (!synced) {
+        problem = "cannot flush " + temp.string();
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        problem = "cannot replace " + path.string() + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+LocalGameServices::LocalGameServices(const std::vector<Record>& records, std::filesystem::path file,
+                                     engine::Log* log)
+    : _file(std::move(file)), _log(log) {
+    for (const Record& r : records) {
+        if (r.serviceID.empty()) {
+            continue;
+        }
+        MRAchievementData data;
+        data.id = r.serviceID;
+        data.type = r.type;
+        _records[r.serviceID] = data;
+    }
+    if (!_file.empty()) {
+        load();
+    }
+}
+
+void LocalGameServices::logLine(const std::string& text) const {
+    if (_log) {
+        _log->line(text);
+    }
+}
+
+const MRAchievementData* LocalGameServices::getAchievementData(const std::string& serviceID) const {
+    auto it = _records.find(serviceID);
+    return it == _records.end() ? nullptr : &it->second;
+}
+
+bool LocalGameServices::isAchievementComplete(const std::string& serviceID) const {
+    const MRAchievementData* data = getAchievementData(serviceID);
+    return data == nullptr || data->isComplete();
+}
+
+bool LocalGameServices::reportProgress(const std::string& serviceID, double percent) {
+    if (!_signedIn) {
+        return false;
+    }
+    if (!(percent > 0.0)) {
+        logLine("LocalGameServices: " + serviceID + " incrementValue cant be lower than 1.");
+        return false;
+    }
+    auto it = _records.find(serviceID);
+    if (it == _records.end()) {
+        logLine("LocalGameServices: Achievement data was null.");
+        return false;
+    }
+    MRAchievementData& data = it->second;
+    const bool wasComplete = data.isComplete();
+    const double old = data.completedSteps;
+    if (percent > old) {
+        data.completedSteps = percent;
+    }
+    if (!wasComplete && data.isComplete()) {
+        _unlockedNow.push_back(serviceID);
+        logLine("LocalGameServices: Achievement " + serviceID + " has been unlocked.");
+    }
+    if (data.completedSteps != old && !_file.empty()) {
+        save();
+    }
+    if (data.type == MRAchievementType::UNLOCKABLE) {
+        return data.isComplete();
+    }
+    return true;
+}
+
+void LocalGameServices::load() {
+    std::ifstream in(_file, std::ios::binary);
+    if (!in) {
+        return;  // no file yet: nothing earned
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    in.close();
+    const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    std::string problem;
+    if (doc.is_discarded()) {
+        problem = "not valid JSON";
+    } else if (!doc.is_object() || !doc.contains("achievements") ||
+               !doc["achievements"].is_object()) {
+        problem = "/achievements: must be an object";
+    } else {
+        for (const auto& [id, value] : doc["achievements"].items()) {
+            if (!value.is_number() || !std::isfinite(value.get<double>())) {
+                problem = "/achievements/" + id + ": must be a number";
+                break;
+            }
+        }
+    }
+    if (!problem.empty()) {
+        const std::filesystem::path aside = _file.string() + ".bad";
+        std::error_code ec;
+        std::filesystem::rename(_file, aside, ec);
+        logLine("LocalGameServices: " + _file.string() + ": " + problem + "; set aside as " +
+                aside.string());
+        return;
+    }
+    for (const auto& [id, value] : doc["achievements"].items()) {
+        auto it = _records.find(id);
+        if (it != _records.end()) {
+            it->second.completedSteps = value.get<double>();
+        }
+    }
+}
+
+bool LocalGameServices::save() const {
+    nlohmann::json achievements = nlohmann::json::object();
+    for (const auto& [id, data] : _records) {
+        if (data.completedSteps > 0.0) {
+            achievements[id] = data.completedSteps;
+        }
+    }
+    const nlohmann::json doc = {{"achievements", achievements}};
+    std::string problem;
+    if (!writeFileAtomically(_file, doc.dump(2) + "\n", problem)) {
+        logLine("LocalGameServices: " + problem);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace mr
