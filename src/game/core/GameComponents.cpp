@@ -5,8 +5,13 @@
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
 #include "game/player/InputManager.h"
+#include "game/progression/HatManager.h"
+#include "game/progression/MRAchievementManager.h"
 #include "game/progression/MissionManager.h"
+#include "game/progression/ParachuteManager.h"
 #include "game/progression/ProfileManager.h"
+#include "game/progression/RewardManager.h"
+#include "game/progression/ShopManager.h"
 #include "game/world/Area.h"
 #include "game/world/PlaceholderView.h"
 
@@ -36,6 +41,11 @@ void registerGameComponents(engine::ComponentFactory& factory, Game& game) {
     addType<GameStats>(factory, game, "GameStats");
     addType<ProfileManager>(factory, game, "ProfileManager");
     addType<MissionManager>(factory, game, "MissionManager");
+    addType<ShopManager>(factory, game, "ShopManager");
+    addType<HatManager>(factory, game, "HatManager");
+    addType<ParachuteManager>(factory, game, "ParachuteManager");
+    addType<RewardManager>(factory, game, "RewardManager");
+    addType<MRAchievementManager>(factory, game, "MRAchievementManager");
 }
 
 }  // namespace mr
