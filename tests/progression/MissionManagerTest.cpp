@@ -285,7 +285,7 @@ TEST(MissionManager, OneFreeSkipPerDay) {
         int secondsLeft;
     };
     const std::vector<Case> cases = {
-        {0, 1000, 0},             // never skipped
+        {0, 400000000, 0},        // never skipped (any clock after 2010 plus a day)
         {5000, 5000, 86400},      // just skipped
         {5000, 5000 + 86399, 1},  // one second to go
         {5000, 5000 + 86400, 0},  // a day later

@@ -4,6 +4,7 @@
 
 #include "engine/core/FieldReader.h"
 #include "engine/storage/SettingsStore.h"
+#include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
 #include "game/progression/MissionCatalogue.h"
 #include "game/progression/ProfileData.h"
@@ -41,11 +42,23 @@ void MissionManager::readFields(engine::FieldReader& /*fields*/) {}
 void MissionManager::onAwake() {
     linkStats();
     linkProfile();
+    linkRunLoop();
 }
 
 void MissionManager::start() {
     linkStats();
     linkProfile();
+    linkRunLoop();
+}
+
+void MissionManager::linkRunLoop() {
+    if (_links.currentArea || !game().hasInstance<GameLogic>()) {
+        return;
+    }
+    _links.currentArea = [this] {
+        return game().hasInstance<GameLogic>() ? game().instance<GameLogic>()->currentAreaType
+                                               : eArea::JUNGLE;
+    };
 }
 
 void MissionManager::onDestroy() {
@@ -370,9 +383,6 @@ bool MissionManager::resolveMission(int slot) {
 
 int MissionManager::secondsUntilFreeSkip(int nowSeconds) const {
     const long long last = profileValue(ProfileData::missionSkipedDateSeconds);
-    if (last == 0) {
-        return 0;
-    }
     const long long left = last + SECONDS_BETWEEN_FREE_SKIPS - nowSeconds;
     return left > 0 ? static_cast<int>(left) : 0;
 }

@@ -40,7 +40,7 @@ struct MissionLinks {
     // parachute list (0 is the starting leaf); -1 when none is worn.
     std::function<int()> wornHat;
     std::function<int()> wornParachute;
-    // Run loop: the current area.
+    // Run loop: the current area (linked to GameLogic by the manager when it is present).
     std::function<eArea()> currentArea;
 };
 
@@ -139,6 +139,8 @@ class MissionManager : public Singleton<MissionManager> {
     void linkStats();
     void unlinkStats();
     void linkProfile();
+    // The current area comes from the run loop unless something else was linked.
+    void linkRunLoop();
     void unlinkProfile();
     void saveProfile(bool shouldMergeWithCloud);
     bool inSlot(const Mission& mission) const;
