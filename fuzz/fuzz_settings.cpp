@@ -20,11 +20,18 @@ namespace {
 using mr::engine::SettingsStore;
 namespace fs = std::filesystem;
 
-fs::path makeDirectory() {
-    fs::path dir = fs::temp_directory_path() / ("fuzz_settings-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    return dir;
-}
+// The folder the inputs are written to, removed when the run ends.
+struct WorkDirectory {
+    WorkDirectory()
+        : path(fs::temp_directory_path() / ("fuzz_settings-" + std::to_string(::getpid()))) {
+        fs::create_directories(path);
+    }
+    ~WorkDirectory() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    fs::path path;
+};
 
 void clear(const fs::path& dir) {
     for (const auto& e : fs::directory_iterator(dir)) {
@@ -74,7 +81,8 @@ void loadAsFile(const fs::path& dir, std::string_view bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const fs::path dir = makeDirectory();
+    static const WorkDirectory work;
+    const fs::path& dir = work.path;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     loadAsFile(dir, bytes);
 
