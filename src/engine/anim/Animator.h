@@ -31,6 +31,12 @@ class Animator : public Component {
     void setFloat(std::int32_t hash, float value);
     bool getBool(std::int32_t hash) const;
     int getInteger(std::int32_t hash) const;
+    float getFloat(std::int32_t hash) const;
+    // Whether a trigger is set and not yet consumed by a transition.
+    bool isTriggerSet(std::int32_t hash) const;
+    // Parameters the controller does not declare are ignored by the setters and read as
+    // false / 0 by the getters.
+    bool hasParameter(std::int32_t hash) const;
 
     // Jumps to a state (by hashed name) at a normalised time in 0..1.
     void play(std::int32_t stateHash, float normalizedTime = 0.0f);
@@ -47,6 +53,14 @@ class Animator : public Component {
     // Current clip and frame, for the sprite that shows the animator.
     const std::string& currentClipName() const;
     int currentFrame() const;
+    // Index of the current clip in the controller (-1 without states) and the sprite name
+    // of the current frame (empty without states).
+    int currentClipIndex() const;
+    const std::string& currentSpriteName() const;
+    const AnimatorController* controller() const;
+
+    // Whenever the shown clip or frame changes (state changes, play(), update()).
+    Event<> onFrameChanged;
 
     // Animation events of clips: (event name) when the clip passes the event's time.
     Event<const std::string&> onAnimationEvent;

@@ -1,0 +1,163 @@
+#include "engine/render/AtlasBuilder.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <numeric>
+#include <sstream>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/VectorArt.h"
+
+namespace mr::engine {
+
+ShelfPacking shelfPack(const std::vector<std::pair<int, int>>& sizes, int maxSize, int padding) {
+    ShelfPacking out;
+    out.rects.resize(sizes.size());
+    padding = std::max(0, padding);
+    std::vector<std::size_t> order(sizes.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return sizes[a].second > sizes[b].second;
+    });
+    int page = -1;
+    int x = 0;
+    int shelfY = 0;
+    int shelfH = 0;
+    auto newPage = [&] {
+        ++page;
+        out.pages.emplace_back(0, 0);
+        x = padding;
+        shelfY = padding;
+        shelfH = 0;
+    };
+    for (std::size_t i : order) {
+        const auto [w, h] = sizes[i];
+        if (w <= 0 || h <= 0 || w + 2 * padding > maxSize || h + 2 * padding > maxSize) {
+            out.error = "an image of " + std::to_string(w) + "x" + std::to_string(h) +
+                        " does not fit a page of " + std::to_string(maxSize);
+            return out;
+        }
+        if (page < 0) {
+            newPage();
+        }
+        if (x + w + padding > maxSize) {
+            x = padding;
+            shelfY += shelfH + padding;
+            shelfH = 0;
+        }
+        if (shelfY + h + padding > maxSize) {
+            newPage();
+        }
+        out.rects[i] = {page, x, shelfY};
+        auto& [pw, ph] = out.pages[static_cast<std::size_t>(page)];
+        pw = std::max(pw, x + w + padding);
+        ph = std::max(ph, shelfY + h + padding);
+        x += w + padding;
+        shelfH = std::max(shelfH, h);
+    }
+    return out;
+}
+
+void AtlasBuilder::add(std::string name, RgbaImage image, Vec2 pivot, float pixelsPerUnit) {
+    entries_.push_back({std::move(name), std::move(image), pivot, pixelsPerUnit});
+}
+
+std::string AtlasBuilder::build(Renderer& renderer, Atlas& atlas, int maxSize, int padding) {
+    if (entries_.empty()) {
+        return {};
+    }
+    std::vector<std::pair<int, int>> sizes;
+    sizes.reserve(entries_.size());
+    for (const Entry& e : entries_) {
+        sizes.emplace_back(e.image.width, e.image.height);
+    }
+    const ShelfPacking packing = shelfPack(sizes, maxSize, padding);
+    if (!packing.error.empty()) {
+        return packing.error;
+    }
+    std::vector<TextureId> textures;
+    for (std::size_t p = 0; p < packing.pages.size(); ++p) {
+        const auto [pw, ph] = packing.pages[p];
+        std::vector<std::uint32_t> texels(static_cast<std::size_t>(pw) * ph, 0);
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            const PackedRect& r = packing.rects[i];
+            if (static_cast<std::size_t>(r.page) != p) {
+                continue;
+            }
+            const RgbaImage& img = entries_[i].image;
+            for (int y = 0; y < img.height; ++y) {
+                std::copy_n(img.pixels.begin() + static_cast<std::ptrdiff_t>(y) * img.width,
+                            img.width,
+                            texels.begin() + static_cast<std::ptrdiff_t>(r.y + y) * pw + r.x);
+            }
+        }
+        const TextureId id = renderer.createTexture(pw, ph, texels.data());
+        if (id == kNoTexture) {
+            return "cannot create an atlas texture of " + std::to_string(pw) + "x" +
+                   std::to_string(ph);
+        }
+        textures.push_back(id);
+        atlas.addTexture(id);
+    }
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const PackedRect& r = packing.rects[i];
+        Sprite s;
+        s.name = entries_[i].name;
+        s.texture = textures[static_cast<std::size_t>(r.page)];
+        s.source = {static_cast<float>(r.x), static_cast<float>(r.y),
+                    static_cast<float>(entries_[i].image.width),
+                    static_cast<float>(entries_[i].image.height)};
+        s.pivot = entries_[i].pivot;
+        s.pixelsPerUnit = entries_[i].pixelsPerUnit;
+        atlas.add(std::move(s));
+    }
+    entries_.clear();
+    return {};
+}
+
+std::string loadArtDirectory(const std::filesystem::path& directory, Renderer& renderer,
+                             Atlas& atlas, float scale) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(directory, ec)) {
+        return directory.string() + ": no such art folder";
+    }
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, ec)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".svg") {
+            files.push_back(entry.path());
+        }
+    }
+    if (ec) {
+        return directory.string() + ": " + ec.message();
+    }
+    std::sort(files.begin(), files.end());
+    AtlasBuilder builder;
+    std::map<std::string, std::string> owners;  // sprite name -> file
+    for (const auto& path : files) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        if (!in.good() && !in.eof()) {
+            return path.filename().string() + ": cannot be read";
+        }
+        const std::string name = path.filename().string();
+        VectorParseResult parsed = parseSvg(bytes.str(), name);
+        if (!parsed.document) {
+            return parsed.error;
+        }
+        const VectorDocument& doc = *parsed.document;
+        for (const VectorSprite& sprite : doc.sprites) {
+            auto [it, fresh] = owners.emplace(sprite.name, name);
+            if (!fresh) {
+                return name + ": sprite \"" + sprite.name + "\" is already defined in " +
+                       it->second;
+            }
+            builder.add(sprite.name, rasterizeSprite(doc, sprite, scale), sprite.pivot,
+                        doc.pixelsPerUnit * scale);
+        }
+    }
+    return builder.build(renderer, atlas);
+}
+
+}  // namespace mr::engine

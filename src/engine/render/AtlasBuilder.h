@@ -1,0 +1,58 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/render/Atlas.h"
+#include "engine/render/Rasterizer.h"
+
+namespace mr::engine {
+
+class Renderer;
+
+// Where shelf packing put each rectangle: its page and its top-left corner there.
+struct PackedRect {
+    int page = 0;
+    int x = 0;
+    int y = 0;
+};
+
+struct ShelfPacking {
+    std::vector<PackedRect> rects;           // in the order of the sizes given
+    std::vector<std::pair<int, int>> pages;  // width and height of each page
+    std::string error;
+};
+
+// Packs rectangles (width, height) into pages of at most maxSize x maxSize: tallest first,
+// left to right along shelves, a new shelf when a row is full, a new page when the page
+// is. `padding` transparent texels separate neighbours.
+ShelfPacking shelfPack(const std::vector<std::pair<int, int>>& sizes, int maxSize, int padding);
+
+// Collects images, packs them and creates the atlas textures at load time.
+class AtlasBuilder {
+  public:
+    void add(std::string name, RgbaImage image, Vec2 pivot, float pixelsPerUnit);
+    std::size_t size() const { return entries_.size(); }
+
+    // Creates one texture per page through `renderer` and adds every sprite to `atlas`.
+    // Empty on success, else what went wrong.
+    std::string build(Renderer& renderer, Atlas& atlas, int maxSize = 2048, int padding = 2);
+
+  private:
+    struct Entry {
+        std::string name;
+        RgbaImage image;
+        Vec2 pivot;
+        float pixelsPerUnit;
+    };
+    std::vector<Entry> entries_;
+};
+
+// Parses every *.svg of `directory` (in name order), rasterises each sprite at `scale`
+// image pixels per canvas pixel and builds the atlas. Sprite names are unique across the
+// files. Empty on success, else the first problem (the file, line, element and what).
+std::string loadArtDirectory(const std::filesystem::path& directory, Renderer& renderer,
+                             Atlas& atlas, float scale = 1.0f);
+
+}  // namespace mr::engine

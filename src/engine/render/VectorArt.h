@@ -1,0 +1,70 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace mr::engine {
+
+// A colour with straight alpha, channels 0..1; `enabled` false means "none".
+struct VectorPaint {
+    bool enabled = false;
+    float r = 0.0f, g = 0.0f, b = 0.0f, a = 1.0f;
+};
+
+// One flattened outline in canvas pixels (y down, as in the file).
+struct VectorContour {
+    std::vector<Vec2> points;
+    bool closed = true;  // open polylines and paths are still filled as if closed
+};
+
+struct VectorShape {
+    std::vector<VectorContour> contours;
+    VectorPaint fill;
+    VectorPaint stroke;
+    float strokeWidth = 1.0f;  // canvas pixels
+};
+
+// One sprite of a file: a top-level <g id="name"> and everything inside it, drawn on the
+// file's whole canvas.
+struct VectorSprite {
+    std::string name;
+    std::vector<VectorShape> shapes;
+    Vec2 pivot{0.5f, 0.0f};  // normalised, from the bottom-left of the canvas
+};
+
+struct VectorDocument {
+    float width = 0.0f;  // canvas pixels
+    float height = 0.0f;
+    float pixelsPerUnit = 100.0f;
+    std::vector<VectorSprite> sprites;
+};
+
+struct VectorParseResult {
+    std::optional<VectorDocument> document;
+    std::string error;  // "file: line N: <element>: what is wrong" when document is empty
+};
+
+// Limits that keep a hostile or broken file from eating the machine.
+struct VectorParseLimits {
+    std::size_t maxBytes = 8u << 20;
+    int maxDepth = 32;
+    std::size_t maxElements = 100000;
+    std::size_t maxPoints = 2000000;  // flattened points over the whole file
+    float maxCanvas = 4096.0f;
+};
+
+// Parses the SVG subset the game's art uses: <svg> with width, height and viewBox
+// (plus data-ppu and data-pivot); <g> with transform (translate, scale, rotate, matrix,
+// skewX, skewY); <rect>, <circle>, <ellipse>, <polygon>, <polyline> and <path>
+// (M L H V C S Q T Z, absolute and relative); fill and stroke as #rgb, #rrggbb, rgb() or a
+// few names; fill-opacity, stroke-opacity, opacity and stroke-width, as attributes or in
+// style. Editor metadata (title, desc, metadata, defs, namespaced elements) is skipped;
+// anything else is an error that names the file, the line, the element and the problem.
+VectorParseResult parseSvg(std::string_view bytes, std::string_view fileName,
+                           const VectorParseLimits& limits = {});
+
+}  // namespace mr::engine
