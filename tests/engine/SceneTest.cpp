@@ -34,8 +34,8 @@ using Journal = std::vector<std::string>;
 }  // namespace
 
 TEST(Scene, LifecycleRunsInOrderAndParentsEnableFirstDisableLast) {
+    Journal j;  // outlives the scene, whose teardown still reports
     Scene scene;
-    Journal j;
     auto& parent = scene.createObject("p");
     parent.setActive(false);
     auto& child = scene.createObject("c", &parent);
@@ -62,8 +62,8 @@ TEST(Scene, LifecycleRunsInOrderAndParentsEnableFirstDisableLast) {
 }
 
 TEST(Scene, ComponentDisabledBeforeStartNeverStartsUntilEnabled) {
+    Journal j;  // outlives the scene, whose teardown still reports
     Scene scene;
-    Journal j;
     auto& o = scene.createObject("o");
     auto& probe = o.addComponent<Probe>(j);
     probe.setEnabled(false);
@@ -88,8 +88,8 @@ TEST(Scene, WorldPositionFollowsParentPositionAndScale) {
 }
 
 TEST(Template, BuildsTheTreeAndWakesComponentsTogether) {
+    Journal j;  // outlives the scene, whose teardown still reports
     Scene scene;
-    Journal j;
     ComponentFactory factory;
     factory.add("Probe", [&j](SceneObject& o, const nlohmann::json& data) {
         auto& p = o.addComponent<Probe>(j);

@@ -18,6 +18,9 @@
 
 namespace mr {
 
+template <typename T>
+class Singleton;
+
 struct GameOptions {
     std::uint64_t seed = 1;
     std::filesystem::path dataDir;     // empty: the settings store lives in memory only
@@ -57,40 +60,61 @@ class Game {
     const Globals& globals() const { return globals_; }
     QualitySettings& quality() { return quality_; }
 
-    // Single-instance managers (see Singleton).
+    // Single-instance managers (see Singleton) and interfaces registered by their
+    // implementers. A manager is stored as its Singleton base, which exists before and
+    // after the manager itself, and cast down only when looked up.
     template <typename T>
     T* instance() const {
-        auto it = instances_.find(std::type_index(typeid(T)));
-        if (it == instances_.end()) {
+        T* found = find<T>();
+        if (!found) {
             logMissingInstance(typeid(T).name());
-            return nullptr;
         }
-        return static_cast<T*>(it->second);
+        return found;
     }
     // Like instance(), without the log line: for parts that may not be in this build.
     template <typename T>
     T* find() const {
         auto it = instances_.find(std::type_index(typeid(T)));
-        return it == instances_.end() ? nullptr : static_cast<T*>(it->second);
+        if (it == instances_.end()) {
+            return nullptr;
+        }
+        if constexpr (requires { typename T::SingletonBase; }) {
+            return static_cast<T*>(static_cast<typename T::SingletonBase*>(it->second));
+        } else {
+            return static_cast<T*>(it->second);
+        }
     }
     template <typename T>
     bool hasInstance() const {
         return instances_.count(std::type_index(typeid(T))) != 0;
     }
+    // Interfaces: an implementer registers itself as T (the pointer converts to T*).
     template <typename T>
-    void registerInstance(T* manager) {
-        instances_[std::type_index(typeid(T))] = manager;
+    void registerInstance(T* object) {
+        instances_[std::type_index(typeid(T))] = static_cast<void*>(object);
     }
     template <typename T>
-    void unregisterInstance(T* manager) {
-        auto it = instances_.find(std::type_index(typeid(T)));
-        if (it != instances_.end() && it->second == manager) {
-            instances_.erase(it);
-        }
+    void unregisterInstance(T* object) {
+        erase(std::type_index(typeid(T)), static_cast<void*>(object));
+    }
+    // Managers: Singleton<T> registers its own base subobject.
+    template <typename T>
+    void registerManager(Singleton<T>* base) {
+        instances_[std::type_index(typeid(T))] = static_cast<void*>(base);
+    }
+    template <typename T>
+    void unregisterManager(Singleton<T>* base) {
+        erase(std::type_index(typeid(T)), static_cast<void*>(base));
     }
 
   private:
     void logMissingInstance(const char* mangledName) const;
+    void erase(std::type_index type, void* object) {
+        auto it = instances_.find(type);
+        if (it != instances_.end() && it->second == object) {
+            instances_.erase(it);
+        }
+    }
 
     engine::Platform* platform_;
     GameOptions options_;
