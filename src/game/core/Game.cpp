@@ -6,6 +6,7 @@
 
 #include "engine/scene/Template.h"
 #include "game/core/GameComponents.h"
+#include "game/core/GameWiring.h"
 
 namespace mr {
 
@@ -111,6 +112,7 @@ std::string Game::boot() {
         }
         built.emplace_back(&obj, active);
     }
+    wireGameParts(*this);
     for (auto& [obj, active] : built) {
         obj->setActive(active);
     }

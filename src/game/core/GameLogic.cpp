@@ -6,6 +6,7 @@
 #include "game/gui/IPopupPresenter.h"
 #include "game/player/IMainCharacter.h"
 #include "game/player/InputManager.h"
+#include "game/progression/MissionManager.h"
 #include "game/progression/ProfileManager.h"
 #include "game/world/Area.h"
 
@@ -242,6 +243,9 @@ void GameLogic::startPlaying(bool fullreset) {
     if (fullreset) {
         meters = 0.0f;
         _startTimer = SURPRISED_ANIMATION_LENGTH;
+        if (auto* missions = game().find<MissionManager>()) {
+            missions->getCurrentMissions(true);
+        }
         if (introBananaParticles) {
             introBananaParticles->setActive(true);
         }
