@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
-# Builds the fuzz preset and runs every save-format fuzz target for a bounded time.
-# Usage: tools/fuzz-smoke.sh [SECONDS_PER_TARGET]   (default 20)
+# Builds the fuzz preset and runs every fuzz target (fuzz/*.cpp) for a bounded time.
+# Usage: tools/fuzz-smoke.sh [SECONDS_PER_TARGET [TARGET...]]   (default 20 s, all targets)
 # Exits non-zero when a build fails or a target reports a finding (crash, leak, timeout,
 # sanitizer report); the reproducer stays in build/fuzz/findings/<target>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_PER_TARGET=${1:-20}
 case "$SECONDS_PER_TARGET" in
-    '' | *[!0-9]*) echo "usage: $0 [SECONDS_PER_TARGET]" >&2; exit 2 ;;
+    '' | *[!0-9]*) echo "usage: $0 [SECONDS_PER_TARGET [TARGET...]]" >&2; exit 2 ;;
 esac
-TARGETS=(fuzz_nrbf fuzz_legacy)
+shift || true
+if [ $# -gt 0 ]; then
+    TARGETS=("$@")
+else
+    TARGETS=()
+    for src in fuzz/*.cpp; do
+        TARGETS+=("$(basename "$src" .cpp)")
+    done
+fi
 BUILD=build/fuzz
 
 # The fuzz targets link the game library; instrumenting it too lets the fuzzer see coverage
@@ -24,8 +32,10 @@ for target in "${TARGETS[@]}"; do
     mkdir -p "$work" "$findings"
     echo "== $target for ${SECONDS_PER_TARGET}s"
     # New inputs go to the scratch corpus; the seeds in fuzz/corpus stay as they are.
+    seeds=()
+    [ -d "fuzz/corpus/$target" ] && seeds=("fuzz/corpus/$target")
     if ! "$BUILD/$target" -max_total_time="$SECONDS_PER_TARGET" -print_final_stats=1 \
-        -artifact_prefix="$findings/" "$work" "fuzz/corpus/$target" >"$BUILD/$target.log" 2>&1; then
+        -artifact_prefix="$findings/" "$work" "${seeds[@]}" >"$BUILD/$target.log" 2>&1; then
         echo "$target: finding, see $BUILD/$target.log and $findings/" >&2
         tail -n 30 "$BUILD/$target.log" >&2
         status=1
