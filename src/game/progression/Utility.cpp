@@ -48,7 +48,9 @@ BarContent Utility::barContent() const {
     c.showBuyButton = true;
     c.confirmText = CONFIRM_TEXT;
     c.showCount = true;
-    c.countText = "x" + std::to_string(getAmmount());
+    // Appending (rather than "x" + string) also keeps GCC 12's -Wrestrict false positive away.
+    c.countText = "x";
+    c.countText += std::to_string(getAmmount());
     return c;
 }
 
