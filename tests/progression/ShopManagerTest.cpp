@@ -335,6 +335,39 @@ TEST(ShopManager, RewardLockedItemsCannotBeBoughtUntilTheTrackPaysThem) {
     EXPECT_EQ(w.hats->getCurrentHat(), helmet);
 }
 
+TEST(ShopManager, FreeOffersShowOnlyWhileTheVideoIsOfferedAndHideWhenTaken) {
+    ShopWorld w;
+    int scrollResets = 0;
+    w.shop->onScrollReset.add([&scrollResets] { ++scrollResets; });
+    bool allowed = false;
+    int opened = 0;
+    FreeOfferItem* offers[] = {w.shop->freeBananaItem(), w.shop->freeHeartItem()};
+    for (FreeOfferItem* offer : offers) {
+        ASSERT_NE(offer, nullptr);
+        offer->canShowOffer = [&allowed] { return allowed; };
+        offer->openOffer = [&opened] { ++opened; };
+        EXPECT_FALSE(offer->isBought());
+        EXPECT_TRUE(offer->canBuy());
+        const BarContent bar = offer->barContent();
+        EXPECT_EQ(bar.priceLabel, "freeHeartButton");
+        EXPECT_EQ(bar.buttonText, "btnGet");
+        EXPECT_FALSE(bar.showPrice);
+    }
+    FreeOfferItem& bananas = *offers[0];
+    bananas.onBarEnabled();
+    EXPECT_FALSE(bananas.isVisible());
+    EXPECT_EQ(scrollResets, 1);
+    allowed = true;
+    bananas.onBarEnabled();
+    EXPECT_TRUE(bananas.isVisible());
+    ASSERT_TRUE(bananas.buy());
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(w.shop->currentBananas(), 0);  // the advertising side pays, not the shop
+    bananas.offerAccepted();
+    EXPECT_FALSE(bananas.isVisible());
+    EXPECT_EQ(scrollResets, 2);
+}
+
 TEST(ShopManager, UpdateEquipmentFollowsTheKeysAfterAMerge) {
     ShopWorld w;
     // A merge wrote these keys behind the shop's back.

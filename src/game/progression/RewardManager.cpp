@@ -138,10 +138,14 @@ RewardManager* RewardManager::find(const Game& game) {
 
 void RewardManager::start() {
     link();
-    // The run loop raises onGameStart once the profile is loaded.
+    // The run loop raises onGameStart once the profile is loaded; if it already has, the
+    // track is set up now.
     if (game().hasInstance<GameLogic>() && _gameStartToken == 0) {
-        _gameStartToken =
-            game().instance<GameLogic>()->onGameStart.add([this] { initRewardManager(); });
+        GameLogic* logic = game().instance<GameLogic>();
+        if (logic->gameState() != LOADING) {
+            initRewardManager();
+        }
+        _gameStartToken = logic->onGameStart.add([this] { initRewardManager(); });
     }
 }
 

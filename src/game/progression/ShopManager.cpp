@@ -95,9 +95,9 @@ void ShopManager::setUp(const ItemCatalogue& items) {
         _utilities.push_back(utility.get());
         _entries.push_back(std::move(utility));
     }
-    // Cheapest first; prices less than a banana apart count as equal and keep their order.
+    // Cheapest first, by whole bananas; equal whole prices keep their template order.
     auto byPrice = [](const Item* a, const Item* b) {
-        return static_cast<int>(a->price - b->price) < 0;
+        return static_cast<long long>(a->price) < static_cast<long long>(b->price);
     };
     std::stable_sort(_hatEntries.begin(), _hatEntries.end(), byPrice);
     std::stable_sort(_parachuteEntries.begin(), _parachuteEntries.end(), byPrice);
