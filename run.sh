@@ -52,7 +52,9 @@ case "$mode" in
         # The sanitizer build uses Clang, so both compilers see every file with -Werror.
         ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
             run_tests asan
-        if [ -x tools/format-check.sh ]; then tools/format-check.sh; fi
+        # Every fuzz target (Clang, libFuzzer) for a short bounded time.
+        bash tools/fuzz-smoke.sh "${FUZZ_SECONDS:-15}"
+        tools/format-check.sh
         ;;
     build)
         install_missing

@@ -22,7 +22,7 @@ BUILD=build/fuzz
 
 # The fuzz targets link the game library; instrumenting it too lets the fuzzer see coverage
 # inside the parsers rather than only in the entry points.
-cmake --preset fuzz -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" >/dev/null
+cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j"$(nproc)" --target "${TARGETS[@]}"
 
 status=0
