@@ -43,14 +43,12 @@ struct RewardWorld {
         rewards->initRewardManager();
         stats->initGameStats();
         game.frame();
+        missions->getCurrentMissions(true);
         rewards->onShowRewardPopup.add([this](const Reward& r) { popups.push_back(r); });
     }
 
-    // What the missions screen does for each resolved mission.
-    void resolveMission() {
-        missions->links().addCompletedMission(1);
-        missions->links().onMissionResolved();
-    }
+    // A mission resolved on the missions screen (here: the one-run mission of slot 1).
+    void resolveMission() { ASSERT_TRUE(missions->resolveMission(1)); }
     void resolveGroup() {
         for (int i = 0; i < 3; ++i) {
             resolveMission();
