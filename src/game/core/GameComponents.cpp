@@ -13,6 +13,15 @@
 #include "game/progression/RewardManager.h"
 #include "game/progression/ShopManager.h"
 #include "game/world/Area.h"
+#include "game/world/CustomFrameStart.h"
+#include "game/world/CustomFrameStartSpriteSheet.h"
+#include "game/world/DeactivateReset.h"
+#include "game/world/DestroyOnProduction.h"
+#include "game/world/RandomKnot.h"
+#include "game/world/Rotate.h"
+#include "game/world/SpriteAnimator.h"
+#include "game/world/UnscaledParticleAnimator.h"
+#include "game/world/animationEvents.h"
 #include "game/world/PlaceholderView.h"
 
 namespace mr {
@@ -31,6 +40,14 @@ void addType(engine::ComponentFactory& factory, Game& game, const char* name) {
     });
 }
 
+// Like addType, for components that read lists: `T::readJson(json)` returns the problem.
+template <typename T>
+void addJsonType(engine::ComponentFactory& factory, Game& game, const char* name) {
+    factory.add(name, [&game](engine::SceneObject& object, const nlohmann::json& data) {
+        return object.addComponent<T>(game).readJson(data);
+    });
+}
+
 }  // namespace
 
 void registerGameComponents(engine::ComponentFactory& factory, Game& game) {
@@ -46,6 +63,15 @@ void registerGameComponents(engine::ComponentFactory& factory, Game& game) {
     addType<ParachuteManager>(factory, game, "ParachuteManager");
     addType<RewardManager>(factory, game, "RewardManager");
     addType<MRAchievementManager>(factory, game, "MRAchievementManager");
+    addJsonType<SpriteAnimator>(factory, game, "SpriteAnimator");
+    addJsonType<RandomKnot>(factory, game, "RandomKnot");
+    addType<CustomFrameStartSpriteSheet>(factory, game, "CustomFrameStartSpriteSheet");
+    addType<CustomFrameStart>(factory, game, "CustomFrameStart");
+    addType<DeactivateReset>(factory, game, "DeactivateReset");
+    addType<animationEvents>(factory, game, "animationEvents");
+    addType<UnscaledParticleAnimator>(factory, game, "UnscaledParticleAnimator");
+    addType<Rotate>(factory, game, "Rotate");
+    addType<DestroyOnProduction>(factory, game, "DestroyOnProduction");
 }
 
 }  // namespace mr
