@@ -6,6 +6,7 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -97,6 +98,16 @@ class Game {
     void unregisterInstance(T* object) {
         erase(std::type_index(typeid(T)), static_cast<void*>(object));
     }
+    // Platform services that are not scene components (game services, ads, ...): the game
+    // owns the implementation and registers it under its interface.
+    template <typename Interface, typename Impl>
+    Impl& addService(std::unique_ptr<Impl> service) {
+        Impl& ref = *service;
+        registerInstance<Interface>(static_cast<Interface*>(&ref));
+        services_.push_back(std::shared_ptr<void>(std::move(service)));
+        return ref;
+    }
+
     // Managers: Singleton<T> registers its own base subobject.
     template <typename T>
     void registerManager(Singleton<T>* base) {
@@ -125,6 +136,7 @@ class Game {
     Globals globals_;
     QualitySettings quality_;
     std::unordered_map<std::type_index, void*> instances_;
+    std::vector<std::shared_ptr<void>> services_;  // outlive the scene
     engine::Engine engine_;  // last: its scene's components are destroyed first
 };
 

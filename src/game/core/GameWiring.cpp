@@ -1,8 +1,12 @@
 #include "game/core/GameWiring.h"
 
 #include "game/core/Game.h"
+#include "game/core/GameLogic.h"
+#include "game/progression/CloudManager.h"
 #include "game/progression/LoadOldData.h"
+#include "game/progression/MRAchievementManager.h"
 #include "game/progression/ProfileManager.h"
+#include "game/services/LocalGameServices.h"
 
 namespace mr {
 
@@ -13,6 +17,27 @@ void wireGameParts(Game& game) {
         if (!files.empty()) {
             profile->setLegacyImport([files] { return makeLegacySaveImport(files); });
         }
+        // Looked up at each save, so a cloud manager that is gone is simply not called.
+        profile->setCloudMerge([&game] {
+            if (auto* cloud = game.find<CloudManager>()) {
+                cloud->mergeLocalDataWithCloud();
+            }
+        });
+    }
+    // Game services: on a desktop the local player, signed in, with a local store.
+    IGameServices* services = game.find<IGameServices>();
+    if (!services) {
+        const std::filesystem::path dir = game.options().dataDir;
+        services = &game.addService<IGameServices>(std::make_unique<LocalGameServices>(
+            MRAchievementManager::serviceRecords(),
+            dir.empty() ? std::filesystem::path() : dir / "achievements.json", &game.log()));
+    }
+    auto* achievements = game.find<MRAchievementManager>();
+    auto* logic = game.find<GameLogic>();
+    if (achievements && logic) {
+        // The achievements follow the loaded profile, so they are built at game start.
+        logic->onGameStart.add(
+            [achievements, services] { achievements->initAchievements(*services); });
     }
 }
 
