@@ -1,0 +1,1002 @@
+#include "game/player/MoveController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "engine/scene/SceneObject.h"
+#include "game/core/Game.h"
+#include "game/core/GameLogic.h"
+#include "game/core/GameStats.h"
+#include "game/objects/PowerupManager.h"
+#include "game/player/InputManager.h"
+#include "game/player/MRCamera.h"
+#include "game/player/MainCharacter.h"
+#include "game/progression/ShopManager.h"
+#include "game/world/Area.h"
+
+namespace mr {
+
+namespace {
+
+constexpr float HARD_LANDING_SHAKE_STRENGTH = 0.5f;
+constexpr float HARD_LANDING_SHAKE_DURATION = 0.133333f;
+constexpr float TRIP_IMPULSE = 7.2f;
+constexpr float TRIP_BOUNCE_IMPULSE = 5.4f;
+constexpr float TRIP_SLIDE_TIME = 0.7f;
+constexpr float TRIP_SLIDE_DAMPING = 0.9f;
+constexpr float TRIP_EXTRA_TIME = 1.0f;
+constexpr float WATER_BOUNCE_FACTOR = 1.6f;
+
+bool inAirState(PlayerStates s) {
+    return s == PlayerStates::Jump || s == PlayerStates::FastFall || s == PlayerStates::Fly ||
+           s == PlayerStates::Swim || s == PlayerStates::Dead;
+}
+
+// Assigns a profile's single handler to a slot (an empty handler leaves it empty).
+void assign(engine::Event<>& slot, const CharacterProfile::Handler& handler, MoveController& mc) {
+    slot.clear();
+    if (handler) {
+        slot.add([handler, &mc] { handler(mc); });
+    }
+}
+
+}  // namespace
+
+MoveController::MoveController(MainCharacter& mainChac, engine::SceneObject& object)
+    : _object(&object), _mainChac(&mainChac) {
+    _lastHeight.fill(0.0f);
+    _tripJumpAgain = true;
+    _switchAreaVelocityReduction = 0.5f;
+    _switchAreaVelocityTime = 10.0f;
+    _desiredHorizontalVelocity = ConstantsMR::INITIAL_VELOCITY;
+    _position = object.position().xy();
+    _velocity = {ConstantsMR::INITIAL_VELOCITY, 0.0f};
+    _impulse = {};
+    _gravity = ConstantsMR::WORLD_GRAVITY;
+    const auto* logic = game().find<GameLogic>();
+    _groundHeight = (logic ? logic->currentYoffset : 0.0f) + ConstantsMR::GROUND_HEIGHT;
+    _lastGroundHeight = _groundHeight;
+    _currentUpperLimit = 0.0f;
+}
+
+MoveController::~MoveController() {
+    if (!_ended) {
+        end();
+    }
+}
+
+Game& MoveController::game() const {
+    return _mainChac->game();
+}
+
+MoveControllerSlots& MoveController::slots() const {
+    return _mainChac->slots;
+}
+
+const MoveControllerLinks& MoveController::links() const {
+    return _mainChac->links;
+}
+
+// ---------------------------------------------------------------------------------------
+// Profiles
+
+bool MoveController::changeTo(CharacterProfileId id, engine::Animator* animator) {
+    const CharacterProfile* profile = _mainChac->profiles().find(id);
+    if (!profile) {
+        game().log().line(std::string("MoveController: no character profile ") +
+                          characterProfileName(id) + " in this build");
+        return false;
+    }
+    _ended = false;
+    _animator = animator;
+    MoveControllerSlots& s = slots();
+    onUpdateVelocity.clear();
+    _updateTackleToken = _consumePowerDashToken = _switchAreaVelocityToken = 0;
+    for (const auto& handler : profile->onUpdateVelocity) {
+        onUpdateVelocity.add([this, handler](float dt) { handler(*this, dt); });
+    }
+    assign(s.onStartFall, profile->onStartFall, *this);
+    s.onEndFall.clear();
+    if (profile->onEndFall) {
+        s.onEndFall.add([this, h = profile->onEndFall](bool breakable) { h(*this, breakable); });
+    }
+    assign(s.onStartJump, profile->onStartJump, *this);
+    assign(s.onStartFastFall, profile->onStartFastFall, *this);
+    assign(s.onStartDash, profile->onStartDash, *this);
+    assign(s.onDeathByWater, profile->onDeathByWater, *this);
+    if (profile->settings) {
+        profile->settings(*this);
+    }
+    s.onInput = [this, gestures = profile->gestures](bool add) {
+        if (add) {
+            subscribeGestures(gestures);
+        } else {
+            unsubscribeGestures();
+        }
+    };
+    s.onInput(true);
+    return true;
+}
+
+bool MoveController::changeToDefaultCharacter(engine::Animator* animator) {
+    return changeTo(CharacterProfileId::Default, animator);
+}
+bool MoveController::changeToHogCharacter(engine::Animator* animator) {
+    return changeTo(CharacterProfileId::Hog, animator);
+}
+bool MoveController::changeToToucanCharacter(engine::Animator* animator) {
+    return changeTo(CharacterProfileId::Toucan, animator);
+}
+bool MoveController::changeToWaterCharacter(engine::Animator* animator) {
+    return changeTo(CharacterProfileId::Water, animator);
+}
+bool MoveController::changeToTurtleCharacter(engine::Animator* animator) {
+    return changeTo(CharacterProfileId::Turtle, animator);
+}
+bool MoveController::changeToSnakeCharacter(engine::Animator* animator) {
+    return changeTo(CharacterProfileId::Snake, animator);
+}
+
+void MoveController::clearProfileSlots() {
+    MoveControllerSlots& s = slots();
+    s.onStartFall.clear();
+    s.onEndFall.clear();
+    s.onStartJump.clear();
+    s.onStartFastFall.clear();
+    s.onStartDash.clear();
+    s.onDeathByWater.clear();
+}
+
+void MoveController::end() {
+    MoveControllerSlots& s = slots();
+    if (s.onInput) {
+        s.onInput(false);
+    }
+    s.onInput = nullptr;
+    unsubscribeGestures();
+    if (_tackleTimer > 0.0f && links().hudOnTackleEnd) {
+        links().hudOnTackleEnd();
+    }
+    _tackleTimer = 0.0f;
+    _tackleExtraTimer = 0.0f;
+    _tackleStartTimer = 0.0f;
+    onUpdateVelocity.clear();
+    _updateTackleToken = _consumePowerDashToken = _switchAreaVelocityToken = 0;
+    clearProfileSlots();
+    _gravity = 0.0f;
+    _isOnGround = false;
+    _isTouching = false;
+    _jumpNextFrame = false;
+    _ropeBananaPrize = false;
+    _ropeTimer = 0.0f;
+    _framesInWater = 0;
+    _ended = true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Gestures
+
+void MoveController::subscribeGestures(GestureSet gestures) {
+    unsubscribeGestures();
+    auto* input = game().find<InputManager>();
+    if (!input) {
+        return;
+    }
+    if (gestures & GestureJump) {
+        _tapToken = input->onTapEvent.add([this](engine::Vec2 p) { jumpAction(p); });
+    }
+    if (gestures & GestureGlide) {
+        _pressToken = input->onPressEvent.add([this](engine::Vec2 p) { startTouchAction(p); });
+        _releaseToken = input->onReleaseEvent.add([this] { endTouchAction(); });
+    }
+    if (gestures & GestureFastFall) {
+        _swipeDownToken = input->onSwipeEventDown.add([this] { return fastFallAction(); });
+    }
+    if (gestures & GestureDash) {
+        _swipeRightToken = input->onSwipeEventRight.add([this] { return dashAction(); });
+    }
+}
+
+void MoveController::unsubscribeGestures() {
+    if (auto* input = game().find<InputManager>()) {
+        input->onTapEvent.remove(_tapToken);
+        input->onPressEvent.remove(_pressToken);
+        input->onReleaseEvent.remove(_releaseToken);
+        input->onSwipeEventDown.remove(_swipeDownToken);
+        input->onSwipeEventRight.remove(_swipeRightToken);
+    }
+    _tapToken = _pressToken = _releaseToken = _swipeDownToken = _swipeRightToken = 0;
+}
+
+void MoveController::setGestures(GestureSet gestures) {
+    unsubscribeGestures();
+    subscribeGestures(gestures);
+}
+
+void MoveController::addJumpInput() {
+    setGestures(GestureJump);
+}
+void MoveController::addFastFall() {
+    setGestures(GestureJump | GestureFastFall);
+}
+void MoveController::addGlide() {
+    setGestures(GestureJump | GestureFastFall | GestureGlide);
+}
+void MoveController::removeDash() {
+    setGestures(GestureJump | GestureFastFall | GestureGlide);
+}
+void MoveController::addDash() {
+    setGestures(GestureJump | GestureFastFall | GestureGlide | GestureDash);
+}
+
+// ---------------------------------------------------------------------------------------
+// Helpers
+
+bool MoveController::isPaused() const {
+    const auto* logic = game().find<GameLogic>();
+    return logic && logic->isPaused();
+}
+
+int MoveController::glideLevel() const {
+    const auto* shop = game().find<ShopManager>();
+    return shop ? shop->getItemLevel(ShopItems::Glide) : 0;
+}
+
+void MoveController::setAnimTrigger(std::int32_t hash) const {
+    if (_animator) {
+        _animator->setTrigger(hash);
+    }
+}
+void MoveController::resetAnimTrigger(std::int32_t hash) const {
+    if (_animator) {
+        _animator->resetTrigger(hash);
+    }
+}
+void MoveController::setAnimBool(std::int32_t hash, bool value) const {
+    if (_animator) {
+        _animator->setBool(hash, value);
+    }
+}
+void MoveController::setAnimInteger(std::int32_t hash, int value) const {
+    if (_animator) {
+        _animator->setInteger(hash, value);
+    }
+}
+void MoveController::playFastSound(std::string_view sound) const {
+    if (links().playFastSound) {
+        links().playFastSound(sound);
+    }
+}
+void MoveController::playCharacterSound(std::string_view clip) const {
+    if (links().playCharacterSound) {
+        links().playCharacterSound(clip);
+    }
+}
+
+void MoveController::setPowerDashBar(float value) const {
+    if (auto* powerups = game().find<PowerupManager>()) {
+        powerups->setPowerDashValue(value);
+    }
+}
+
+void MoveController::placeTransform() {
+    _object->setPosition({_position.x, _position.y, 0.0f});
+}
+
+void MoveController::removeVelocityHandler(engine::EventToken& token) {
+    if (token != 0) {
+        onUpdateVelocity.remove(token);
+        token = 0;
+    }
+}
+
+bool MoveController::isInvincible() const {
+    return _state == PlayerStates::Tackle || _tackleExtraTimer > 0.0f || _isJumpingToSafety;
+}
+
+// ---------------------------------------------------------------------------------------
+// The step
+
+bool MoveController::update(float dt) {
+    if (_gameOverAfterTime > 0.0f) {
+        _gameOverAfterTime -= dt;
+        if (_gameOverAfterTime <= 0.0f) {
+            if (auto* logic = game().find<GameLogic>()) {
+                logic->GameOver();
+            }
+        }
+    }
+    if (_playerStopped) {
+        if (links().setRunningFeetLoop) {
+            links().setRunningFeetLoop(false);
+        }
+        return false;
+    }
+    updateVelocity(dt);
+    _tackleExtraTimer -= dt;
+    _timeToResetAcceleration -= dt;
+    _ignoreInputTimer -= dt;
+    if (_ropeTimer > 0.0f) {
+        _ropeTimer -= dt;
+        if (_ropeTimer <= 0.0f && _ropeBananaPrize) {
+            // The liana's prize: a burst of bananas from just above the ape.
+            if (links().setBananaCreator) {
+                links().setBananaCreator(8, 0.03f, {_position.x, _position.y + 0.7f}, _velocity,
+                                         _gravity);
+            }
+            _ropeBananaPrize = false;
+        }
+    }
+    _lastFramePosition = (_lastFramePosition + 1) % FRAMES_TO_SAVE;
+    _lastHeight[static_cast<std::size_t>(_lastFramePosition)] = _position.y;
+
+    const PlayerStates s = _state;
+    _position.x += _velocity.x * dt;
+    _position.y += std::max(_velocity.y * dt, MIN_VERTICAL_MOVEMENT_PER_FRAME);
+
+    if (s == PlayerStates::Run && _isTouchingPlatformTimer <= 0.0f) {
+        _isFalling = true;
+        _state = PlayerStates::Jump;
+        slots().onStartFall.fire();
+    }
+    if (links().setRunningFeetLoop) {
+        links().setRunningFeetLoop(s == PlayerStates::Run);
+    }
+    if (_isFalling && _position.y < _groundHeight + ConstantsMR::GROUND_WATER_DISTANCE) {
+        ++_framesInWater;
+        if (_framesInWater >= 2) {
+            slots().onDeathByWater.fire();
+        }
+    } else {
+        _framesInWater = 0;
+    }
+    if (_jumpNextFrame) {
+        jumpAction(false);
+        _jumpNextFrame = false;
+    }
+    placeTransform();
+    _isTouchingPlatformTimer -= dt;
+    _currentPlatformHeight = static_cast<int>(
+        std::trunc((_position.y + 0.1f - _groundHeight) / ConstantsMR::PLATFORM_SEPARATION));
+    return true;
+}
+
+void MoveController::updateVelocity(float dt) {
+    _desiredHorizontalVelocity =
+        std::min(_desiredHorizontalVelocity + ConstantsMR::HORIZONTAL_ACCELERATION * dt,
+                 ConstantsMR::MAX_VELOCITY);
+    if (std::fabs(_desiredHorizontalVelocity - _velocity.x) < 0.002f) {
+        _velocity.x = _desiredHorizontalVelocity;
+    } else if (!(_tackleTimer > 0.0f)) {
+        _velocity.x += (_desiredHorizontalVelocity - _velocity.x) * VELOCITY_APPROACH_RATE * dt;
+    }
+    _velocity.x += _impulse.x;
+    _velocity.y += _impulse.y + _gravity * dt;
+    _impulse = {};
+    if (inAirState(_state) && _velocity.y < 0.0f && !_isFalling) {
+        _isFalling = true;
+        slots().onStartFall.fire();
+    }
+    onUpdateVelocity.fire(dt);
+}
+
+// ---------------------------------------------------------------------------------------
+// Jumping
+
+void MoveController::jumpAction(engine::Vec2 fingerPos) {
+    if (isPaused() || _ignoreInputTimer > 0.0f || game().input().isOverUI(fingerPos)) {
+        return;
+    }
+    jumpAction(true);
+}
+
+void MoveController::jumpAction(bool tryJumpAgain) {
+    switch (_state) {
+        case PlayerStates::Run:
+        case PlayerStates::Fly:
+            if (auto* stats = game().find<GameStats>()) {
+                stats->addValue(Stats::JUMPS_PLAYER, 1);
+            }
+            jump(_jumpStrength);
+            break;
+        case PlayerStates::Rope:
+            endRope();
+            _ropeTimer = ROPE_TIMER;
+            jump(_jumpStrength);
+            break;
+        case PlayerStates::Swim:
+            jump(_jumpStrength);
+            break;
+        case PlayerStates::Jump:
+        case PlayerStates::Tackle:
+        case PlayerStates::FastFall:
+        case PlayerStates::Dead:
+            _jumpNextFrame = tryJumpAgain;
+            break;
+    }
+}
+
+void MoveController::jump(float strength) {
+    _impulse.y = strength;
+    _isTouchingPlatformTimer = 0.0f;
+    _fastFallPlatformHeight = 0;
+    _isFalling = false;
+    _isGliding = false;
+    slots().onStartJump.fire();
+}
+
+void MoveController::jumpStartDefault() {
+    // The impulse becomes the whole take-off speed.
+    _velocity.y = 0.0f;
+    playFastSound("Jump");
+    _state = PlayerStates::Jump;
+    setAnimTrigger(JumpTrigger);
+    setAnimBool(GlideFlag, false);
+    setAnimBool(OnPlatformFlag, false);
+    setAnimBool(FallFlag, false);
+}
+
+float MoveController::forceJump(float normalFactor, float fastFallFactor) {
+    if (_state == PlayerStates::Tackle || _state == PlayerStates::Dead) {
+        return 0.0f;
+    }
+    const float factor = _state == PlayerStates::FastFall ? fastFallFactor : normalFactor;
+    _velocity.y = 0.0f;
+    _isTouchingPlatformTimer = 0.0f;
+    _fastFallPlatformHeight = 0;
+    _isFalling = false;
+    _isGliding = false;
+    _impulse.y = factor * ConstantsMR::JUMP_STRENGTH;
+    slots().onStartJump.fire();
+    _gravity = ConstantsMR::WORLD_GRAVITY;
+    _isJumpingToSafety = false;
+    return _impulse.y;
+}
+
+void MoveController::forceHeight(float height) {
+    if (_state != PlayerStates::Dead) {
+        _position.y = height;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Gliding
+
+void MoveController::startTouchAction(engine::Vec2) {
+    if (isPaused()) {
+        return;
+    }
+    _isTouching = true;
+    if ((_state == PlayerStates::Jump || _state == PlayerStates::FastFall) && _isFalling &&
+        !_isJumpingToSafety) {
+        setGliding(true);
+    }
+}
+
+void MoveController::endTouchAction() {
+    _isTouching = false;
+    if (_isGliding) {
+        setGliding(false);
+    }
+}
+
+void MoveController::startFallDefault() {
+    setAnimBool(FallFlag, true);
+    if (_isTouching && _state == PlayerStates::Jump && !_isJumpingToSafety) {
+        setGliding(true);
+    }
+    setAnimBool(OnPlatformFlag, false);
+}
+
+void MoveController::setGliding(bool value) {
+    _isGliding = value;
+    if (_animator && _animator->isActiveAndEnabled()) {
+        _animator->setBool(GlideFlag, value);
+    }
+    if (value) {
+        _gravity = 0.0f;
+        _velocity.y = static_cast<float>(glideLevel()) * GLIDE_SINK_PER_LEVEL + GLIDE_SINK_VELOCITY;
+        slots().onStartGlide.fire();
+    } else {
+        if (_state == PlayerStates::Jump || _state == PlayerStates::FastFall) {
+            _gravity = ConstantsMR::WORLD_GRAVITY;
+        }
+        slots().onEndGlide.fire();
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Fast fall
+
+bool MoveController::fastFallAction() {
+    if (isPaused() || _ignoreInputTimer > 0.0f) {
+        return false;
+    }
+    if (_state == PlayerStates::Tackle || _state == PlayerStates::FastFall ||
+        _state == PlayerStates::Dead) {
+        return false;
+    }
+    if (!normalFastFall()) {
+        return false;
+    }
+    slots().onStartFastFall.fire();
+    return true;
+}
+
+bool MoveController::normalFastFall() {
+    if (_state == PlayerStates::Swim) {
+        // A dive.
+        _velocity.y = 0.0f;
+        _impulse.y = FAST_FALL_IMPULSE;
+        _ignoreInputTimer = 0.16f;
+        return true;
+    }
+    if (_position.y < _groundHeight + ConstantsMR::FAST_FALL_MIN_HEIGHT) {
+        return false;
+    }
+    if (_state == PlayerStates::Rope) {
+        endRope();
+        _ropeTimer = ROPE_TIMER;
+    }
+    _fastFallPlatformHeight = _currentPlatformHeight;
+    _state = PlayerStates::FastFall;
+    _impulse.y = FAST_FALL_IMPULSE;
+    _gravity = ConstantsMR::WORLD_GRAVITY;
+    _jumpNextFrame = false;
+    _mainChac->setInvulnerable();
+    return true;
+}
+
+void MoveController::fastFallStartDefault() {
+    setAnimTrigger(DownTrigger);
+    setGliding(false);
+    setAnimBool(OnPlatformFlag, false);
+    playFastSound("SwipeDown");
+}
+
+// ---------------------------------------------------------------------------------------
+// Power dash
+
+bool MoveController::dashAction() {
+    if (isPaused() || _ignoreInputTimer > 0.0f) {
+        return false;
+    }
+    if (_state == PlayerStates::Tackle || _state == PlayerStates::Fly ||
+        _state == PlayerStates::Swim || _state == PlayerStates::Dead) {
+        return false;
+    }
+    if (!startTackle()) {
+        return false;
+    }
+    slots().onStartDash.fire();
+    return true;
+}
+
+bool MoveController::startTackle() {
+    if (_tackleTimer > 0.0f || _tackleExtraTimer > 0.0f) {
+        return false;
+    }
+    auto* powerups = game().find<PowerupManager>();
+    if (!powerups || !powerups->isPowerDashReady()) {
+        return false;
+    }
+    if (_switchAreaVelocityTimer > 0.0f) {
+        _switchAreaVelocityTimer = 0.0f;
+        removeVelocityHandler(_switchAreaVelocityToken);
+        if (links().setWaveSlowdownTimer) {
+            links().setWaveSlowdownTimer(0.0f);
+        }
+    }
+    playCharacterSound("powerDash");
+    if (links().hudOnTackleStart) {
+        links().hudOnTackleStart();
+    }
+    _tackleTimer = ConstantsMR::TACKLE_TIME;
+
+    bool lianaDash = false;
+    if (_state == PlayerStates::Rope) {
+        endRope();
+        _ropeTimer = ROPE_TIMER;
+        lianaDash = true;
+    } else if (_ropeTimer > 0.0f) {
+        lianaDash = true;
+    }
+    if (lianaDash) {
+        // Up into the treetop: the area switch throws the ape up; the bar drains meanwhile.
+        _consumePowerDashToken = addVelocityHandler([this](float dt) { comsumePowerDash(dt); });
+        _defaultTackle = false;
+        if (auto* logic = game().find<GameLogic>()) {
+            logic->switchArea(eArea::TREE_TOP);
+        }
+        _ropeBananaPrize = false;
+        _ropeTimer = 0.0f;
+        return false;
+    }
+
+    _tackleStartTimer = ConstantsMR::TACKLE_START_TIME;
+    setAnimBool(TackleFlag, true);
+    setAnimTrigger(StartTackleTrigger);
+    _gravity = 0.0f;
+    _state = PlayerStates::Tackle;
+    // Back to where the ape was two steps before the swipe was recognised (the finger
+    // that started the swipe has already made it jump).
+    _position.y = _lastHeight[static_cast<std::size_t>((_lastFramePosition + 1) % FRAMES_TO_SAVE)];
+    _velocity.y = 0.0f;
+    _isFalling = false;
+    _tackleVelocityFactor = ConstantsMR::TACKLE_VELOCITY_FACTOR;
+    _updateTackleToken = addVelocityHandler([this](float dt) { updateTackle(dt); });
+    _defaultTackle = true;
+    if (auto* stats = game().find<GameStats>()) {
+        stats->addValue(Stats::USED_POWER_DASHES, 1);
+    }
+    return true;
+}
+
+void MoveController::dashStartDefault() {
+    setAnimBool(FallFlag, true);
+    // Nothing may be placed unseen into the dash's path.
+    if (links().clearOffscreenScenes) {
+        links().clearOffscreenScenes(0, 0);
+    }
+    setAnimBool(OnPlatformFlag, false);
+}
+
+void MoveController::updateTackle(float dt) {
+    _velocity.y = 0.0f;
+    _tackleTimer -= dt;
+    if (_tackleTimer <= 0.0f) {
+        endTackle();
+        return;
+    }
+    setPowerDashBar(_tackleTimer / ConstantsMR::TACKLE_TIME);
+    if (_tackleStartTimer > 0.0f) {
+        _tackleStartTimer -= dt;
+    } else {
+        _velocity.x = _desiredHorizontalVelocity * _tackleVelocityFactor;
+    }
+}
+
+void MoveController::comsumePowerDash(float dt) {
+    _tackleTimer -= dt;
+    if (_tackleTimer <= 0.0f) {
+        endTackle();
+        return;
+    }
+    setPowerDashBar(_tackleTimer / ConstantsMR::TACKLE_TIME);
+}
+
+void MoveController::endTackle() {
+    setPowerDashBar(0.0f);
+    if (links().hudOnTackleEnd) {
+        links().hudOnTackleEnd();
+    }
+    if (!_defaultTackle) {
+        removeVelocityHandler(_consumePowerDashToken);
+        return;
+    }
+    setAnimBool(TackleFlag, false);
+    _gravity = ConstantsMR::WORLD_GRAVITY;
+    _state = PlayerStates::Jump;
+    _tackleTimer = 0.0f;
+    _tackleExtraTimer = ConstantsMR::TACKLE_EXTRA_TIME;
+    removeVelocityHandler(_updateTackleToken);
+    slots().onEndTackle.fire();
+}
+
+void MoveController::endRunningDash() {
+    if (_tackleTimer > 0.0f) {
+        endTackle();
+    }
+}
+
+void MoveController::slowVelocity(float slow) {
+    if (!isInvincible()) {
+        _velocity.x = _desiredHorizontalVelocity * slow;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Liana
+
+void MoveController::endRope() {
+    _gravity = ConstantsMR::WORLD_GRAVITY;
+    _object->transform().localRotation = 0.0f;
+    setAnimBool(VineFlag, false);
+}
+
+void MoveController::updateRope(float) {
+    if (_state != PlayerStates::Rope) {
+        return;
+    }
+    // The swing on the liana belongs to the liana mode (startRope), not in this build yet.
+}
+
+// ---------------------------------------------------------------------------------------
+// Landing
+
+bool MoveController::hitPlatform(float height, bool canIgnore, bool isBreakablePlatform) {
+    if (_state == PlayerStates::Dead && _checkTripEndExtraTimer && isBreakablePlatform) {
+        return false;
+    }
+    if (canIgnore && _fastFallPlatformHeight > 0) {
+        const int level = static_cast<int>(
+            std::trunc((_position.y + ConstantsMR::PLATFORM_COLLISION_THRESHOLD - _groundHeight) /
+                       ConstantsMR::PLATFORM_SEPARATION));
+        if (level >= _fastFallPlatformHeight) {
+            return false;
+        }
+    }
+    const bool fromAir = _state == PlayerStates::Jump || _state == PlayerStates::FastFall ||
+                         _state == PlayerStates::Dead ||
+                         (_state == PlayerStates::Fly && !canIgnore);
+    if (fromAir && _isFalling) {
+        _position.y = height;
+        _isFalling = false;
+        slots().onEndFall.fire(isBreakablePlatform);  // still sees the impact speed
+        _velocity.y = 0.0f;
+        _isTouchingPlatformTimer = ConstantsMR::TOUCHING_PLATFORM_MIN_TIME;
+        if (_isJumpingToSafety) {
+            _isJumpingToSafety = false;
+            const auto* logic = game().find<GameLogic>();
+            if (logic && logic->currentAreaType == eArea::BEACH) {
+                playCharacterSound("endJumpToSafetyBeach");
+            }
+        }
+        const auto* powerups = game().find<PowerupManager>();
+        if (!isBreakablePlatform && powerups && powerups->hasWaterBounce()) {
+            _waterBouncesRemaining = 1;
+        }
+        _fastFallPlatformHeight = 0;
+        return true;
+    }
+    if (_state == PlayerStates::Run &&
+        std::fabs(height - _position.y) < ConstantsMR::RUNNING_PLATFORM_COLLISION_THRESHOLD) {
+        _position.y = height;
+        _velocity.y = 0.0f;
+        _isTouchingPlatformTimer = ConstantsMR::TOUCHING_PLATFORM_MIN_TIME;
+        return true;
+    }
+    return false;
+}
+
+void MoveController::endFallDefault(bool) {
+    setAnimBool(FallFlag, false);
+    if (_velocity.y <= ConstantsMR::ROLL_ON_FALL_VELOCITY) {
+        if (auto* camera = game().find<MRCamera>()) {
+            camera->doShake(HARD_LANDING_SHAKE_STRENGTH, HARD_LANDING_SHAKE_DURATION);
+        }
+        setAnimTrigger(FastFallTrigger);
+        playFastSound("Roll");
+    }
+    setAnimBool(OnPlatformFlag, true);
+    setGliding(false);
+    _state = PlayerStates::Run;
+}
+
+void MoveController::switchArea(eArea) {
+    _lastGroundHeight = _groundHeight;
+    const auto* logic = game().find<GameLogic>();
+    _groundHeight = (logic ? logic->currentYoffset : 0.0f) + ConstantsMR::GROUND_HEIGHT;
+}
+
+// ---------------------------------------------------------------------------------------
+// Falling below the ground line
+
+void MoveController::deathByWaterDefault() {
+    auto* logic = game().find<GameLogic>();
+    if (!logic) {
+        return;
+    }
+    auto* stats = game().find<GameStats>();
+    auto switchBack = [logic] {
+        if (logic->previousArea) {
+            logic->switchArea(logic->previousArea->type);
+        }
+    };
+    switch (logic->currentAreaType) {
+        case eArea::TREE_TOP:
+            if (!(links().tryGiraffeBounce && links().tryGiraffeBounce())) {
+                switchBack();
+            }
+            return;
+        case eArea::CAVE:
+            if (_state == PlayerStates::Dead) {
+                if (links().playWaveDeathSoundIfShowing) {
+                    links().playWaveDeathSoundIfShowing();
+                }
+                die();
+                return;
+            }
+            playCharacterSound("gorillaFallLava");
+            if (links().lavaSplash) {
+                links().lavaSplash(_position);
+            }
+            switchBack();
+            if (stats) {
+                stats->addValue(Stats::COLLISION_WITH_LAVA, 1);
+            }
+            return;
+        default:
+            break;
+    }
+    if (_waterBouncesRemaining > 0 && _state != PlayerStates::Dead) {
+        --_waterBouncesRemaining;
+        if (links().waterSplash) {
+            links().waterSplash(_position);
+        }
+        _position.y = _groundHeight + ConstantsMR::GROUND_WATER_DISTANCE;
+        forceJump(WATER_BOUNCE_FACTOR, WATER_BOUNCE_FACTOR);
+        if (stats) {
+            stats->addValue(Stats::BOUNCES_WATER, 1);
+        }
+        return;
+    }
+    if (links().playWaveDeathSoundIfShowing) {
+        links().playWaveDeathSoundIfShowing();
+    }
+    playFastSound("ObjectFallWater");
+    logic->deathByWater();
+    die();
+    if (auto* camera = game().find<MRCamera>()) {
+        camera->SCREEN_MARGIN = DEATH_SCREEN_MARGIN;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Deaths
+
+void MoveController::tripDeath(bool isCrab) {
+    // A dash ends first, so its end does not undo the death state below.
+    endRunningDash();
+    if (links().playDeathMusic) {
+        links().playDeathMusic();
+    }
+    _state = PlayerStates::Dead;
+    if (isCrab) {
+        playCharacterSound("crabGrab");
+        setAnimTrigger(StartCrashCrabTrigger);
+    } else {
+        setAnimTrigger(StartCrashTrigger);
+    }
+    _velocity.y = 0.0f;
+    _isTouchingPlatformTimer = 0.0f;
+    _fastFallPlatformHeight = 0;
+    _impulse.y = TRIP_IMPULSE;
+    _gravity = ConstantsMR::WORLD_GRAVITY;
+    MoveControllerSlots& s = slots();
+    s.onStartFall.clear();
+    s.onEndFall.clear();
+    s.onEndFall.add([this](bool breakable) { endFallTrip(breakable); });
+    _tripJumpAgain = true;
+    _isFalling = false;
+    setGliding(false);
+}
+
+void MoveController::endFallTrip(bool) {
+    setAnimTrigger(ContinueCrashTrigger);
+    if (_tripJumpAgain) {
+        _velocity.y = 0.0f;
+        _isTouchingPlatformTimer = 0.0f;
+        _fastFallPlatformHeight = 0;
+        _impulse.y = TRIP_BOUNCE_IMPULSE;
+        _tripJumpAgain = false;
+        return;
+    }
+    onUpdateVelocity.clear();
+    _updateTackleToken = _consumePowerDashToken = _switchAreaVelocityToken = 0;
+    onUpdateVelocity.add([this](float dt) { updateTripDeathEnd(dt); });
+    _tripEndTimer = TRIP_SLIDE_TIME;
+    slots().onEndFall.clear();
+    _checkTripEndExtraTimer = false;
+}
+
+void MoveController::updateTripDeathEnd(float dt) {
+    if (_tripEndTimer > 0.0f) {
+        _tripEndTimer -= dt;
+        _velocity.x *= std::pow(TRIP_SLIDE_DAMPING, 60.0f * dt);
+        if (_tripEndTimer <= 0.0f) {
+            _velocity.x = 0.0f;
+            _checkTripEndExtraTimer = true;
+            if (links().stopWave) {
+                links().stopWave();
+            }
+            _tripEndExtraTimer = TRIP_EXTRA_TIME;
+            slots().onEndFall.clear();
+            slots().onEndFall.add([this](bool breakable) { endFallTripFinal(breakable); });
+        }
+        return;
+    }
+    if (_checkTripEndExtraTimer) {
+        _velocity.x = 0.0f;
+        _tripEndExtraTimer -= dt;
+        if (_tripEndExtraTimer <= 0.0f) {
+            die();
+            onUpdateVelocity.clear();
+        }
+    }
+}
+
+void MoveController::endFallTripFinal(bool isBreakablePlatform) {
+    if (!isBreakablePlatform) {
+        _tripEndExtraTimer = 0.0f;
+    }
+}
+
+void MoveController::hitDeath(float leftPos) {
+    endRunningDash();
+    if (links().playDeathMusic) {
+        links().playDeathMusic();
+    }
+    _position.x = leftPos;
+    placeTransform();
+    _state = PlayerStates::Dead;
+    setAnimTrigger(SolidCrashTrigger);
+    setGliding(false);
+    if (auto* camera = game().find<MRCamera>()) {
+        camera->SCREEN_MARGIN = DEATH_SCREEN_MARGIN;
+    }
+    die();
+}
+
+void MoveController::die() {
+    _velocity = {};
+    _impulse = {};
+    _gravity = 0.0f;
+    if (links().stopWave) {
+        links().stopWave();
+    }
+    stopPlayerMovement();
+    _gameOverAfterTime = GAME_OVER_DELAY;
+}
+
+void MoveController::stopPlayerMovement() {
+    if (_animator) {
+        _animator->speed = 0.0f;
+    }
+    _playerStopped = true;
+    _velocity = {};
+}
+
+void MoveController::startPlayerMovement() {
+    if (_animator) {
+        _animator->speed = 1.0f;
+    }
+    _playerStopped = false;
+    _velocity.y = 0.0f;
+    _velocity.x = _desiredHorizontalVelocity;
+}
+
+// ---------------------------------------------------------------------------------------
+// Temporary slowdown
+
+void MoveController::temporalVelocityReduction(float time, float reduction) {
+    const auto* logic = game().find<GameLogic>();
+    if (!logic || logic->meters <= SLOWDOWN_MIN_METERS || time <= 0.0f) {
+        return;
+    }
+    _switchAreaVelocityTime = time;
+    _switchAreaVelocityTimer = time;
+    _switchAreaVelocityReduction = reduction;
+    if (_switchAreaVelocityToken == 0) {
+        _switchAreaVelocityToken =
+            addVelocityHandler([this](float dt) { updateSwitchAreaVelocity(dt); });
+    }
+    if (links().setWaveSlowdownTimer) {
+        links().setWaveSlowdownTimer(time);
+    }
+}
+
+void MoveController::updateSwitchAreaVelocity(float dt) {
+    if (_switchAreaVelocityTimer > 0.0f) {
+        _switchAreaVelocityTimer -= dt;
+        const float left = std::max(_switchAreaVelocityTimer, 0.0f);
+        _velocity.x = _desiredHorizontalVelocity *
+                      (1.0f - left * _switchAreaVelocityReduction / _switchAreaVelocityTime);
+    }
+    if (_switchAreaVelocityTimer <= 0.0f) {
+        removeVelocityHandler(_switchAreaVelocityToken);
+    }
+}
+
+}  // namespace mr

@@ -1,0 +1,338 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "engine/core/Event.h"
+#include "engine/core/Hash.h"
+#include "engine/core/Math.h"
+#include "game/core/ConstantsMR.h"
+#include "game/core/eArea.h"
+#include "game/player/CharacterProfile.h"
+#include "game/player/PlayerState.h"
+
+namespace mr::engine {
+class Animator;
+class SceneObject;
+}  // namespace mr::engine
+
+namespace mr {
+
+class Game;
+class MainCharacter;
+
+// The controller's handler slots. They outlive any one controller (the main character
+// owns them), so listeners that the tutorial adds to onEndTackle, onStartGlide and
+// onEndGlide survive a new run; a profile change replaces the other slots.
+struct MoveControllerSlots {
+    std::function<void(bool add)> onInput;  // subscribes (true) or drops (false) the gestures
+    engine::Event<> onStartFall;
+    engine::Event<bool> onEndFall;  // isBreakablePlatform
+    engine::Event<> onStartJump;
+    engine::Event<> onStartFastFall;
+    engine::Event<> onStartDash;
+    engine::Event<> onEndTackle;
+    engine::Event<> onStartGlide;
+    engine::Event<> onEndGlide;
+    engine::Event<> onDeathByWater;
+};
+
+// What the controller asks of parts that live in other modules (sound, the banana wave,
+// the HUD, the scene and object managers, the treetop's giraffe). Each owner sets its
+// entry when it starts; an empty entry means that part is not in this build and the call
+// is skipped.
+struct MoveControllerLinks {
+    std::function<void(std::string_view sound)> playFastSound;  // "Jump", "Roll", ...
+    // The main character's own clips: "powerDash", "gorillaFallLava", "crabGrab",
+    // "endJumpToSafetyBeach".
+    std::function<void(std::string_view clip)> playCharacterSound;
+    std::function<void(bool on)> setRunningFeetLoop;
+    std::function<void()> playDeathMusic;
+    std::function<void()> hudOnTackleStart;
+    std::function<void()> hudOnTackleEnd;
+    std::function<void()> stopWave;
+    std::function<void(float seconds)> setWaveSlowdownTimer;
+    std::function<void()> playWaveDeathSoundIfShowing;
+    std::function<void(int, int)> clearOffscreenScenes;
+    std::function<void(engine::Vec2 at)> waterSplash;
+    std::function<void(engine::Vec2 at)> lavaSplash;
+    std::function<bool()> tryGiraffeBounce;  // the treetop's safety net
+    // The object manager's banana burst: count, seconds apart, start, velocity, gravity.
+    std::function<void(int, float, engine::Vec2, engine::Vec2, float)> setBananaCreator;
+};
+
+// The ape's hand-written physics and move set: integrates position and velocity, keeps
+// the run speed growing and turns gestures into jumps, glides, fast falls and power
+// dashes. Platforms are reported to it through hitPlatform(); the behaviour per ride is
+// a CharacterProfile. One controller exists at a time; the main character makes a fresh
+// one for every run and every revive and ticks it once per frame with the custom step.
+class MoveController {
+  public:
+    static constexpr float MIN_ROPE_DISTANCE = 2.5f;
+    static constexpr float MAX_ROPE_DISTANCE = 3.7f;
+    static constexpr float SCREEN_HEIGHT_LIMIT_TOUCAN = 4.04f;
+    static constexpr float SCREEN_HEIGHT_LIMIT_WATER = 5.04f;
+    static constexpr float ROPE_TIMER = 0.1f;
+    static constexpr float MIN_VERTICAL_MOVEMENT_PER_FRAME = -0.38f;
+    static constexpr int FRAMES_TO_SAVE = 3;
+    static constexpr float DIVING_ACCEL_Y = 2.16f;
+    static constexpr float DIVING_ACCEL_Y_FIRST = 3.72f;
+    static constexpr float TIME_RESET_ACCELERATION = 0.5f;
+
+    // Speed factor of the approach to the run speed, per second.
+    static constexpr float VELOCITY_APPROACH_RATE = 3.0f;
+    static constexpr float FAST_FALL_IMPULSE = -12.0f;
+    static constexpr float GLIDE_SINK_VELOCITY = -2.4f;
+    static constexpr float GLIDE_SINK_PER_LEVEL = 0.36f;
+    static constexpr float GAME_OVER_DELAY = 0.1f;
+    static constexpr float DEATH_SCREEN_MARGIN = -1.5f;
+    static constexpr float SLOWDOWN_MIN_METERS = 500.0f;
+
+    // Animation parameters.
+    static constexpr std::int32_t JumpTrigger = engine::hashName("JumpTrigger");
+    static constexpr std::int32_t FallFlag = engine::hashName("FallFlag");
+    static constexpr std::int32_t GlideFlag = engine::hashName("GlideFlag");
+    static constexpr std::int32_t DownTrigger = engine::hashName("DownTrigger");
+    static constexpr std::int32_t StartTackleTrigger = engine::hashName("StartTackleTrigger");
+    static constexpr std::int32_t TackleFlag = engine::hashName("TackleFlag");
+    static constexpr std::int32_t VineFlag = engine::hashName("VineFlag");
+    static constexpr std::int32_t SolidCrashTrigger = engine::hashName("SolidCrashTrigger");
+    static constexpr std::int32_t StartBurnTrigger = engine::hashName("StartBurnTrigger");
+    static constexpr std::int32_t StartCrashTrigger = engine::hashName("StartCrashTrigger");
+    static constexpr std::int32_t ContinueCrashTrigger = engine::hashName("ContinueCrashTrigger");
+    static constexpr std::int32_t FastFallTrigger = engine::hashName("FastFallTrigger");
+    static constexpr std::int32_t JumpSafetyTrigger = engine::hashName("JumpSafetyTrigger");
+    static constexpr std::int32_t ForceRollTrigger = engine::hashName("ForceRollTrigger");
+    static constexpr std::int32_t BurnFlag = engine::hashName("BurnFlag");
+    static constexpr std::int32_t ExitWaterTrigger = engine::hashName("ExitWaterTrigger");
+    static constexpr std::int32_t ExitWaterFlag = engine::hashName("ExitWaterFlag");
+    static constexpr std::int32_t StartCrashCrabTrigger = engine::hashName("StartCrashCrabTrigger");
+    static constexpr std::int32_t OnPlatformFlag = engine::hashName("OnPlatformFlag");
+    static constexpr std::int32_t SquidTrigger = engine::hashName("SquidTrigger");
+    static constexpr std::int32_t JellyTrigger = engine::hashName("JellyTrigger");
+    static constexpr std::int32_t EelTrigger = engine::hashName("EelTrigger");
+    static constexpr std::int32_t BackToIdleTrigger = engine::hashName("BackToIdleTrigger");
+    static constexpr std::int32_t SwimFrag = engine::hashName("SwimFrag");
+    static constexpr std::int32_t RandomAnim = engine::hashName("RandomAnim");
+    static constexpr std::int32_t OnAirFlag = engine::hashName("OnAirFlag");
+    static constexpr std::int32_t anim2Trigger = engine::hashName("anim2Trigger");
+    static constexpr std::int32_t anim3Trigger = engine::hashName("anim3Trigger");
+    static constexpr std::int32_t anim4Trigger = engine::hashName("anim4Trigger");
+
+    // Per-step handlers run at the end of every velocity step (argument: dt).
+    using VelocityEvent = engine::Event<float>;
+
+    // Created on the main character's scene object, at its position.
+    MoveController(MainCharacter& mainChac, engine::SceneObject& object);
+    ~MoveController();
+    MoveController(const MoveController&) = delete;
+    MoveController& operator=(const MoveController&) = delete;
+
+    // One step with the custom time step; false while the player is stopped.
+    bool update(float dt);
+    // Before the controller is replaced or its profile changes.
+    void end();
+
+    // Profiles. Each stores the animator, installs the profile's handlers and settings and
+    // subscribes its gestures; false (and a log line) when this build lacks the profile.
+    bool changeTo(CharacterProfileId id, engine::Animator* animator);
+    bool changeToDefaultCharacter(engine::Animator* animator);
+    bool changeToHogCharacter(engine::Animator* animator);
+    bool changeToToucanCharacter(engine::Animator* animator);
+    bool changeToWaterCharacter(engine::Animator* animator);
+    bool changeToTurtleCharacter(engine::Animator* animator);
+    bool changeToSnakeCharacter(engine::Animator* animator);
+
+    // From the main character and the contact dispatch.
+    bool hitPlatform(float height, bool canIgnore, bool isBreakablePlatform);
+    void forceHeight(float height);
+    float forceJump(float normalFactor, float fastFallFactor);
+    void slowVelocity(float slow);
+    void tripDeath(bool isCrab);
+    void hitDeath(float leftPos);
+    void stopPlayerMovement();
+    void startPlayerMovement();
+    void temporalVelocityReduction(float time, float reduction);
+    void ignoreInput(float time) { _ignoreInputTimer = time; }
+    // Area switch: the ground line follows the run loop's new area.
+    void switchArea(eArea area);
+
+    // Tutorial gesture sets: each drops the current gestures and subscribes its own.
+    void addJumpInput();
+    void addFastFall();
+    void addGlide();
+    void removeDash();
+    void addDash();
+
+    // Queries.
+    engine::Vec2 position() const { return _position; }
+    engine::Vec2 getVelocity() const { return _velocity; }
+    float getDesiredVelocity() const { return _desiredHorizontalVelocity; }
+    void setDesiredVelocity(float val) { _desiredHorizontalVelocity = val; }
+    bool isFalling() const { return _isFalling; }
+    bool isGliding() const { return _isGliding; }
+    bool isOnStream() const { return false; }  // streams are a mode of the swimming profile
+    int currentPlatformHeight() const { return _currentPlatformHeight; }
+    bool isOnGround() const { return _state == PlayerStates::Run || _isOnGround; }
+    bool isRunning() const { return _state == PlayerStates::Run; }
+    bool isTouchingPlatform() const { return _isTouchingPlatformTimer > 0.0f; }
+    bool isInvincible() const;
+    bool isOnTackle() const { return _state == PlayerStates::Tackle || _tackleExtraTimer > 0.0f; }
+    PlayerStates getMoveState() const { return _state; }
+    bool canStartCheeta() const { return _state == PlayerStates::Run; }
+    bool isPlayerStopped() const { return _playerStopped; }
+    bool isJumpingToSafety() const { return _isJumpingToSafety; }
+    float groundHeight() const { return _groundHeight; }
+    float gravity() const { return _gravity; }
+    float tackleTimer() const { return _tackleTimer; }
+    float tackleExtraTimer() const { return _tackleExtraTimer; }
+    float gameOverAfterTime() const { return _gameOverAfterTime; }
+    bool isDefaultTackle() const { return _defaultTackle; }
+
+    // Gestures (the input manager's lists call these).
+    void jumpAction(engine::Vec2 fingerPos);
+    void jumpAction(bool tryJumpAgain);
+    void startTouchAction(engine::Vec2 fingerPos);
+    void endTouchAction();
+    bool fastFallAction();
+    bool dashAction();
+
+    // Moves shared by the profiles.
+    void jump(float strength);
+    void setGliding(bool value);
+    bool startTackle();
+    void endTackle();
+    void die();
+    void endRope();
+
+    // The on-foot profile's handlers.
+    void startFallDefault();
+    void endFallDefault(bool isBreakablePlatform);
+    void jumpStartDefault();
+    void fastFallStartDefault();
+    void dashStartDefault();
+    void deathByWaterDefault();
+    void updateRope(float dt);
+
+    // What profiles written elsewhere work with.
+    Game& game() const;
+    MainCharacter& mainCharacter() const { return *_mainChac; }
+    MoveControllerSlots& slots() const;
+    const MoveControllerLinks& links() const;
+    VelocityEvent onUpdateVelocity;
+    engine::EventToken addVelocityHandler(std::function<void(float)> handler) {
+        return onUpdateVelocity.add(std::move(handler));
+    }
+    void removeVelocityHandler(engine::EventToken& token);
+    engine::Animator* animator() const { return _animator; }
+    void setState(PlayerStates state) { _state = state; }
+    engine::Vec2& velocity() { return _velocity; }
+    engine::Vec2& impulse() { return _impulse; }
+    void setPosition(engine::Vec2 p) { _position = p; }
+    void setGravity(float g) { _gravity = g; }
+    void setJumpStrength(float s) { _jumpStrength = s; }
+    void setFalling(bool value) { _isFalling = value; }
+    void setTouchingPlatformTimer(float t) { _isTouchingPlatformTimer = t; }
+    void setOnGround(bool value) { _isOnGround = value; }
+    void setAnimTrigger(std::int32_t hash) const;
+    void resetAnimTrigger(std::int32_t hash) const;
+    void setAnimBool(std::int32_t hash, bool value) const;
+    void setAnimInteger(std::int32_t hash, int value) const;
+    void playFastSound(std::string_view sound) const;
+    void playCharacterSound(std::string_view clip) const;
+
+  private:
+    void updateVelocity(float dt);
+    bool normalFastFall();
+    void updateTackle(float dt);
+    void comsumePowerDash(float dt);
+    void endRunningDash();
+    void updateSwitchAreaVelocity(float dt);
+    void endFallTrip(bool isBreakablePlatform);
+    void updateTripDeathEnd(float dt);
+    void endFallTripFinal(bool isBreakablePlatform);
+    void subscribeGestures(GestureSet gestures);
+    void unsubscribeGestures();
+    void setGestures(GestureSet gestures);
+    void clearProfileSlots();
+    void setPowerDashBar(float value) const;
+    void placeTransform();
+    bool isPaused() const;
+    int glideLevel() const;
+
+    // Links.
+    engine::Animator* _animator = nullptr;
+    engine::SceneObject* _object;
+    MainCharacter* _mainChac;
+
+    // Kinematics.
+    engine::Vec2 _position;
+    engine::Vec2 _velocity;
+    engine::Vec2 _impulse;
+    float _gravity = ConstantsMR::WORLD_GRAVITY;
+    float _desiredHorizontalVelocity = ConstantsMR::INITIAL_VELOCITY;
+    float _jumpStrength = ConstantsMR::JUMP_STRENGTH;
+
+    // Move state.
+    PlayerStates _state = PlayerStates::Run;
+    bool _isFalling = false;
+    bool _isGliding = false;
+    bool _isTouching = false;
+    bool _jumpNextFrame = false;
+    bool _isJumpingToSafety = false;
+    bool _isOnGround = false;
+    bool _playerStopped = false;
+    bool _defaultTackle = true;
+    bool _ended = false;
+
+    // Timers.
+    float _isTouchingPlatformTimer = 0.0f;
+    float _tackleStartTimer = 0.0f;
+    float _tackleTimer = 0.0f;
+    float _tackleExtraTimer = 0.0f;
+    float _ignoreInputTimer = 0.0f;
+    float _gameOverAfterTime = 0.0f;
+    float _timeToResetAcceleration = 0.0f;
+    float _ropeTimer = 0.0f;
+    bool _ropeBananaPrize = false;
+
+    float _tackleVelocityFactor = ConstantsMR::TACKLE_VELOCITY_FACTOR;
+
+    // Platforms.
+    float _groundHeight = 0.0f;
+    float _lastGroundHeight = 0.0f;
+    int _currentPlatformHeight = 0;
+    int _fastFallPlatformHeight = 0;
+    std::array<float, FRAMES_TO_SAVE> _lastHeight{};
+    int _lastFramePosition = 0;
+    float _currentUpperLimit = 0.0f;
+
+    // Water and death.
+    int _framesInWater = 0;
+    int _waterBouncesRemaining = 0;
+    bool _tripJumpAgain = true;
+    float _tripEndTimer = 0.0f;
+    float _tripEndExtraTimer = 0.0f;
+    bool _checkTripEndExtraTimer = false;
+
+    // Temporary slowdown.
+    float _switchAreaVelocityTime = 10.0f;
+    float _switchAreaVelocityReduction = 0.5f;
+    float _switchAreaVelocityTimer = 0.0f;
+
+    // Handlers this controller added to onUpdateVelocity.
+    engine::EventToken _updateTackleToken = 0;
+    engine::EventToken _consumePowerDashToken = 0;
+    engine::EventToken _switchAreaVelocityToken = 0;
+
+    // Gesture subscriptions.
+    engine::EventToken _tapToken = 0;
+    engine::EventToken _pressToken = 0;
+    engine::EventToken _releaseToken = 0;
+    engine::EventToken _swipeDownToken = 0;
+    engine::EventToken _swipeRightToken = 0;
+};
+
+}  // namespace mr

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "player/MoveControllerTestSupport.h"
+
+using namespace mr;
+using mr::test::ApeHarness;
+using mr::test::ApeHarnessOptions;
+
+TEST(MRCamera, ZoomFactorAndHalfHeightFollowTheScreenShape) {
+    struct Case {
+        int width, height;
+        float zoom, halfHeight;
+        bool wideUi;
+    };
+    const Case cases[] = {
+        {1280, 720, 88.0f, 3.2727f, false},    // 16:9 (0.563)
+        {1280, 768, 94.419f, 3.2536f, false},  // 5:3 (0.600): the fitted line
+        {1024, 768, 100.0f, 3.84f, false},     // 4:3
+        {1440, 960, 105.0f, 3.2508f, false},   // 3:2 (0.667)
+        {1440, 720, 80.0f, 3.2f, true},        // 2:1, wide interface
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        EXPECT_NEAR(MRCamera::zoomFactor(c.width, c.height), c.zoom, 0.001f);
+        ApeHarness h({c.width, c.height});
+        const engine::Camera2D& cam = h.camera->mainCamera();
+        EXPECT_NEAR(cam.orthographicSize, c.halfHeight, 0.0005f);
+        const float halfWidth = cam.orthographicSize * c.width / c.height;
+        EXPECT_NEAR(h.camera->cameraWidth, 2.0f * halfWidth, 0.001f);
+        EXPECT_NEAR(h.camera->cameraBounds.extents.y, c.halfHeight, 0.0005f);
+        EXPECT_NEAR(h.camera->guiCamera().orthographicSize,
+                    c.wideUi ? 1.0f : 1024.0f / (2.0f * c.width / c.height * 320.0f), 0.0005f);
+    }
+}
+
+TEST(MRCamera, PortraitStartKeepsTheDefaultWidthUntilTheScreenTurnsLandscape) {
+    ApeHarness h({720, 1280});
+    h.frames(3);
+    EXPECT_FALSE(h.camera->aspectAdjusted());
+    EXPECT_FLOAT_EQ(h.camera->cameraWidth, 20.48f);
+    h.platform.setScreenSize(1280, 720);
+    h.frame();
+    EXPECT_TRUE(h.camera->aspectAdjusted());
+    EXPECT_NEAR(h.camera->mainCamera().orthographicSize, 3.2727f, 0.0005f);
+}
+
+TEST(MRCamera, ADesktopWindowThatChangesShapeIsFittedAgain) {
+    ApeHarness h({1280, 720});
+    h.startRun();
+    h.camera->SCREEN_MARGIN = -1.5f;  // as after a death
+    h.platform.setScreenSize(1280, 768);
+    h.frame();
+    EXPECT_NEAR(h.camera->mainCamera().orthographicSize, 3.2536f, 0.0005f);
+    EXPECT_NEAR(h.camera->cameraRight - h.camera->cameraLeft, h.camera->cameraWidth, 1e-4f);
+    EXPECT_FLOAT_EQ(h.camera->initialScreenMargin(), 1.0f);  // a reset still restores 1
+}
+
+TEST(MRCamera, SmoothingTightensWithTheRunSpeed) {
+    struct Case {
+        float speed;
+        float smoothTime;
+    };
+    for (const Case c : {Case{4.2f, 0.3f}, Case{6.45f, 0.23f}, Case{8.7f, 0.16f}}) {
+        ApeHarness h;
+        h.startRun();
+        h.mc().setDesiredVelocity(c.speed);
+        h.frame();
+        EXPECT_NEAR(h.camera->smoothTime, c.smoothTime, 0.001f) << c.speed;
+    }
+    ApeHarness h;
+    h.startRun();
+    h.camera->forceSmoothTime(0.28f);
+    h.mc().setDesiredVelocity(8.7f);
+    h.frame();
+    EXPECT_FLOAT_EQ(h.camera->smoothTime, 0.28f);
+}
+
+TEST(MRCamera, FollowsTheApeWithoutSmoothingOutsideARun) {
+    ApeHarness h;
+    h.frames(2);
+    const float apeX = h.character->gameObject().position().x;
+    EXPECT_NEAR(h.camera->cameraCenterX, apeX + 0.18f, 1e-5f);
+    EXPECT_NEAR(h.camera->cameraLeft, h.camera->cameraCenterX - h.camera->cameraWidth / 2, 1e-4f);
+    EXPECT_NEAR(h.camera->cameraRight, h.camera->cameraCenterX + h.camera->cameraWidth / 2, 1e-4f);
+    h.startRun();
+    h.runFor(3.0f);
+    // Running at constant speed the damped follow lags behind its target.
+    const float target = h.character->gameObject().position().x + 0.18f;
+    EXPECT_LT(h.camera->cameraCenterX, target);
+    EXPECT_GT(h.camera->cameraCenterX, target - 2.0f);
+}
+
+TEST(MRCamera, HardLandingShakeMovesOnlyVerticallyEverySecondFrame) {
+    ApeHarness h;
+    h.startRun();
+    h.frames(200);
+    h.camera->doShake(0.5f, 0.133333f);
+    int shaken = 0;
+    int frames = 0;
+    bool twoInARow = false;
+    bool previous = false;
+    float t = 0.0f;
+    const float baseY = h.camera->cameraOffset.y;
+    while (t < 0.4f) {
+        h.frame();
+        t += h.dt();
+        const engine::Vec2 s = h.camera->shakeOffset();
+        EXPECT_EQ(s.x, 0.0f);
+        EXPECT_LE(std::fabs(s.y), 0.5f / 23.0f + 1e-6f);
+        EXPECT_NEAR(h.camera->mainCamera().position.y, baseY + s.y, 1e-6f);
+        const bool now = s.y != 0.0f;
+        twoInARow = twoInARow || (now && previous);
+        previous = now;
+        if (now) {
+            ++shaken;
+            frames = static_cast<int>(std::lround(t / h.dt()));
+        }
+    }
+    EXPECT_FALSE(twoInARow);
+    EXPECT_GE(shaken, 3);
+    EXPECT_LE(frames * h.dt(), 0.133333f + h.dt());
+}
+
+TEST(MRCamera, WhilePausedTheShakeAndTheFollowStandButTheVerticalGlideGoesOn) {
+    ApeHarness h;
+    h.startRun();
+    h.frames(200);
+    h.camera->doShake(0.5f, 0.133333f);
+    h.logic->switchArea(eArea::TREE_TOP);
+    h.logic->Pause(true);
+    h.frame();
+    const float x = h.camera->cameraCenterX;
+    const float duration = h.camera->shakeDuration();
+    const float y = h.camera->cameraOffset.y;
+    h.frames(30);
+    EXPECT_FLOAT_EQ(h.camera->cameraCenterX, x);
+    EXPECT_FLOAT_EQ(h.camera->shakeDuration(), duration);
+    EXPECT_GT(h.camera->cameraOffset.y, y + 1.0f);
+    EXPECT_NEAR(h.camera->newYOffset, 6.4f, 1e-6f);
+}
+
+TEST(MRCamera, AResetPutsTheCameraBackAndRestoresTheMargin) {
+    ApeHarness h;
+    h.startRun();
+    h.runFor(2.0f);
+    h.character->deathByHit(h.mc().position().x + 0.2f, "SolidHit");
+    EXPECT_FLOAT_EQ(h.camera->SCREEN_MARGIN, -1.5f);
+    h.logic->restart(false, true);
+    EXPECT_FLOAT_EQ(h.camera->SCREEN_MARGIN, 1.0f);
+    EXPECT_FLOAT_EQ(h.camera->cameraVel, 0.0f);
+    EXPECT_FLOAT_EQ(h.camera->cameraOffset.x, 0.0f);
+    EXPECT_EQ(h.camera->shakeDuration(), 0.0f);
+}
