@@ -4,7 +4,11 @@
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
+#include "game/objects/PowerupManager.h"
+#include "game/player/AdjustAspectRatio.h"
 #include "game/player/InputManager.h"
+#include "game/player/MRCamera.h"
+#include "game/player/MainCharacter.h"
 #include "game/progression/HatManager.h"
 #include "game/progression/MRAchievementManager.h"
 #include "game/progression/MissionManager.h"
@@ -53,6 +57,10 @@ void addJsonType(engine::ComponentFactory& factory, Game& game, const char* name
 void registerGameComponents(engine::ComponentFactory& factory, Game& game) {
     addType<GameLogic>(factory, game, "GameLogic");
     addType<InputManager>(factory, game, "InputManager");
+    addType<MainCharacter>(factory, game, "MainCharacter");
+    addType<MRCamera>(factory, game, "MRCamera");
+    addType<AdjustAspectRatio>(factory, game, "AdjustAspectRatio");
+    addType<PowerupManager>(factory, game, "PowerupManager");
     addType<Area>(factory, game, "Area");
     addType<PlaceholderView>(factory, game, "PlaceholderView");
     addType<GameStats>(factory, game, "GameStats");
