@@ -73,3 +73,27 @@ TEST(MainCharacter, FastFallMakesTheApeInvulnerableFor15Frames) {
     const int frames = h.framesUntil([&] { return !h.character->isInvulnerable(); }, 30);
     EXPECT_EQ(frames, 15);
 }
+
+TEST(MainCharacter, TheFigureFollowsTheMovesThroughItsAnimator) {
+    ApeHarness h({1280, 720, 1.0 / 60.0, true});
+    ASSERT_NE(h.animator, nullptr);
+    EXPECT_EQ(h.character->defaultAnimator(), h.animator);
+    h.startRun();
+    h.frames(10);
+    EXPECT_EQ(h.animator->currentStateName(), "Run");
+    h.platform.gestures().press();  // jump, then glide once the jump falls
+    h.frames(3);
+    EXPECT_EQ(h.animator->currentStateName(), "Jump");
+    ASSERT_GT(h.framesUntil([&] { return h.mc().isGliding(); }, 60), 0);
+    h.frame();
+    EXPECT_EQ(h.animator->currentStateName(), "Glide");
+    h.platform.gestures().release();
+    ASSERT_GT(h.framesUntil([&] { return h.mc().isRunning(); }, 120), 0);
+    h.frames(2);
+    EXPECT_EQ(h.animator->currentStateName(), "Run");
+    h.character->deathByTrip(false, false);
+    h.frames(2);
+    EXPECT_EQ(h.animator->currentStateName(), "Trip");
+    ASSERT_GT(h.framesUntil([&] { return h.logic->IsOnGameOver(); }, 200), 0);
+    EXPECT_FLOAT_EQ(h.animator->speed, 0.0f);  // the dead ape's figure stands still
+}

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
@@ -15,6 +17,7 @@
 #include "game/player/MoveController.h"
 #include "game/progression/ProfileManager.h"
 #include "game/world/Area.h"
+#include "support/TestSupport.h"
 
 namespace mr::test {
 
@@ -22,6 +25,7 @@ struct ApeHarnessOptions {
     int width = 1280;
     int height = 720;
     double frameSeconds = 1.0 / 60.0;
+    bool figure = false;  // an on-foot figure with the ape's animator from content/anim
 };
 
 // The run core with the real ape, camera and power-ups on the headless backend, driven
@@ -61,7 +65,15 @@ struct ApeHarness {
         player.setActive(false);
         player.setTag("Player");
         player.setLocalPosition({0.0f, -2.64f, 0.0f});
+        if (o.figure) {
+            auto& fig = game.scene().createObject("ApeFigure", &player);
+            auto loaded = engine::AnimatorController::load(contentDir() / "anim" / "ape.json");
+            if (loaded.controller) {
+                animator = &fig.addComponent<engine::Animator>(loaded.controller);
+            }
+        }
         character = &player.addComponent<MainCharacter>(game);
+        character->defaultCharacterName = o.figure ? "ApeFigure" : "";
         character->links.playFastSound = [this](std::string_view s) { sounds.emplace_back(s); };
         character->links.playCharacterSound = [this](std::string_view s) {
             sounds.emplace_back(s);
@@ -176,6 +188,7 @@ struct ApeHarness {
     MainCharacter* character = nullptr;
     MRCamera* camera = nullptr;
     GameLogic* logic = nullptr;
+    engine::Animator* animator = nullptr;
     std::vector<std::string> sounds;
 };
 

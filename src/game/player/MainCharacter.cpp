@@ -47,6 +47,7 @@ void MainCharacter::onEnable() {
         _gameResetToken = logic->onGameReset.add([this](bool full) { resetChar(full); });
         _gameUpdateToken = logic->onGameUpdate.add([this] { mainCharUpdate(); });
         _switchAreaToken = logic->onSwitchArea.add([this](eArea a) { onSwitchArea(a); });
+        _animationsToken = logic->onUpdateAnimations.add([this] { updateAnimations(); });
     }
     _lateFrameToken = game().engine().onLateFrame.add([this] { lateFrame(); });
 }
@@ -57,9 +58,11 @@ void MainCharacter::onDisable() {
         logic->onGameReset.remove(_gameResetToken);
         logic->onGameUpdate.remove(_gameUpdateToken);
         logic->onSwitchArea.remove(_switchAreaToken);
+        logic->onUpdateAnimations.remove(_animationsToken);
     }
     game().engine().onLateFrame.remove(_lateFrameToken);
     _gameStartToken = _gameResetToken = _gameUpdateToken = _switchAreaToken = _lateFrameToken = 0;
+    _animationsToken = 0;
 }
 
 void MainCharacter::onDestroy() {
@@ -92,6 +95,9 @@ void MainCharacter::startChar() {
 
 void MainCharacter::resetChar(bool fullreset) {
     gameObject().transform().localRotation = 0.0f;
+    if (_defaultAnimator) {
+        _defaultAnimator->setTrigger(GameLogic::ResetHash);  // the figure back to running
+    }
     _playerState = PlayerState::Normal;
     setDeathType(DeathType::None);
     if (_playerCollider) {
@@ -157,6 +163,12 @@ bool MainCharacter::hitGround(float height, bool isBreakable) {
         return false;
     }
     return _moveController->hitPlatform(height, false, isBreakable);
+}
+
+void MainCharacter::updateAnimations() {
+    if (_defaultAnimator && _defaultAnimator->isActiveAndEnabled()) {
+        _defaultAnimator->update(game().globals().customDt);
+    }
 }
 
 void MainCharacter::lateFrame() {

@@ -22,7 +22,8 @@ namespace mr {
 
 // The ape as a scene object: its collision box, its on-foot figure, the movement
 // controller of the current run, its state and how the run ended. It lives on the object
-// tagged "Player" and ticks on the run loop's onGameUpdate.
+// tagged "Player", ticks on the run loop's onGameUpdate and advances its figure's animator
+// on onUpdateAnimations.
 //
 // Until the world's scene pieces exist the ape runs on an endless flat ground: the active
 // area's ground line, reported to the controller through hitGround() (the ground branch
@@ -125,6 +126,7 @@ class MainCharacter : public GameComponent, public IMainCharacter {
     void endMoveController();
     void touchFlatGround();
     void lateFrame();
+    void updateAnimations();
 
     CharacterProfileLibrary _profiles;
     std::unique_ptr<MoveController> _moveController;
@@ -150,6 +152,7 @@ class MainCharacter : public GameComponent, public IMainCharacter {
     engine::EventToken _gameUpdateToken = 0;
     engine::EventToken _switchAreaToken = 0;
     engine::EventToken _lateFrameToken = 0;
+    engine::EventToken _animationsToken = 0;
 };
 
 }  // namespace mr
