@@ -25,6 +25,7 @@ TEST(MRCamera, ZoomFactorAndHalfHeightFollowTheScreenShape) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
         EXPECT_NEAR(MRCamera::zoomFactor(c.width, c.height), c.zoom, 0.001f);
         ApeHarness h({c.width, c.height});
+        EXPECT_NEAR(h.camera->currentZoomFactor(), c.zoom, 0.001f);
         const engine::Camera2D& cam = h.camera->mainCamera();
         EXPECT_NEAR(cam.orthographicSize, c.halfHeight, 0.0005f);
         const float halfWidth = cam.orthographicSize * c.width / c.height;

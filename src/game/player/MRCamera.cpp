@@ -106,6 +106,7 @@ bool MRCamera::adjustToAspectRatio() {
         return false;
     }
     const float f = zoomFactor(width, height);
+    _zoomFactor = f;
     const float a = 2.0f * static_cast<float>(width) / static_cast<float>(height);
     _mainCamera.setScreen(width, height);
     _mainCamera.orthographicSize = 1024.0f / (a * f);

@@ -97,6 +97,9 @@ class MRCamera : public Singleton<MRCamera> {
     float initialScreenMargin() const { return _initialScreenMargin; }
     bool isForcingSmoothTime() const { return _forcingSmoothTime; }
     bool aspectAdjusted() const { return _aspectAdjusted; }
+    // The zoom factor of the last fit (0 before the screen was landscape); the main menu
+    // uses its wide layout when it is 80 or less.
+    float currentZoomFactor() const { return _zoomFactor; }
     float shakeDuration() const { return _shakeDuration; }
     float shakeStrength() const { return _shakeStrength; }
     engine::Vec2 shakeOffset() const { return _shakeOffset; }
@@ -119,6 +122,7 @@ class MRCamera : public Singleton<MRCamera> {
     float _cameraExtents = DEFAULT_EXTENTS;
     bool _forcingSmoothTime = false;
     bool _aspectAdjusted = false;
+    float _zoomFactor = 0.0f;
     engine::Vec2 _shakeOffset;
     float _shakeDuration = 0.0f;
     int _shakeCounter = 0;
