@@ -1,19 +1,49 @@
 #include "game/world/Area.h"
 
+#include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
 
 namespace mr {
 
+Area::~Area() = default;
+
 void Area::readFields(engine::FieldReader& fields) {
-    int t = static_cast<int>(type);
-    fields.required("area", t).optional("AreaBottom", AreaBottom);
-    type = static_cast<eArea>(t);
+    fields.required("area", type)
+        .optional("AreaBottom", AreaBottom)
+        .optional("cameraOffset", cameraOffset)
+        .optional("bananaBallYoffset", bananaBallYoffset)
+        .optional("usesBananaBall", usesBananaBall)
+        .optional("isPrimaryArea", isPrimaryArea)
+        .optional("animal", animal)
+        .optional("animalCategory", animalCategory)
+        .optional("animalHeightMin", animalHeightRange[0])
+        .optional("animalHeightMax", animalHeightRange[1])
+        .optional("animalAppearDistance", animalAppearDistance)
+        .optional("restScene", restScene)
+        .optional("restSceneWater", restSceneWater);
+}
+
+float Area::getAnimalHeight() {
+    return game().rng().range(animalHeightRange[0], animalHeightRange[1]);
 }
 
 void Area::setAreaActive(bool active) {
     gameObject().setActive(active);
+    _active = active;
     if (!active) {
+        onAreaDisable();
+        const auto* logic = game().find<GameLogic>();
+        const bool nowPrimary = logic && logic->activeArea && logic->activeArea->isPrimaryArea;
+        StopWaitForResetBGs(false);
+        if (isPrimaryArea && nowPrimary) {
+            resetBGsTimer = TIME_TO_RESET_BGS_PRIMARY_AREA;
+            WaitForResetBGsUpdate();
+        } else if (auto* l = game().find<GameLogic>()) {
+            resetBGsTimer = TIME_TO_RESET_BGS_SECONDARY_AREA;
+            _waitToken = l->onGameUpdate.add([this] { WaitForResetBGsUpdate(); });
+            _lateResetToken = l->onLateGameReset.add([this](bool full) { onLateGameReset(full); });
+        }
         return;
     }
     if (auto* logic = game().instance<GameLogic>()) {
@@ -43,6 +73,58 @@ void Area::setAreaActive(bool active) {
         case eArea::NUMBER_OF_FLOORS:
             break;
     }
+}
+
+void Area::WaitForResetBGsUpdate() {
+    resetBGsTimer -= game().globals().customDt;
+    if (resetBGsTimer > 0.0f) {
+        return;
+    }
+    StopWaitForResetBGs(false);
+    const auto* logic = game().find<GameLogic>();
+    if (!logic || logic->currentAreaType != type) {
+        resetBGs();
+        onLateAreaDisable.fire();
+    }
+}
+
+void Area::StopWaitForResetBGs(bool fullreset) {
+    (void)fullreset;
+    resetBGsTimer = 0.0f;
+    if (auto* logic = game().find<GameLogic>()) {
+        if (_waitToken != 0) {
+            logic->onGameUpdate.remove(_waitToken);
+        }
+        if (_lateResetToken != 0) {
+            logic->onLateGameReset.remove(_lateResetToken);
+        }
+    }
+    _waitToken = 0;
+    _lateResetToken = 0;
+}
+
+void Area::resetBGs() {
+    // The area's scrolling backgrounds and objects hook in here once they exist.
+}
+
+void Area::onLateGameReset(bool fullreset) {
+    if (fullreset && _waitToken != 0) {
+        resetBGsTimer = 0.0f;
+        WaitForResetBGsUpdate();
+    }
+}
+
+const std::string& Area::getRestScene(bool isSwitchingArea) const {
+    const auto* logic = game().find<GameLogic>();
+    if (isSwitchingArea && !restSceneWater.empty() && logic && logic->isGameRunning() &&
+        logic->previousArea && logic->previousArea->type == eArea::UNDERWATER) {
+        return restSceneWater;
+    }
+    return restScene;
+}
+
+void Area::onDestroy() {
+    StopWaitForResetBGs(false);
 }
 
 }  // namespace mr
