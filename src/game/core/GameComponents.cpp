@@ -25,6 +25,7 @@
 #include "game/world/Rotate.h"
 #include "game/world/SpriteAnimator.h"
 #include "game/world/UnscaledParticleAnimator.h"
+#include "game/world/WorldComponents.h"
 #include "game/world/animationEvents.h"
 #include "game/world/PlaceholderView.h"
 
@@ -80,6 +81,7 @@ void registerGameComponents(engine::ComponentFactory& factory, Game& game) {
     addType<UnscaledParticleAnimator>(factory, game, "UnscaledParticleAnimator");
     addType<Rotate>(factory, game, "Rotate");
     addType<DestroyOnProduction>(factory, game, "DestroyOnProduction");
+    registerWorldComponents(factory, game);
 }
 
 }  // namespace mr

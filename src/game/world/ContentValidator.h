@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace mr {
+
+// Checks the world content before a game relies on it: the object and particle tables,
+// every template (its structure and every component's fields, by building it), the scene
+// library (every scene's fields, its platform groups and their joins, its length, the
+// width of its ground gaps against the ape's reach at the speeds its difficulty is met),
+// and that every scene key the world generator can ask for exists. Every problem names the
+// file, the JSON path and what is wrong.
+struct ContentReport {
+    std::vector<std::string> errors;
+    std::size_t templatesChecked = 0;
+    std::size_t scenesChecked = 0;
+    bool ok() const { return errors.empty(); }
+};
+
+class ContentValidator {
+  public:
+    // The speeds a difficulty must survive: the lowest run speed at which it is first met.
+    static float slowestSpeedFor(int difficulty);
+    // The widest ground gap (without a platform above it) that a difficulty may hold.
+    static float widestGapFor(int difficulty);
+
+    static ContentReport validate(const std::filesystem::path& contentDir);
+};
+
+}  // namespace mr

@@ -1,0 +1,659 @@
+#include "game/world/SceneManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "game/core/GameLogic.h"
+#include "game/core/GameStats.h"
+#include "game/core/MRUtils.h"
+#include "game/objects/MRObject.h"
+#include "game/objects/PoolManager.h"
+#include "game/player/IMainCharacter.h"
+#include "game/player/MRCamera.h"
+#include "game/world/Area.h"
+#include "game/world/SpawnManager.h"
+
+namespace mr {
+
+SceneManager::SceneManager(Game& game) : Singleton<SceneManager>(game) {}
+
+void SceneManager::readFields(engine::FieldReader& fields) {
+    fields.optional("libraryFolder", libraryFolder)
+        .optional("startObjects", startObjectsName)
+        .optional("startBarrel1", startBarrel1Name)
+        .optional("startBarrel2", startBarrel2Name);
+}
+
+int SceneManager::difficultyAt(int level, int section) const {
+    if (level < 0 || level >= TERCIARY_DIFFICULTY_LEVELS || section < 0 ||
+        section >= MAX_TERCIARY_SECTIONS) {
+        return -1;
+    }
+    return TERCIARY_DIFFICULTIES[level][section];
+}
+
+int SceneManager::absoluteLevelDistance(int level) const {
+    return _absoluteCurrentTerciaryDifficultyData[static_cast<std::size_t>(
+        std::clamp(level, 0, TERCIARY_DIFFICULTY_LEVELS - 1))];
+}
+
+void SceneManager::loadLibrary() {
+    const auto folder = game().options().contentDir / libraryFolder;
+    if (std::string problem = _library.load(folder); !problem.empty()) {
+        _loadError = problem;
+        game().log().line("SceneManager: " + problem);
+        return;
+    }
+    _libraryObject = &game().scene().createObject("SceneLibrary");
+    _libraryObject->setActive(false);
+    // Every scene file becomes one template object under the (inactive) library object.
+    for (const std::string& key : _library.keys()) {
+        const engine::Template* t = _library.find(key);
+        if (!t) {
+            continue;
+        }
+        std::string error;
+        engine::SceneObject* o =
+            t->instantiate(game().scene(), game().factory(), _libraryObject, error);
+        MRScene* scene = o ? o->getComponent<MRScene>() : nullptr;
+        if (!scene) {
+            game().log().line("SceneManager: scene " + key + ": " +
+                              (error.empty() ? std::string("has no MRScene") : error));
+            if (o) {
+                game().scene().destroy(*o);
+            }
+            continue;
+        }
+        scene->sourceTemplate = t;
+        scene->templateKey = key;
+    }
+}
+
+void SceneManager::onAwake() {
+    loadLibrary();
+    // 1. Every template by its keys.
+    if (_libraryObject) {
+        for (engine::SceneObject* child : _libraryObject->children()) {
+            child->setActive(false);
+            if (MRScene* s = child->getComponent<MRScene>()) {
+                _scenesDict[{static_cast<int>(s->area), s->difficulty, s->category}].push_back(s);
+            }
+        }
+    }
+    // 2. The folders of the laid-out instances.
+    _sceneFolder = game().scene().find("scenes");
+    if (!_sceneFolder) {
+        _sceneFolder = &game().scene().createObject("scenes");
+    }
+    activeSceneFolder = game().scene().find("activeScenes");
+    if (!activeSceneFolder) {
+        activeSceneFolder = &game().scene().createObject("activeScenes");
+    }
+    // 3. Running sums of the level lengths.
+    int sum = 0;
+    for (int i = 0; i < TERCIARY_DIFFICULTY_LEVELS; ++i) {
+        sum += TERCIARY_DIFFICULTY_DATA[static_cast<std::size_t>(i)];
+        _absoluteCurrentTerciaryDifficultyData[static_cast<std::size_t>(i)] = sum;
+    }
+    if (!startObjectsName.empty()) {
+        startObjects = game().scene().find(startObjectsName);
+    }
+    for (auto [name, slot] : {std::pair{&startBarrel1Name, &startBarrel1},
+                              std::pair{&startBarrel2Name, &startBarrel2}}) {
+        if (!name->empty()) {
+            if (engine::SceneObject* o = game().scene().find(*name)) {
+                *slot = o->getComponent<MRObject>();
+            }
+        }
+    }
+    _activeSceneList.reserve(64);
+    _logged.reserve(8);
+}
+
+void SceneManager::onEnable() {
+    auto* logic = game().instance<GameLogic>();
+    if (!logic) {
+        return;
+    }
+    if (_updateEnabled && _updateToken == 0) {
+        _updateToken = logic->onGameUpdate.add([this] { updateScenes(); });
+    }
+    _lateResetToken = logic->onLateGameReset.add([this](bool full) { resetScenes(full); });
+    _startSwitchToken = logic->onStartSwitchArea.add([this](eArea a) { onStartSwitchArea(a); });
+    _switchToken = logic->onSwitchArea.add([this](eArea a) { onSwitchArea(a); });
+}
+
+void SceneManager::onDisable() {
+    auto* logic = game().find<GameLogic>();
+    if (!logic) {
+        return;
+    }
+    logic->onGameUpdate.remove(_updateToken);
+    _updateToken = 0;
+    logic->onLateGameReset.remove(_lateResetToken);
+    logic->onStartSwitchArea.remove(_startSwitchToken);
+    logic->onSwitchArea.remove(_switchToken);
+}
+
+void SceneManager::disableUpdate() {
+    _updateEnabled = false;
+    if (auto* logic = game().find<GameLogic>(); logic && _updateToken != 0) {
+        logic->onGameUpdate.remove(_updateToken);
+    }
+    _updateToken = 0;
+}
+
+void SceneManager::enableUpdate() {
+    _updateEnabled = true;
+    if (auto* logic = game().find<GameLogic>(); logic && _updateToken == 0) {
+        _updateToken = logic->onGameUpdate.add([this] { updateScenes(); });
+    }
+}
+
+int SceneManager::meters() const {
+    if (const auto* stats = game().find<GameStats>()) {
+        return stats->getMeters();
+    }
+    return 0;
+}
+
+float SceneManager::cameraLeft() const {
+    const auto* camera = game().find<MRCamera>();
+    return camera ? camera->cameraLeft : 0.0f;
+}
+
+float SceneManager::cameraRight() const {
+    const auto* camera = game().find<MRCamera>();
+    return camera ? camera->cameraRight : 0.0f;
+}
+
+float SceneManager::areaFloor() const {
+    const auto* logic = game().find<GameLogic>();
+    return logic ? logic->currentYoffset : 0.0f;
+}
+
+Area* SceneManager::activeArea() const {
+    const auto* logic = game().find<GameLogic>();
+    return logic ? logic->activeArea : nullptr;
+}
+
+bool SceneManager::isRiding() const {
+    const auto* logic = game().find<GameLogic>();
+    const IMainCharacter* ch = logic ? logic->mainCharacter() : nullptr;
+    if (!ch) {
+        return false;
+    }
+    const PlayerState s = ch->getPlayerState();
+    return s == PlayerState::Toucan || s == PlayerState::Hog || s == PlayerState::Turtle ||
+           s == PlayerState::Snake;
+}
+
+void SceneManager::logOnce(std::string line) {
+    if (std::find(_logged.begin(), _logged.end(), line) != _logged.end()) {
+        return;
+    }
+    game().log().line(line);
+    _logged.push_back(std::move(line));
+}
+
+void SceneManager::updateScenes() {
+    const auto* logic = game().find<GameLogic>();
+    if (logic && !logic->sceneGenerationEnabled) {
+        return;
+    }
+    const float left = cameraLeft();
+    const float right = cameraRight();
+    const eArea current = logic ? logic->currentAreaType : eArea::JUNGLE;
+    float cursor = left;
+    for (std::size_t i = _activeSceneList.size(); i-- > 0;) {
+        MRScene* s = _activeSceneList[i];
+        const float end = s->gameObject().position().x + s->maxX - s->minX;
+        if (end < left) {
+            removeScene(*s);
+        } else if (s->area == current && end > cursor) {
+            cursor = end;
+        }
+    }
+    while (cursor < right + 1.0f) {
+        const float before = cursor;
+        if (!addRandomScene(_currentCategory, cursor, -1, true) || cursor <= before) {
+            break;  // nothing placeable: the content error has been logged
+        }
+        if (!checkIfAnimalAppears()) {
+            ++_currentTerciarySectionIndex;
+        }
+        if (difficultyAt(_currentTerciaryLevel, _currentTerciarySectionIndex) == -1) {
+            _currentTerciarySectionIndex = 0;
+            ++_cyclesCount;
+            if (meters() >= absoluteLevelDistance(_currentTerciaryLevel)) {
+                _currentTerciaryLevel = std::min(_currentTerciaryLevel + 1, 4);
+            }
+        }
+    }
+}
+
+bool SceneManager::usable(const MRScene& scene) {
+    return scene.maxX > 0.0f && !isNotValidScene(scene);
+}
+
+MRScene* SceneManager::fallbackScene(int category, int diff) {
+    const int area = static_cast<int>(activeArea() ? activeArea()->type : eArea::JUNGLE);
+    for (int cat : {category, static_cast<int>(ORDINARY_CATEGORY)}) {
+        for (int dist = 0; dist < TERCIARY_DIFFICULTY_LEVELS; ++dist) {
+            for (int d : {diff - dist, diff + dist}) {
+                auto it = _scenesDict.find({area, d, cat});
+                if (it == _scenesDict.end()) {
+                    continue;
+                }
+                for (MRScene* s : it->second) {
+                    if (usable(*s)) {
+                        return s;
+                    }
+                }
+            }
+        }
+    }
+    logOnce(std::string("no usable scene at all for area ") + areaName(static_cast<eArea>(area)));
+    return nullptr;
+}
+
+MRScene* SceneManager::addRandomScene(int category, float& pos, int diff, bool addToActiveScenes) {
+    // 1. Difficulty.
+    if (_currentCategory == CANOPY_CATEGORY && canopyDifficulty) {
+        diff = canopyDifficulty();
+    } else if (diff == -1) {
+        diff = difficultyAt(_currentTerciaryLevel, _currentTerciarySectionIndex);
+    }
+    const Area* area = activeArea();
+    const eArea areaType = area ? area->type : eArea::JUNGLE;
+    // 2. Candidates.
+    MRScene* chosen = nullptr;
+    auto it = _scenesDict.find({static_cast<int>(areaType), diff, category});
+    if (it == _scenesDict.end() || it->second.empty()) {
+        logOnce(std::string("no scene chosen for area ") + areaName(areaType) +
+                " diff: " + std::to_string(diff) + " cat: " + std::to_string(category));
+        chosen = fallbackScene(category, diff);
+    } else {
+        std::vector<MRScene*>& candidates = it->second;
+        // 3. Entrance rule.
+        if (_cyclesCount >= NUMBER_OF_CYCLES && areaType == eArea::JUNGLE && diff == 1 &&
+            _currentCategory == ORDINARY_CATEGORY) {
+            if (meters() < PIPE_RESTRICTION_DISTANCE) {
+                chosen = selectScene(candidates, MRScene::eEntrance::CAVE);
+            } else if (_canPipeAppear) {
+                chosen = selectScene(candidates, MRScene::eEntrance::PIPE);
+            } else if (_canCaveAppear) {
+                chosen = selectScene(candidates, MRScene::eEntrance::CAVE);
+            }
+        }
+        // 4. A random valid candidate, with a bounded number of draws.
+        if (!chosen) {
+            const int n = static_cast<int>(candidates.size());
+            for (int draw = 0; draw < MAX_RANDOM_DRAWS && !chosen; ++draw) {
+                MRScene* c = candidates[static_cast<std::size_t>(game().rng().range(0, n))];
+                if (!isNotValidScene(*c)) {
+                    chosen = c;
+                }
+            }
+            for (std::size_t i = 0; !chosen && i < candidates.size(); ++i) {
+                if (!isNotValidScene(*candidates[i])) {
+                    chosen = candidates[i];
+                }
+            }
+            if (!chosen) {
+                logOnce(std::string("no valid scene for area ") + areaName(areaType) +
+                        " diff: " + std::to_string(diff) + " cat: " + std::to_string(category));
+                chosen = fallbackScene(category, diff);
+            }
+        }
+        if (chosen && chosen->maxX <= 0.0f) {
+            logOnce("Scene with size 0!");
+            chosen = fallbackScene(category, diff);
+        }
+    }
+    if (!chosen) {
+        return nullptr;
+    }
+    // 5. Place it.
+    MRScene* placed = addScene(*chosen, pos, addToActiveScenes);
+    if (!placed) {
+        return nullptr;
+    }
+    onNewScene.fire(*placed);
+    // 6. Piranhas under the toucan's flight.
+    if (_currentCategory == TOUCAN_CATEGORY && placed->noPlatforms) {
+        spawnPiranhas(*placed);
+    }
+    return placed;
+}
+
+void SceneManager::spawnPiranhas(MRScene& placed) {
+    const float start = placed.gameObject().position().x - placed.minX;
+    const float end = start + placed.maxX;
+    if (_nextPiranhaPosition < start) {
+        _nextPiranhaPosition = start + getNextPiranhaDistance();
+    }
+    auto* pool = game().find<PoolManager>();
+    while (_nextPiranhaPosition < end) {
+        if (pool) {
+            pool->spawnObject(MRId::PIRANHA_TOUCAN,
+                              {_nextPiranhaPosition, areaFloor() - 0.1f, 0.0f}, true);
+        }
+        _nextPiranhaPosition += getNextPiranhaDistance();
+    }
+}
+
+float SceneManager::getNextPiranhaDistance() {
+    const float m = static_cast<float>(meters());
+    int base = 30 * static_cast<int>(m * -0.005333f + 12.666f);
+    base = std::max(base, 100);
+    const int upper = static_cast<int>(static_cast<float>(base) * 1.5f);
+    return static_cast<float>(game().rng().range(base, upper)) * 2.0f * 0.01f;
+}
+
+bool SceneManager::isNotValidScene(const MRScene& scene) {
+    const Area* area = activeArea();
+    if (!area || area->type != eArea::JUNGLE) {
+        _cyclesCount = 0;
+    }
+    if (scene.entrance == MRScene::eEntrance::CAVE && !_canCaveAppear) {
+        return true;
+    }
+    if (scene.entrance == MRScene::eEntrance::PIPE) {
+        const int m = meters();
+        if (!_canPipeAppear || (m >= PIPE_EARLY_DISTANCE && m < PIPE_RESTRICTION_DISTANCE)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+MRScene* SceneManager::selectScene(std::vector<MRScene*>& scenes, MRScene::eEntrance entrance) {
+    MRUtils::shuffleList(scenes, game().rng());
+    for (MRScene* s : scenes) {
+        if (s->entrance == entrance) {
+            return s;
+        }
+    }
+    game().log().line("cant find pipe or cave scene!");
+    return nullptr;
+}
+
+MRScene* SceneManager::addScene(MRScene& scene, float& pos, bool addToActiveScenes) {
+    // 1. A free instance of the template, or a new one.
+    std::vector<MRScene*>& instances = _scenesPool[scene.index];
+    MRScene* inst = nullptr;
+    for (MRScene* s : instances) {
+        if (!s->inUse) {
+            inst = s;
+            break;
+        }
+    }
+    if (!inst) {
+        const engine::Template* t = scene.sourceTemplate;
+        if (!t) {
+            game().log().line("SceneManager: scene " + std::to_string(scene.index) +
+                              " has no template");
+            return nullptr;
+        }
+        std::string error;
+        engine::SceneObject* o =
+            t->instantiate(game().scene(), game().factory(), _sceneFolder, error);
+        inst = o ? o->getComponent<MRScene>() : nullptr;
+        if (!inst) {
+            game().log().line("SceneManager: cannot build scene " + scene.templateKey + ": " +
+                              error);
+            if (o) {
+                game().scene().destroy(*o);
+            }
+            return nullptr;
+        }
+        inst->sourceTemplate = t;
+        inst->templateKey = scene.templateKey;
+        instances.push_back(inst);
+    }
+    inst->inUse = true;
+    // 2. Place and activate.
+    inst->gameObject().setPosition({scene.minX + pos, areaFloor(), 0.0f});
+    inst->Activate();
+    // 3.-4.
+    if (scene.maxX <= 0.0f) {
+        game().log().line("Scene with size 0!");
+    }
+    pos += scene.maxX;
+    lastScene = inst;
+    lastSceneX = pos;
+    if (addToActiveScenes) {
+        _activeSceneList.push_back(inst);
+    }
+    // 5.-6. Entrances.
+    if (inst->entrance == MRScene::eEntrance::CAVE || inst->entrance == MRScene::eEntrance::PIPE) {
+        _cyclesCount = 0;
+        _lastEntrance = inst->entrance;
+        if (meters() > PIPE_RESTRICTION_DISTANCE) {
+            const bool pipe = inst->entrance == MRScene::eEntrance::PIPE;
+            _canCaveAppear = pipe;
+            _canPipeAppear = !pipe;
+        }
+    }
+    return inst;
+}
+
+void SceneManager::addRestScenes(bool isSwitchingArea) {
+    const auto* logic = game().find<GameLogic>();
+    const engine::SceneObject* ape = logic ? logic->mainCharacterObject() : nullptr;
+    const float x = ape ? ape->position().x : 0.0f;
+    addRestScenesWithPos(x - 4.0f, isSwitchingArea);
+}
+
+void SceneManager::addRestScenesWithPos(float startX, bool isSwitchingArea) {
+    const Area* area = activeArea();
+    if (!area) {
+        return;
+    }
+    const std::string& key = area->getRestScene(isSwitchingArea);
+    const engine::Template* t = key.empty() ? nullptr : _library.find(key);
+    if (!t) {
+        logOnce(std::string("no rest scene for area ") + areaName(area->type) + ": " + key);
+        return;
+    }
+    std::string error;
+    engine::SceneObject* o = t->instantiate(game().scene(), game().factory(), _sceneFolder, error);
+    MRScene* inst = o ? o->getComponent<MRScene>() : nullptr;
+    if (!inst) {
+        game().log().line("SceneManager: cannot build rest scene " + key + ": " + error);
+        if (o) {
+            game().scene().destroy(*o);
+        }
+        return;
+    }
+    inst->sourceTemplate = t;
+    inst->templateKey = key;
+    inst->isClone = true;
+    inst->inUse = true;
+    _activeSceneList.push_back(inst);
+    o->setPosition({startX, areaFloor(), 0.0f});
+    inst->Activate();
+    lastScene = inst;
+    lastSceneX = startX;
+    startX += inst->maxX;
+}
+
+bool SceneManager::checkIfAnimalAppears() {
+    Area* area = activeArea();
+    if (!area || _currentTerciarySectionIndex != 0 || _cyclesCount > 1 ||
+        area->type == eArea::TREE_TOP || meters() < area->animalAppearDistance || isRiding()) {
+        return false;
+    }
+    const bool placed = _canAppearAnimal == 0;
+    if (placed) {
+        const float lastX = lastScene ? lastScene->gameObject().position().x : 0.0f;
+        const bool dashing = isDashing && isDashing();
+        const float x = std::max(lastX + (dashing ? 1.0f : -2.0f), cameraRight() + 0.4f);
+        const float y = areaFloor() + area->getAnimalHeight();
+        if (auto* pool = game().instance<PoolManager>()) {
+            pool->spawnObject(area->animal, {x, y, 0.0f}, true);
+        }
+    }
+    ++_canAppearAnimal;
+    if (_canAppearAnimal > 2 || (area->type == eArea::UNDERWATER && _canAppearAnimal > 1)) {
+        _canAppearAnimal = 0;
+    }
+    return placed;
+}
+
+void SceneManager::clearOffscreenScenes(bool addExtraRest, int safeZoneParts) {
+    _currentTerciarySectionIndex = 0;
+    const float right = cameraRight();
+    float cursor = right;
+    for (std::size_t i = _activeSceneList.size(); i-- > 0;) {
+        if (i >= _activeSceneList.size()) {
+            continue;
+        }
+        MRScene* s = _activeSceneList[i];
+        const float x = s->gameObject().position().x;
+        if (x + s->maxX < right) {
+            continue;
+        }
+        if (x - s->minX > right) {
+            s->clearAllPlatforms();
+            removeScene(*s);
+        } else {
+            cursor = std::max(cursor, s->clearOffscreenObjects());
+        }
+    }
+    const float restCursor = cursor;
+    const Area* area = activeArea();
+    if (safeZoneParts > 0 && area && area->type != eArea::TREE_TOP) {
+        for (int k = 0; k < safeZoneParts; ++k) {
+            _currentTerciarySectionIndex = 0;
+            addRandomScene(ORDINARY_CATEGORY, cursor, -1, true);
+        }
+        _currentTerciarySectionIndex = 1;
+    }
+    if (addExtraRest) {
+        addRestScenesWithPos(restCursor, false);
+    }
+}
+
+void SceneManager::removeScene(MRScene& scene) {
+    auto it = std::find(_activeSceneList.begin(), _activeSceneList.end(), &scene);
+    if (it != _activeSceneList.end()) {
+        _activeSceneList.erase(it);
+    }
+    if (scene.isClone) {
+        // Queued tiles must not outlive the scene they point at.
+        scene.dropQueuedTiles();
+        if (lastScene == &scene) {
+            lastScene = nullptr;
+        }
+        game().scene().destroy(scene.gameObject());
+        return;
+    }
+    scene.inUse = false;
+    scene.resetColliderList();
+    scene.gameObject().setActive(false);
+}
+
+void SceneManager::onAnimalGrabbed() {
+    if (const Area* area = activeArea()) {
+        _currentCategory = area->animalCategory;
+    }
+    clearOffscreenScenes(false, 0);
+    _currentTerciarySectionIndex = 1;
+}
+
+void SceneManager::onSnakeGrabbed() {
+    if (const Area* area = activeArea()) {
+        _currentCategory = area->animalCategory;
+    }
+    _currentTerciarySectionIndex = 0;
+}
+
+void SceneManager::onAnimalEnd() {
+    _currentCategory = ORDINARY_CATEGORY;
+    clearOffscreenScenes(false, 2);
+}
+
+void SceneManager::onTurtleEnd() {
+    _currentCategory = ORDINARY_CATEGORY;
+    clearOffscreenScenes(false, 0);
+    _canAppearAnimal = 1;
+}
+
+void SceneManager::onStartSwitchArea(eArea area) {
+    if (area == eArea::CAVE || area == eArea::TREE_TOP || area == eArea::UNDERWATER) {
+        clearOffscreenScenes(true, 0);
+    }
+}
+
+void SceneManager::onSwitchArea(eArea area) {
+    auto* logic = game().find<GameLogic>();
+    Area* previous = logic ? logic->previousArea : nullptr;
+    Area* next = activeArea();
+    if (previous) {
+        for (std::size_t i = _activeSceneList.size(); i-- > 0;) {
+            if (i >= _activeSceneList.size()) {
+                continue;
+            }
+            MRScene* s = _activeSceneList[i];
+            if (s->area != previous->type) {
+                s->clearAllPlatforms();
+                removeScene(*s);
+            }
+        }
+    }
+    const auto primary = [](eArea a) { return a == eArea::JUNGLE || a == eArea::BEACH; };
+    if (previous && next && primary(previous->type) && primary(area) && previous->type != area) {
+        resetScenes(false);
+        if (logic && logic->isGameRunning()) {
+            previous->areaTerciaryLevel = _currentTerciaryLevel;
+            _currentTerciaryLevel = next->areaTerciaryLevel;
+        }
+    } else {
+        addRestScenes(true);
+    }
+    if (next && meters() > next->animalAppearDistance) {
+        _canAppearAnimal = 1;
+    }
+    _currentTerciarySectionIndex = 0;
+    _currentCategory = area == eArea::TREE_TOP ? TREETOP_CATEGORY : ORDINARY_CATEGORY;
+    if (next) {
+        next->onAreaSwitch();
+    }
+}
+
+void SceneManager::resetScenes(bool fullReset) {
+    _currentCategory = ORDINARY_CATEGORY;
+    _canAppearAnimal = 0;
+    if (fullReset) {
+        if (startObjects) {
+            startObjects->setActive(true);
+        }
+        for (MRObject* barrel : {startBarrel1, startBarrel2}) {
+            if (barrel) {
+                barrel->reset();
+            }
+        }
+        _currentTerciaryLevel = 0;
+        _currentTerciarySectionIndex = 0;
+    } else if (startObjects) {
+        startObjects->setActive(false);
+    }
+    for (std::size_t i = _activeSceneList.size(); i-- > 0;) {
+        if (i < _activeSceneList.size()) {
+            removeScene(*_activeSceneList[i]);
+        }
+    }
+    _activeSceneList.clear();
+    _lastEntrance = MRScene::eEntrance::NONE;
+    _canCaveAppear = true;
+    _canPipeAppear = true;
+    _cyclesCount = 0;
+    addRestScenes(false);
+    _nextPiranhaPosition = 0.0f;
+}
+
+}  // namespace mr

@@ -1,0 +1,65 @@
+// Counts heap allocations of the whole test executable while a generated Jungle run is in
+// its steady state: the spawner churns scene pieces through warm pools.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "world/WorldHarness.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+std::atomic<bool> g_counting{false};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (g_counting.load(std::memory_order_relaxed)) {
+        g_allocations.fetch_add(1, std::memory_order_relaxed);
+        if (std::getenv("MR_ALLOC_TRAP")) {
+            __builtin_trap();
+        }
+    }
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+using namespace mr;
+
+TEST(SteadyRun, AGeneratedJungleRunAllocatesNothingOnceThePoolsAreWarm) {
+    test::WorldHarness h;
+    h.startRun();
+    h.frames(1500);  // warm-up: every kind of piece has been through the pools
+    const std::size_t scenesBefore = h.scenes->activeSceneList().size();
+    const float xBefore = h.logic->mainCharacterObject()->position().x;
+    g_allocations = 0;
+    g_counting = true;
+    for (int i = 0; i < 300; ++i) {
+        h.game.frame();
+    }
+    g_counting = false;
+    const long allocations = g_allocations.load();
+    // The run was really generating: the ape moved on and scenes kept coming and going.
+    EXPECT_TRUE(h.logic->isGameRunning());
+    EXPECT_GT(h.logic->mainCharacterObject()->position().x, xBefore + 15.0f);
+    EXPECT_GE(scenesBefore, 2u);
+    EXPECT_GT(h.spawner->activeList().size(), 10u);
+    EXPECT_EQ(allocations, 0);
+}
