@@ -2,8 +2,11 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "engine/render/AtlasBuilder.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/scene/Template.h"
 #include "game/core/GameComponents.h"
 #include "game/core/GameWiring.h"
@@ -38,6 +41,8 @@ Game::Game(engine::Platform& platform, GameOptions options)
         settings_ = engine::SettingsStore(options_.dataDir / "settings.txt", &log_);
         settings_.load();
     }
+    engine::registerRenderComponents(factory_, renderSystem_, rng_);
+    engine::registerAnimComponents(factory_, animations_);
     registerGameComponents(factory_, *this);
 }
 
@@ -49,7 +54,30 @@ void Game::logMissingInstance(const char* mangledName) const {
     log_.line("Singleton not on scene " + shortTypeName(mangledName));
 }
 
+std::string Game::loadArt() {
+    const std::filesystem::path art = options_.contentDir / "art";
+    if (std::filesystem::is_directory(art)) {
+        // Art is authored at 100 pixels per unit; rasterise at the screen's scale so
+        // sprites stay sharp on large windows.
+        const float scale = std::max(1.0f, static_cast<float>(platform_->screenHeight()) / 720.0f);
+        if (std::string problem =
+                engine::loadArtDirectory(art, platform_->renderer(), atlas_, scale);
+            !problem.empty()) {
+            return problem;
+        }
+        renderSystem_.setAtlas(&atlas_);
+    }
+    const std::filesystem::path anim = options_.contentDir / "anim";
+    if (std::filesystem::is_directory(anim)) {
+        return animations_.loadDirectory(anim, &atlas_);
+    }
+    return {};
+}
+
 std::string Game::boot() {
+    if (std::string problem = loadArt(); !problem.empty()) {
+        return problem;
+    }
     const std::filesystem::path file = options_.contentDir / "main_scene.json";
     nlohmann::json doc;
     if (std::string problem = engine::readJsonFile(file, doc); !problem.empty()) {

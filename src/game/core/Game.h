@@ -8,10 +8,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/anim/AnimatorLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Rng.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Atlas.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/ComponentFactory.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/core/ConstantsMR.h"
@@ -40,7 +43,8 @@ class Game {
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    // Loads content/main_scene.json, builds its objects, and lets the scene start.
+    // Loads the art and animations of content/, then content/main_scene.json, builds its
+    // objects, and lets the scene start.
     // Empty on success; otherwise the problem (file, JSON path, what is wrong).
     std::string boot();
     // Runs one frame; false when the platform asked to quit.
@@ -56,6 +60,9 @@ class Game {
     engine::Rng& rng() { return rng_; }
     engine::SettingsStore& settings() { return settings_; }
     engine::ComponentFactory& factory() { return factory_; }
+    engine::RenderSystem& renderSystem() { return renderSystem_; }
+    const engine::Atlas& atlas() const { return atlas_; }
+    const engine::AnimatorLibrary& animations() const { return animations_; }
     const GameOptions& options() const { return options_; }
     Globals& globals() { return globals_; }
     const Globals& globals() const { return globals_; }
@@ -119,6 +126,7 @@ class Game {
     }
 
   private:
+    std::string loadArt();
     void logMissingInstance(const char* mangledName) const;
     void erase(std::type_index type, void* object) {
         auto it = instances_.find(type);
@@ -133,6 +141,9 @@ class Game {
     engine::Rng rng_;
     engine::SettingsStore settings_;
     engine::ComponentFactory factory_;
+    engine::Atlas atlas_;
+    engine::AnimatorLibrary animations_;
+    engine::RenderSystem renderSystem_;
     Globals globals_;
     QualitySettings quality_;
     std::unordered_map<std::type_index, void*> instances_;

@@ -4,6 +4,7 @@
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
+#include "game/gui/QuickPlay.h"
 #include "game/objects/PowerupManager.h"
 #include "game/player/AdjustAspectRatio.h"
 #include "game/player/InputManager.h"
@@ -26,8 +27,8 @@
 #include "game/world/SpriteAnimator.h"
 #include "game/world/UnscaledParticleAnimator.h"
 #include "game/world/WorldComponents.h"
+#include "game/world/WorldView.h"
 #include "game/world/animationEvents.h"
-#include "game/world/PlaceholderView.h"
 
 namespace mr {
 
@@ -63,7 +64,8 @@ void registerGameComponents(engine::ComponentFactory& factory, Game& game) {
     addType<AdjustAspectRatio>(factory, game, "AdjustAspectRatio");
     addType<PowerupManager>(factory, game, "PowerupManager");
     addType<Area>(factory, game, "Area");
-    addType<PlaceholderView>(factory, game, "PlaceholderView");
+    addType<WorldView>(factory, game, "WorldView");
+    addType<QuickPlay>(factory, game, "QuickPlay");
     addType<GameStats>(factory, game, "GameStats");
     addType<ProfileManager>(factory, game, "ProfileManager");
     addType<MissionManager>(factory, game, "MissionManager");

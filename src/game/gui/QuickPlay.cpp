@@ -1,0 +1,59 @@
+#include "game/gui/QuickPlay.h"
+
+#include "game/core/GameLogic.h"
+#include "game/core/GameStats.h"
+#include "game/player/InputManager.h"
+#include "game/progression/ProfileManager.h"
+
+namespace mr {
+
+namespace {
+// A tap that was meant as a jump must not restart the run at once.
+constexpr float kGameOverGrace = 1.0f;
+}  // namespace
+
+void QuickPlay::start() {
+    if (auto* input = game().instance<InputManager>()) {
+        _tapToken = input->onTapEvent.add([this](engine::Vec2) { onTap(); });
+    }
+    // How long the run has been over, so a late jump tap does not restart it at once.
+    _timerToken = game().engine().onLateFrame.add([this] {
+        const auto* logic = game().find<GameLogic>();
+        if (logic && logic->IsOnGameOver()) {
+            _gameOverTime += game().clock().unscaledDeltaTime();
+        } else {
+            _gameOverTime = 0.0f;
+        }
+    });
+}
+
+void QuickPlay::onDisable() {
+    if (auto* input = game().find<InputManager>()) {
+        input->onTapEvent.remove(_tapToken);
+    }
+    game().engine().onLateFrame.remove(_timerToken);
+    _tapToken = _timerToken = 0;
+}
+
+void QuickPlay::onTap() {
+    auto* logic = game().find<GameLogic>();
+    if (!logic) {
+        return;
+    }
+    if (logic->isOnMainMenu()) {
+        logic->startPlaying(true);
+        return;
+    }
+    if (logic->IsOnGameOver() && _gameOverTime >= kGameOverGrace) {
+        if (auto* stats = game().find<GameStats>()) {
+            stats->commitStats();
+            stats->reset();
+        }
+        if (auto* profile = game().find<ProfileManager>()) {
+            profile->saveData(true);
+        }
+        logic->restart(true, true);
+    }
+}
+
+}  // namespace mr

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/core/FieldReader.h"
+#include "game/core/GameComponent.h"
+
+namespace mr {
+
+// Stands in for the menus until they exist: on the main menu a tap (or Space) presses
+// Play, and after a game over a tap plays again, committing the run's statistics first
+// the way the score screen does.
+class QuickPlay : public GameComponent {
+  public:
+    explicit QuickPlay(Game& game) : GameComponent(game) {}
+    void readFields(engine::FieldReader&) {}
+
+  protected:
+    void start() override;
+    void onDisable() override;
+
+  private:
+    void onTap();
+
+    engine::EventToken _tapToken = 0;
+    engine::EventToken _timerToken = 0;
+    float _gameOverTime = 0.0f;
+};
+
+}  // namespace mr
