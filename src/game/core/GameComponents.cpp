@@ -10,6 +10,7 @@
 #include "game/player/InputManager.h"
 #include "game/player/MRCamera.h"
 #include "game/player/MainCharacter.h"
+#include "game/progression/CloudManager.h"
 #include "game/progression/HatManager.h"
 #include "game/progression/MRAchievementManager.h"
 #include "game/progression/MissionManager.h"
@@ -17,6 +18,7 @@
 #include "game/progression/ProfileManager.h"
 #include "game/progression/RewardManager.h"
 #include "game/progression/ShopManager.h"
+#include "game/services/LocalSavedGames.h"
 #include "game/world/Area.h"
 #include "game/world/CustomFrameStart.h"
 #include "game/world/CustomFrameStartSpriteSheet.h"
@@ -74,6 +76,8 @@ void registerGameComponents(engine::ComponentFactory& factory, Game& game) {
     addType<ParachuteManager>(factory, game, "ParachuteManager");
     addType<RewardManager>(factory, game, "RewardManager");
     addType<MRAchievementManager>(factory, game, "MRAchievementManager");
+    addType<LocalSavedGames>(factory, game, "LocalSavedGames");
+    addType<CloudManager>(factory, game, "CloudManager");
     addJsonType<SpriteAnimator>(factory, game, "SpriteAnimator");
     addJsonType<RandomKnot>(factory, game, "RandomKnot");
     addType<CustomFrameStartSpriteSheet>(factory, game, "CustomFrameStartSpriteSheet");

@@ -6,6 +6,7 @@
 #include "game/gui/IPopupPresenter.h"
 #include "game/player/IMainCharacter.h"
 #include "game/player/InputManager.h"
+#include "game/progression/CloudManager.h"
 #include "game/progression/MissionManager.h"
 #include "game/progression/ProfileManager.h"
 #include "game/world/Area.h"
@@ -151,6 +152,10 @@ void GameLogic::frameUpdate() {
         _startTimer -= game().globals().customDt;
         if (_startTimer <= 0.0f) {
             startRunning();
+        }
+    } else if (_gameState == MAIN_MENU) {
+        if (auto* cloud = game().find<CloudManager>()) {
+            cloud->updateInMainMenu();
         }
     }
     if (_gameState == PLAYING && !onGameUpdate.empty()) {

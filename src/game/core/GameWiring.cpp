@@ -2,6 +2,7 @@
 
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
+#include "game/progression/CloudManager.h"
 #include "game/progression/LoadOldData.h"
 #include "game/progression/MRAchievementManager.h"
 #include "game/progression/ProfileManager.h"
@@ -16,6 +17,12 @@ void wireGameParts(Game& game) {
         if (!files.empty()) {
             profile->setLegacyImport([files] { return makeLegacySaveImport(files); });
         }
+        // Looked up at each save, so a cloud manager that is gone is simply not called.
+        profile->setCloudMerge([&game] {
+            if (auto* cloud = game.find<CloudManager>()) {
+                cloud->mergeLocalDataWithCloud();
+            }
+        });
     }
     // Game services: on a desktop the local player, signed in, with a local store.
     IGameServices* services = game.find<IGameServices>();
