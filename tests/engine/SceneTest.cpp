@@ -132,3 +132,13 @@ TEST(Template, ProblemsNameTheJsonPath) {
         EXPECT_EQ(error, c.expected) << c.json;
     }
 }
+
+TEST(TemplateLibrary, FindsTemplatesByTheirKey) {
+    TemplateLibrary library;
+    library.add(Template("Others/Particle_LavaBubble", nlohmann::json::parse(R"({"name": "a"})")));
+    library.add(Template("animals/crocJungle", nlohmann::json::parse(R"({"name": "b"})")));
+    ASSERT_NE(library.find("animals/crocJungle"), nullptr);
+    EXPECT_EQ(library.find("animals/crocJungle")->data()["name"], "b");
+    EXPECT_EQ(library.find("Others/Particle_LavaBubble")->key(), "Others/Particle_LavaBubble");
+    EXPECT_EQ(library.find(""), nullptr);
+}

@@ -12,8 +12,8 @@ constexpr TextureId kNoTexture = -1;
 
 struct SpriteDraw {
     TextureId texture = kNoTexture;
-    Rect source;       // texels, origin top-left of the texture
-    Rect destination;  // pixels, origin bottom-left of the screen
+    Rect source;                   // texels, origin top-left of the texture
+    Rect destination;              // pixels, origin bottom-left of the screen
     float rotationDegrees = 0.0f;  // counter-clockwise (y up), about the destination's centre
     bool flipX = false;
     Color tint;
@@ -47,8 +47,7 @@ class Renderer {
         for (char c : utf8) {
             codePoints += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
         }
-        return {0.55f * static_cast<float>(pixelSize * codePoints),
-                static_cast<float>(pixelSize)};
+        return {0.55f * static_cast<float>(pixelSize * codePoints), static_cast<float>(pixelSize)};
     }
 
     // Draw calls of the last finished frame (headless keeps counting too).

@@ -64,11 +64,12 @@ void Scene::runPendingStarts() {
     if (pendingStarts_.empty()) {
         return;
     }
-    std::vector<Component*> batch;
-    batch.swap(pendingStarts_);
-    for (Component* c : batch) {
+    startBatch_.clear();
+    startBatch_.swap(pendingStarts_);
+    for (Component* c : startBatch_) {
         c->runStart();
     }
+    startBatch_.clear();
 }
 
 void Scene::flushDestroyed() {

@@ -38,6 +38,7 @@ class Scene {
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> pendingStarts_;
+    std::vector<Component*> startBatch_;  // swapped with pendingStarts_; both keep capacity
     std::vector<SceneObject*> pendingDestroy_;
 };
 

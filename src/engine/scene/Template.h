@@ -50,7 +50,10 @@ class TemplateLibrary {
     // Loads every *.json below `folder`. Empty on success, else "file: JSON path: problem"
     // for the first bad file.
     std::string loadFolder(const std::filesystem::path& folder);
-    void add(Template t) { templates_[t.key()] = std::make_shared<const Template>(std::move(t)); }
+    void add(Template t) {
+        std::string key = t.key();  // before t is moved from
+        templates_[std::move(key)] = std::make_shared<const Template>(std::move(t));
+    }
 
     const Template* find(const std::string& key) const;
     std::size_t size() const { return templates_.size(); }
