@@ -334,8 +334,12 @@ TEST(GameLogic, TutorialSettingDecidesWhetherTheWorldGenerates) {
     off.logic->startPlaying(true);
     EXPECT_TRUE(off.logic->sceneGenerationEnabled);
     RunHarness on(false);
+    on.logic->tutorialPresent = true;
     on.logic->startPlaying(true);
     EXPECT_FALSE(on.logic->sceneGenerationEnabled);
+    RunHarness noTutorial(false);  // a build without the tutorial generates anyway
+    noTutorial.logic->startPlaying(true);
+    EXPECT_TRUE(noTutorial.logic->sceneGenerationEnabled);
 }
 
 TEST(GameLogic, RebirthCountsTheUsedLife) {

@@ -243,7 +243,7 @@ void GameLogic::distanceUpdate() {
 void GameLogic::startPlaying(bool fullreset) {
     auto* profile = game().instance<ProfileManager>();
     const bool tutorialOff = profile && profile->getData(ProfileData::tutorialEnabled) == 1;
-    sceneGenerationEnabled = tutorialOff;
+    sceneGenerationEnabled = tutorialOff || !tutorialPresent;
     _gameState = WAITING_START;
     if (fullreset) {
         meters = 0.0f;

@@ -108,6 +108,9 @@ class GameLogic : public Singleton<GameLogic> {
     // Whether the scene manager's per-frame generation runs (off while the tutorial feeds
     // its own scenes).
     bool sceneGenerationEnabled = true;
+    // Set by the tutorial when it is on the scene: only then can it feed the first run's
+    // scenes, so without it the world generates even on a profile that has not seen it.
+    bool tutorialPresent = false;
 
     // Links to parts that are wired in by their own modules when present.
     std::function<int()> wornHatIndex;            // shop: index of the worn hat
