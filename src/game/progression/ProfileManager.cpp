@@ -109,8 +109,19 @@ void ProfileManager::importLegacySave() {
     if (loader->dataLoadedOK()) {
         loader->copyAllDataToNewData(*this);
     }
-    // Whatever the result, the import is never tried again once this is saved.
+    // Whatever the result, the import is never tried again. The flag and what was copied
+    // reach the disk now rather than at the first save point, which a player who quits at
+    // once never reaches: the next start would import again. The keys stay marked, so the
+    // next save writes them as well.
     setData(ProfileData::readDataFromOldFileOnlyOnce, 1, false);
+    engine::SettingsStore& store = game().settings();
+    for (int i = 0; i < PROFILE_DATA_COUNT; ++i) {
+        const auto key = static_cast<ProfileData>(i);
+        if (_profileDataChanged[slot(key)]) {
+            store.set(profileDataName(key), _profileData[slot(key)]);
+        }
+    }
+    store.flush();  // a failure is logged by the store, which retries at the next flush
 }
 
 void ProfileManager::loadMissionsData() {
