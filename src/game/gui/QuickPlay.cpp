@@ -18,7 +18,12 @@ void QuickPlay::start() {
     }
     // How long the run has been over, so a late jump tap does not restart it at once.
     _timerToken = game().engine().onLateFrame.add([this] {
-        const auto* logic = game().find<GameLogic>();
+        auto* logic = game().find<GameLogic>();
+        // The menu has no opening animation yet: its intro is over once it is shown.
+        if (logic && logic->isOnMainMenu() && !_introReported) {
+            _introReported = true;
+            logic->OnMainMenuIntroFinished();
+        }
         if (logic && logic->IsOnGameOver()) {
             _gameOverTime += game().clock().unscaledDeltaTime();
         } else {

@@ -8,7 +8,8 @@ namespace mr {
 
 // Stands in for the menus until they exist: on the main menu a tap (or Space) presses
 // Play, and after a game over a tap plays again, committing the run's statistics first
-// the way the score screen does.
+// the way the score screen does. The main menu's intro counts as finished when the menu is
+// first shown (sign-in and the first-launch questions hang on that).
 class QuickPlay : public GameComponent {
   public:
     explicit QuickPlay(Game& game) : GameComponent(game) {}
@@ -24,6 +25,7 @@ class QuickPlay : public GameComponent {
     engine::EventToken _tapToken = 0;
     engine::EventToken _timerToken = 0;
     float _gameOverTime = 0.0f;
+    bool _introReported = false;
 };
 
 }  // namespace mr
