@@ -8,6 +8,12 @@
 
 #include "world/WorldHarness.h"
 
+// The replacements below pair malloc with free on purpose; GCC cannot see that through
+// inlining and warns at every delete of this file.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 namespace {
 std::atomic<long> g_allocations{0};
 std::atomic<bool> g_counting{false};
@@ -16,9 +22,6 @@ std::atomic<bool> g_counting{false};
 void* operator new(std::size_t size) {
     if (g_counting.load(std::memory_order_relaxed)) {
         g_allocations.fetch_add(1, std::memory_order_relaxed);
-        if (std::getenv("MR_ALLOC_TRAP")) {
-            __builtin_trap();
-        }
     }
     if (void* p = std::malloc(size == 0 ? 1 : size)) {
         return p;
