@@ -24,6 +24,16 @@ class Obstacle : public MRObject {
     virtual void onPlayerHit(bool hasExtraLives) { (void)hasExtraLives; }
     // A contact reported by a child trigger of the obstacle; empty in the base.
     virtual void hitSomething(engine::BoxTrigger& collider) { (void)collider; }
+    // Counts a hit's statistics, once per obstacle; the contact dispatch calls it after
+    // every hit it hands to the obstacle. The base only marks the obstacle as counted;
+    // the statistics table by id fills it in.
+    virtual void countObstacleStat(bool obstacleDestroyed) {
+        (void)obstacleDestroyed;
+        alreadyCollided = true;
+    }
+    // The frog's bounce (BEACH_FROG), called by the contact dispatch after the hit; the
+    // frog kind overrides it.
+    virtual void hitFrog() {}
 
     int bananas = 0;
     bool killonHit = false;
