@@ -8,10 +8,9 @@
 namespace mr {
 
 Hat::Hat(ShopManager& shop, const ItemCatalogue::HatEntry& entry)
-    : Item(shop, static_cast<ProfileData>(FIRST_HAT_KEY + static_cast<int>(entry.hatIndex)),
-           entry.texts, entry.price),
-      hatIndex(entry.hatIndex),
-      ingameAssetUrl(entry.ingameAssetUrl) {}
+    : WearableItem(shop, static_cast<ProfileData>(FIRST_HAT_KEY + static_cast<int>(entry.hatIndex)),
+                   entry.texts, entry.price, entry.ingameAssetUrl),
+      hatIndex(entry.hatIndex) {}
 
 bool Hat::isRewardLocked() const {
     return keyValue() == AVAILABLE && shop().isHatLocked(hatIndex);
@@ -34,14 +33,6 @@ bool Hat::buy() {
     }
     reportPurchase(bananasBefore);
     return true;
-}
-
-bool Hat::isBought() const {
-    return Item::isBought();
-}
-
-bool Hat::canBuy() const {
-    return Item::canBuy();
 }
 
 bool Hat::equip() {
@@ -78,31 +69,6 @@ bool Hat::isEquipped() {
     }
     shop().setEquippedHat(this);
     return true;
-}
-
-bool Hat::isLocked() const {
-    return keyValue() == AVAILABLE;
-}
-
-void Hat::updateContent() {
-    _canOpen = !isRewardLocked();
-    Item::updateContent();
-}
-
-BarContent Hat::barContent() const {
-    BarContent c = baseContent();
-    if (isBought()) {
-        const bool worn = keyValue() == EQUIPPED;
-        c.showEquipButton = !worn;
-        c.showUnequipButton = worn;
-    } else if (isRewardLocked()) {
-        c.locked = true;
-        c.title = LOCKED_TITLE;
-    } else {
-        c.showBuyButton = true;
-        c.confirmText = CONFIRM_TEXT;
-    }
-    return c;
 }
 
 }  // namespace mr

@@ -8,11 +8,11 @@
 namespace mr {
 
 Parachute::Parachute(ShopManager& shop, const ItemCatalogue::ParachuteEntry& entry)
-    : Item(shop,
-           static_cast<ProfileData>(FIRST_PARACHUTE_KEY + static_cast<int>(entry.parachuteIndex)),
-           entry.texts, entry.price),
-      parachuteIndex(entry.parachuteIndex),
-      ingameAssetUrl(entry.ingameAssetUrl) {}
+    : WearableItem(
+          shop,
+          static_cast<ProfileData>(FIRST_PARACHUTE_KEY + static_cast<int>(entry.parachuteIndex)),
+          entry.texts, entry.price, entry.ingameAssetUrl),
+      parachuteIndex(entry.parachuteIndex) {}
 
 bool Parachute::isRewardLocked() const {
     return keyValue() == AVAILABLE && shop().isParachuteLocked(parachuteIndex);
@@ -35,14 +35,6 @@ bool Parachute::buy() {
     }
     reportPurchase(bananasBefore);
     return true;
-}
-
-bool Parachute::isBought() const {
-    return Item::isBought();
-}
-
-bool Parachute::canBuy() const {
-    return Item::canBuy();
 }
 
 bool Parachute::equip() {
@@ -82,31 +74,6 @@ bool Parachute::isEquipped() {
     }
     shop().setEquippedParachute(this);
     return true;
-}
-
-bool Parachute::isLocked() const {
-    return keyValue() == AVAILABLE;
-}
-
-void Parachute::updateContent() {
-    _canOpen = !isRewardLocked();
-    Item::updateContent();
-}
-
-BarContent Parachute::barContent() const {
-    BarContent c = baseContent();
-    if (isBought()) {
-        const bool worn = keyValue() == EQUIPPED;
-        c.showEquipButton = !worn;
-        c.showUnequipButton = worn;
-    } else if (isRewardLocked()) {
-        c.locked = true;
-        c.title = LOCKED_TITLE;
-    } else {
-        c.showBuyButton = true;
-        c.confirmText = CONFIRM_TEXT;
-    }
-    return c;
 }
 
 }  // namespace mr
