@@ -5,12 +5,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/bot/HeadlessRunner.h"
+#include "game/bot/Replay.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
@@ -22,8 +27,19 @@ namespace {
 constexpr const char* kUsage =
     "usage: marimbo [options]\n"
     "  --headless            run without a display (virtual clock, no drawing or sound)\n"
-    "  --frames N            headless: number of frames to run (default 600)\n"
+    "  --frames N            headless: number of frames to run (default 600; with\n"
+    "                        --autoplay, --record or --replay: no limit)\n"
     "  --seed S              seed of the game's random generator (default 1)\n"
+    "  --autoplay            headless: the bot plays, from the menu through every game over\n"
+    "  --runs N              with --autoplay: stop after N runs (default 1); prints a line\n"
+    "                        per run and a summary\n"
+    "  --max-seconds T       with --autoplay: a run still going after T seconds of game\n"
+    "                        time is ended by the runner (default 900)\n"
+    "  --check-invariants    headless: check the world's invariants every frame; exit 1\n"
+    "                        when one breaks\n"
+    "  --record FILE         headless: write the seed, settings and every frame's input\n"
+    "  --replay FILE         headless: play a recorded session back and check that it\n"
+    "                        reaches the recorded state (exit 1 when it does not)\n"
     "  --data-dir DIR        where the profile and log live\n"
     "                        (default $XDG_DATA_HOME/marimbo or ~/.local/share/marimbo;\n"
     "                        a headless run keeps its profile in memory unless given one)\n"
@@ -36,6 +52,14 @@ constexpr const char* kUsage =
 struct Options {
     bool headless = false;
     long frames = 600;
+    bool framesGiven = false;
+    bool seedGiven = false;
+    bool autoplay = false;
+    long runs = 1;
+    double maxSeconds = 900.0;
+    bool checkInvariants = false;
+    std::optional<fs::path> recordFile;
+    std::optional<fs::path> replayFile;
     std::uint64_t seed = 1;
     std::optional<fs::path> dataDir;
     std::optional<fs::path> contentDir;
@@ -80,12 +104,44 @@ int parseArgs(int argc, char** argv, Options& o) {
                 return 2;
             }
             o.frames = static_cast<long>(n);
+            o.framesGiven = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+            o.headless = true;
+        } else if (a == "--check-invariants") {
+            o.checkInvariants = true;
+            o.headless = true;
+        } else if (a == "--runs") {
+            if (!parseNumber(value(), n) || n < 1) {
+                std::fprintf(stderr, "marimbo: --runs needs a whole number >= 1\n%s", kUsage);
+                return 2;
+            }
+            o.runs = static_cast<long>(n);
+        } else if (a == "--max-seconds") {
+            const char* v = value();
+            char* end = nullptr;
+            const double t = v ? std::strtod(v, &end) : 0.0;
+            if (!v || !*v || *end != '\0' || !(t > 0.0) || t > 1.0e7) {
+                std::fprintf(stderr, "marimbo: --max-seconds needs a number of seconds > 0\n%s",
+                             kUsage);
+                return 2;
+            }
+            o.maxSeconds = t;
+        } else if (a == "--record" || a == "--replay") {
+            const char* v = value();
+            if (!v || !*v) {
+                std::fprintf(stderr, "marimbo: %s needs a file\n%s", a.c_str(), kUsage);
+                return 2;
+            }
+            (a == "--record" ? o.recordFile : o.replayFile) = fs::path(v);
+            o.headless = true;
         } else if (a == "--seed") {
             if (!parseNumber(value(), n) || n < 0) {
                 std::fprintf(stderr, "marimbo: --seed needs a whole number >= 0\n%s", kUsage);
                 return 2;
             }
             o.seed = static_cast<std::uint64_t>(n);
+            o.seedGiven = true;
         } else if (a == "--data-dir" || a == "--content-dir") {
             const char* v = value();
             if (!v || !*v) {
@@ -110,7 +166,32 @@ int parseArgs(int argc, char** argv, Options& o) {
             return 2;
         }
     }
+    if (o.replayFile && (o.autoplay || o.recordFile)) {
+        std::fprintf(stderr,
+                     "marimbo: --replay plays recorded input; it does not combine with "
+                     "--autoplay or --record\n%s",
+                     kUsage);
+        return 2;
+    }
     return -1;
+}
+
+bool readFile(const fs::path& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    out = text.str();
+    return !in.bad();
+}
+
+bool writeFile(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.flush();
+    return static_cast<bool>(out);
 }
 
 fs::path executableDir() {
@@ -148,6 +229,29 @@ int main(int argc, char** argv) {
     if (int status = parseArgs(argc, argv, opts); status >= 0) {
         return status;
     }
+    std::optional<mr::ReplayData> replay;
+    if (opts.replayFile) {
+        std::string text;
+        if (!readFile(*opts.replayFile, text)) {
+            std::fprintf(stderr, "marimbo: cannot read %s\n", opts.replayFile->string().c_str());
+            return 1;
+        }
+        mr::ReplayParseResult parsed = mr::parseReplay(text);
+        if (!parsed.data) {
+            std::fprintf(stderr, "marimbo: %s: %s\n", opts.replayFile->string().c_str(),
+                         parsed.error.c_str());
+            return 1;
+        }
+        replay = std::move(parsed.data);
+        if (opts.seedGiven && opts.seed != replay->seed) {
+            std::fprintf(stderr, "marimbo: the replay's seed %llu is used, not --seed %llu\n",
+                         static_cast<unsigned long long>(replay->seed),
+                         static_cast<unsigned long long>(opts.seed));
+        }
+        opts.seed = replay->seed;
+        opts.width = replay->width;
+        opts.height = replay->height;
+    }
 
     mr::GameOptions gameOptions;
     gameOptions.seed = opts.seed;
@@ -164,12 +268,24 @@ int main(int argc, char** argv) {
     ps.width = opts.width;
     ps.height = opts.height;
     ps.fontPath = (gameOptions.contentDir / "fonts" / "DejaVuSans.ttf").string();
+    if (replay) {
+        ps.headlessFrameSeconds = replay->frameSeconds;
+    }
 
     mr::engine::Log bootLog;
     auto platform = mr::engine::createPlatform(ps, bootLog);
     if (!platform) {
         std::fprintf(stderr, "marimbo: cannot open a window (no display?); try --headless\n");
         return 1;
+    }
+
+    auto* headless = dynamic_cast<mr::engine::HeadlessPlatform*>(platform.get());
+    if (opts.headless && !headless) {
+        std::fprintf(stderr, "marimbo: no headless platform in this build\n");
+        return 1;
+    }
+    if (replay) {
+        headless->setScreenDpi(replay->dpi);
     }
 
     mr::Game game(*platform, gameOptions);
@@ -182,6 +298,73 @@ int main(int argc, char** argv) {
         while (game.frame()) {
         }
         return 0;
+    }
+
+    if (opts.autoplay || opts.recordFile || replay || opts.checkInvariants) {
+        mr::RunnerOptions ro;
+        ro.autoplay = opts.autoplay;
+        ro.runs = opts.autoplay ? opts.runs : 1;
+        ro.maxRunSeconds = opts.autoplay ? opts.maxSeconds : -1.0;
+        if (replay) {
+            ro.maxRunSeconds = replay->runLimitSeconds > 0.0 ? replay->runLimitSeconds : -1.0;
+        }
+        ro.maxFrames = opts.framesGiven || !(opts.autoplay || replay) ? opts.frames : -1;
+        ro.checkInvariants = opts.checkInvariants;
+        mr::ReplayData recording;
+        if (opts.recordFile) {
+            recording.version = MARIMBO_VERSION;
+            recording.seed = opts.seed;
+            recording.frameSeconds = ps.headlessFrameSeconds;
+            recording.width = headless->screenWidth();
+            recording.height = headless->screenHeight();
+            recording.dpi = headless->screenDpi();
+            recording.runLimitSeconds = ro.maxRunSeconds > 0.0 ? ro.maxRunSeconds : 0.0;
+            ro.record = &recording;
+        }
+        ro.replay = replay ? &*replay : nullptr;
+        if (!opts.autoplay && !replay) {
+            ro.runs = 1L << 40;  // only the frame count ends a session without the bot
+        }
+        mr::HeadlessRunner runner(game, *headless, ro);
+        runner.onRunEnded = [](const mr::RunReport& r) {
+            std::printf("%s\n", mr::formatRunLine(r).c_str());
+            std::fflush(stdout);
+        };
+        const mr::RunnerResult result = runner.run();
+        std::printf("%s\n",
+                    mr::formatSummary(result.runs, result.frames, result.gameSeconds).c_str());
+        std::printf("checksum %016llx frames=%ld\n",
+                    static_cast<unsigned long long>(result.checksum), result.frames);
+        int status = 0;
+        if (!result.failure.empty()) {
+            std::fprintf(stderr, "marimbo: invariant broken at %s\n", result.failure.c_str());
+            status = 1;
+        }
+        if (opts.recordFile) {
+            recording.frames = result.frames;
+            recording.checksum = result.checksum;
+            if (!writeFile(*opts.recordFile, mr::formatReplay(recording))) {
+                std::fprintf(stderr, "marimbo: cannot write %s\n",
+                             opts.recordFile->string().c_str());
+                status = 1;
+            }
+        }
+        if (replay) {
+            if (result.frames != replay->frames) {
+                std::fprintf(stderr, "marimbo: replay ran %ld of %ld frames\n", result.frames,
+                             replay->frames);
+                status = 1;
+            } else if (replay->checksum && *replay->checksum != result.checksum) {
+                std::fprintf(stderr,
+                             "marimbo: replay diverged: recorded checksum %016llx, got %016llx\n",
+                             static_cast<unsigned long long>(*replay->checksum),
+                             static_cast<unsigned long long>(result.checksum));
+                status = 1;
+            } else {
+                std::printf("replay ok\n");
+            }
+        }
+        return status;
     }
 
     for (long f = 0; f < opts.frames; ++f) {

@@ -1,0 +1,718 @@
+#include "game/bot/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "engine/physics/BoxTrigger.h"
+#include "engine/scene/SceneObject.h"
+#include "game/core/ConstantsMR.h"
+#include "game/core/Game.h"
+#include "game/core/GameLogic.h"
+#include "game/objects/MRObject.h"
+#include "game/objects/Obstacle.h"
+#include "game/objects/Pickup.h"
+#include "game/objects/PowerupManager.h"
+#include "game/player/InputManager.h"
+#include "game/player/MainCharacter.h"
+#include "game/player/MoveController.h"
+#include "game/progression/ShopManager.h"
+#include "game/world/MRScene.h"
+#include "game/world/SceneManager.h"
+#include "game/world/SpawnManager.h"
+
+namespace mr {
+
+namespace {
+
+constexpr float APE_HALF_WIDTH = MainCharacter::COLLISION_DEFAULT_SIZE_X * 0.5f;
+constexpr float APE_HEIGHT = MainCharacter::COLLISION_DEFAULT_SIZE_Y;
+constexpr float PICK_RADIUS_SQR = 0.5f * 0.5f;
+constexpr int MAX_BANANAS = 64;
+constexpr int REPLAN_EVERY = 12;
+constexpr int MENU_TAP_EVERY = 30;
+constexpr int LIANA_HOLD_FRAMES = 25;
+// A swipe's finger: down, three moves, up.
+constexpr int SWIPE_FRAMES = 5;
+// Frames the ape cannot be hurt by standable obstacles after a fast fall begins.
+constexpr int FAST_FALL_INVULNERABLE_FRAMES = MainCharacter::FRAMES_OF_INVULNERABILITY;
+
+bool inAir(PlayerStates s) {
+    return s == PlayerStates::Jump || s == PlayerStates::FastFall || s == PlayerStates::Fly ||
+           s == PlayerStates::Swim || s == PlayerStates::Dead;
+}
+
+engine::Rect apeBox(engine::Vec2 feet) {
+    return {feet.x - APE_HALF_WIDTH, feet.y, APE_HALF_WIDTH * 2.0f, APE_HEIGHT};
+}
+
+float boxDistance(const engine::Rect& a, const engine::Rect& b) {
+    const float dx = std::max({b.left() - a.right(), a.left() - b.right(), 0.0f});
+    const float dy = std::max({b.bottom() - a.top(), a.bottom() - b.top(), 0.0f});
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(Game& game, engine::GestureSynth& gestures)
+    : _game(game), _gestures(gestures) {
+    _boxes.reserve(256);
+    _bananas.reserve(MAX_BANANAS);
+    _candidates.reserve(96);
+}
+
+void AutoPlayer::step() {
+    const GameLogic* logic = _game.find<GameLogic>();
+    if (!logic) {
+        return;
+    }
+    if (_fingerBusy > 0) {
+        --_fingerBusy;
+    }
+    if (!logic->isGameRunning()) {
+        _havePlan = false;
+        playMenusStep(*logic);
+        return;
+    }
+    if (!_ape) {
+        if (engine::SceneObject* o = logic->mainCharacterObject()) {
+            _ape = o->getComponent<MainCharacter>();
+        }
+    }
+    if (!_ape || !_ape->moveController()) {
+        return;
+    }
+    playRun(*_ape);
+}
+
+void AutoPlayer::playMenusStep(const GameLogic& logic) {
+    if (_fingerDown) {
+        _gestures.release();
+        _fingerDown = false;
+        return;
+    }
+    if (!playMenus || logic.isPaused()) {
+        return;
+    }
+    if (!logic.isOnMainMenu() && !logic.IsOnGameOver()) {
+        _menuTimer = 0;
+        return;
+    }
+    if (++_menuTimer < MENU_TAP_EVERY || !_gestures.idle()) {
+        return;
+    }
+    _menuTimer = 0;
+    _gestures.press();
+    _gestures.release();
+    ++_counters.menuTaps;
+}
+
+// ---------------------------------------------------------------------------------------
+// What the player sees
+
+void AutoPlayer::readWorld(const MainCharacter& ape) {
+    _boxes.clear();
+    _bananas.clear();
+    const float apeX = ape.getPosition().x;
+    const float xmin = apeX - 1.5f;
+    const float xmax = apeX + ConstantsMR::MAX_VELOCITY * HORIZON * _dt * 1.6f + 2.0f;
+    auto inWindow = [&](const engine::Rect& r) { return r.right() >= xmin && r.left() <= xmax; };
+
+    if (const auto* scenes = _game.find<SceneManager>()) {
+        for (const MRScene* scene : scenes->activeSceneList()) {
+            for (const MRPlatforms& g : scene->platformGroups) {
+                if (!g.collision || !g.collision->activeInHierarchy()) {
+                    continue;
+                }
+                const auto* box = g.collision->getComponent<engine::BoxTrigger>();
+                if (!box || !box->isActiveAndEnabled()) {
+                    continue;
+                }
+                const engine::Rect r = box->worldRect();
+                if (inWindow(r)) {
+                    _boxes.push_back(
+                        {r, g.isGround() ? BoxKind::Ground : BoxKind::Floating, false});
+                }
+            }
+        }
+    }
+    const auto* spawner = _game.find<SpawnManager>();
+    if (!spawner) {
+        return;
+    }
+    for (const MRObject* o : spawner->activeList()) {
+        const MRObject::Family family = o->family();
+        if (family == MRObject::Family::Platform || family == MRObject::Family::PlatformBreakable ||
+            family == MRObject::Family::Object) {
+            continue;
+        }
+        const engine::SceneObject* node = o->node();
+        if (!node || !node->activeInHierarchy()) {
+            continue;
+        }
+        const engine::Vec3 p = node->position();
+        if (p.x < xmin - 3.0f || p.x > xmax + 3.0f) {
+            continue;
+        }
+        if (family == MRObject::Family::Pickup) {
+            const auto* pickup = static_cast<const Pickup*>(o);
+            if (!pickup->picked && static_cast<int>(_bananas.size()) < MAX_BANANAS && p.x >= xmin &&
+                p.x <= xmax) {
+                _bananas.push_back(p.xy());
+            }
+            continue;
+        }
+        const engine::BoxTrigger* trigger = node->getComponent<engine::BoxTrigger>();
+        if (!trigger) {
+            trigger = node->getComponentInChildren<engine::BoxTrigger>();
+        }
+        if (!trigger || !trigger->isActiveAndEnabled()) {
+            continue;
+        }
+        const engine::Rect r = trigger->worldRect();
+        if (!inWindow(r)) {
+            continue;
+        }
+        if (family == MRObject::Family::Animal) {
+            _boxes.push_back({r, BoxKind::Animal, false});
+            continue;
+        }
+        const auto* obstacle = dynamic_cast<const Obstacle*>(o);
+        if (!obstacle) {
+            continue;
+        }
+        if (o->mrId == MRId::ROPE) {
+            _boxes.push_back({r, BoxKind::Liana, false});
+            continue;
+        }
+        const std::string& tag = trigger->gameObject().tag();
+        if (tag == "PlatformObstacle") {
+            const bool side = obstacle->_hitReactionType != Obstacle::ReactionTypes::None;
+            _boxes.push_back({r, BoxKind::Standable, side});
+        } else if (tag == "Obstacle" && obstacle->killonHit) {
+            _boxes.push_back({r, BoxKind::Deadly, true});
+        }
+    }
+}
+
+AutoPlayer::Sim AutoPlayer::currentSim(const MainCharacter& ape) const {
+    const MoveController& mc = *ape.moveController();
+    Sim s;
+    s.pos = mc.position();
+    s.vel = mc.getVelocity();
+    s.desired = mc.getDesiredVelocity();
+    s.gravity = mc.gravity();
+    s.touchTimer = mc.isTouchingPlatform() ? ConstantsMR::TOUCHING_PLATFORM_MIN_TIME : 0.0f;
+    s.tackleTimer = mc.tackleTimer();
+    s.tackleExtra = mc.tackleExtraTimer();
+    const float dashPart = ConstantsMR::TACKLE_TIME - ConstantsMR::TACKLE_START_TIME;
+    s.tackleStart = s.tackleTimer > dashPart ? s.tackleTimer - dashPart : 0.0f;
+    s.lastY.fill(s.pos.y);
+    s.state = mc.getMoveState();
+    s.falling = mc.isFalling();
+    s.gliding = mc.isGliding();
+    s.touching = _fingerDown;
+    s.ffLevel = s.state == PlayerStates::FastFall ? std::max(mc.currentPlatformHeight(), 1) : 0;
+    s.invulnerableFrames = ape.isInvulnerable() ? 5 : 0;
+    const auto* powerups = _game.find<PowerupManager>();
+    s.dashReady = powerups && powerups->isPowerDashReady();
+    return s;
+}
+
+// ---------------------------------------------------------------------------------------
+// Prediction
+
+void AutoPlayer::applyGesture(Sim& s, Gesture g, int phase) const {
+    auto began = [&] {
+        // The tap: a jump from the ground (or a buffered jump in the air, which lands
+        // nowhere in time to matter); the press: a glide while falling.
+        if (s.state == PlayerStates::Run) {
+            s.impulse.y = ConstantsMR::JUMP_STRENGTH;
+            s.touchTimer = 0.0f;
+            s.ffLevel = 0;
+            s.falling = false;
+            s.gliding = false;
+            s.vel.y = 0.0f;
+            s.state = PlayerStates::Jump;
+        }
+        s.touching = true;
+        if ((s.state == PlayerStates::Jump || s.state == PlayerStates::FastFall) && s.falling) {
+            s.gliding = true;
+            s.gravity = 0.0f;
+            s.vel.y = _glideSink;
+        }
+    };
+    auto released = [&] {
+        s.touching = false;
+        if (s.gliding) {
+            s.gliding = false;
+            if (s.state == PlayerStates::Jump || s.state == PlayerStates::FastFall) {
+                s.gravity = ConstantsMR::WORLD_GRAVITY;
+            }
+        }
+    };
+    switch (g) {
+        case Gesture::Press:
+            if (phase == 0) {
+                began();
+            }
+            return;
+        case Gesture::Release:
+            if (phase == 0) {
+                released();
+            }
+            return;
+        case Gesture::SwipeDown:
+        case Gesture::SwipeRight:
+            break;
+    }
+    if (phase == 0) {
+        began();
+        return;
+    }
+    if (phase == SWIPE_FRAMES - 1) {
+        released();
+        return;
+    }
+    if (phase < 1 || phase > 3 || !s.touching) {
+        return;  // not recognised yet, or already done (the release came with it)
+    }
+    if (g == Gesture::SwipeDown) {
+        if (s.state == PlayerStates::Tackle || s.state == PlayerStates::FastFall ||
+            s.state == PlayerStates::Dead ||
+            s.pos.y < _groundLine + ConstantsMR::FAST_FALL_MIN_HEIGHT) {
+            return;
+        }
+        s.ffLevel = static_cast<int>(
+            std::trunc((s.pos.y + 0.1f - _groundLine) / ConstantsMR::PLATFORM_SEPARATION));
+        s.state = PlayerStates::FastFall;
+        s.impulse.y = MoveController::FAST_FALL_IMPULSE;
+        s.gravity = ConstantsMR::WORLD_GRAVITY;
+        s.invulnerableFrames = FAST_FALL_INVULNERABLE_FRAMES;
+        s.gliding = false;
+        released();
+        return;
+    }
+    if (!s.dashReady || s.state == PlayerStates::Tackle || s.state == PlayerStates::Fly ||
+        s.state == PlayerStates::Swim || s.state == PlayerStates::Dead || s.tackleTimer > 0.0f ||
+        s.tackleExtra > 0.0f) {
+        return;
+    }
+    s.dashReady = false;
+    s.tackleTimer = ConstantsMR::TACKLE_TIME;
+    s.tackleStart = ConstantsMR::TACKLE_START_TIME;
+    s.gravity = 0.0f;
+    s.state = PlayerStates::Tackle;
+    s.pos.y = s.lastY[static_cast<std::size_t>((s.lastYIndex + 1) % 3)];
+    s.vel.y = 0.0f;
+    s.falling = false;
+    released();
+}
+
+bool AutoPlayer::stepSim(Sim& s, Outcome& out, int frame) const {
+    (void)frame;
+    const float dt = _dt;
+    // Velocity.
+    s.desired =
+        std::min(s.desired + ConstantsMR::HORIZONTAL_ACCELERATION * dt, ConstantsMR::MAX_VELOCITY);
+    if (std::fabs(s.desired - s.vel.x) < 0.002f) {
+        s.vel.x = s.desired;
+    } else if (!(s.tackleTimer > 0.0f)) {
+        s.vel.x += (s.desired - s.vel.x) * MoveController::VELOCITY_APPROACH_RATE * dt;
+    }
+    s.vel += s.impulse;
+    s.vel.y += s.gravity * dt;
+    s.impulse = {};
+    auto startFall = [&] {
+        s.falling = true;
+        if (s.touching && s.state == PlayerStates::Jump) {
+            s.gliding = true;
+            s.gravity = 0.0f;
+            s.vel.y = _glideSink;
+        }
+    };
+    if (inAir(s.state) && s.vel.y < 0.0f && !s.falling) {
+        startFall();
+    }
+    if (s.state == PlayerStates::Tackle) {
+        s.vel.y = 0.0f;
+        s.tackleTimer -= dt;
+        if (s.tackleTimer <= 0.0f) {
+            s.gravity = ConstantsMR::WORLD_GRAVITY;
+            s.state = PlayerStates::Jump;
+            s.tackleTimer = 0.0f;
+            s.tackleExtra = ConstantsMR::TACKLE_EXTRA_TIME;
+        } else if (s.tackleStart > 0.0f) {
+            s.tackleStart -= dt;
+        } else {
+            s.vel.x = s.desired * ConstantsMR::TACKLE_VELOCITY_FACTOR;
+        }
+    }
+    s.tackleExtra -= dt;
+    s.lastYIndex = (s.lastYIndex + 1) % 3;
+    s.lastY[static_cast<std::size_t>(s.lastYIndex)] = s.pos.y;
+
+    // Position.
+    const PlayerStates before = s.state;
+    s.pos.x += s.vel.x * dt;
+    s.pos.y += std::max(s.vel.y * dt, MoveController::MIN_VERTICAL_MOVEMENT_PER_FRAME);
+    if (before == PlayerStates::Run && s.touchTimer <= 0.0f) {
+        s.state = PlayerStates::Jump;
+        startFall();
+    }
+    if (s.falling && s.pos.y < _waterLine) {
+        if (++s.framesBelow >= 2) {
+            return !_waterKills;  // water kills; the treetop and the cave drop to another area
+        }
+    } else {
+        s.framesBelow = 0;
+    }
+    s.touchTimer -= dt;
+    if (s.invulnerableFrames > 0) {
+        --s.invulnerableFrames;
+    }
+
+    // Contacts.
+    auto hitPlatform = [&](float height, bool canIgnore) {
+        if (canIgnore && s.ffLevel > 0) {
+            const int level = static_cast<int>(
+                std::trunc((s.pos.y + ConstantsMR::PLATFORM_COLLISION_THRESHOLD - _groundLine) /
+                           ConstantsMR::PLATFORM_SEPARATION));
+            if (level >= s.ffLevel) {
+                return;
+            }
+        }
+        const bool fromAir = s.state == PlayerStates::Jump || s.state == PlayerStates::FastFall;
+        if (fromAir && s.falling) {
+            s.pos.y = height;
+            s.falling = false;
+            if (s.gliding) {
+                s.gliding = false;
+            }
+            s.gravity = ConstantsMR::WORLD_GRAVITY;
+            s.state = PlayerStates::Run;
+            s.vel.y = 0.0f;
+            s.touchTimer = ConstantsMR::TOUCHING_PLATFORM_MIN_TIME;
+            s.ffLevel = 0;
+        } else if (s.state == PlayerStates::Run &&
+                   std::fabs(height - s.pos.y) <
+                       ConstantsMR::RUNNING_PLATFORM_COLLISION_THRESHOLD) {
+            s.pos.y = height;
+            s.vel.y = 0.0f;
+            s.touchTimer = ConstantsMR::TOUCHING_PLATFORM_MIN_TIME;
+        }
+    };
+    if (_flatGround && s.pos.y <= _groundLine + MainCharacter::GROUND_CONTACT_OFFSET &&
+        s.pos.y > _groundLine - MainCharacter::FLAT_GROUND_DEPTH) {
+        hitPlatform(_groundLine, false);
+    }
+    const bool invincible = s.state == PlayerStates::Tackle || s.tackleExtra > 0.0f;
+    engine::Rect p = apeBox(s.pos);
+    for (const WorldBox& b : _boxes) {
+        const engine::Rect& c = b.rect;
+        if (!p.overlaps(c)) {
+            if (b.kind == BoxKind::Deadly ||
+                (b.kind == BoxKind::Standable && b.sideDeadly && s.pos.y < c.top() - 0.05f)) {
+                if (c.left() < p.right() + 1.5f && c.right() > p.left() - 0.5f) {
+                    out.clearance = std::min(out.clearance, boxDistance(p, c));
+                }
+            }
+            continue;
+        }
+        switch (b.kind) {
+            case BoxKind::Floating:
+                if (c.top() - p.bottom() < ConstantsMR::PLATFORM_COLLISION_THRESHOLD) {
+                    hitPlatform(c.top(), true);
+                }
+                break;
+            case BoxKind::Ground:
+                hitPlatform(c.top(), false);
+                break;
+            case BoxKind::Standable: {
+                if (s.invulnerableFrames > 0) {
+                    break;
+                }
+                const float a = std::fabs(c.top() - p.bottom());
+                const float d = std::fabs(p.top() - c.bottom());
+                const float l = std::fabs(p.right() - c.left());
+                const float r = std::fabs(c.right() - p.left());
+                if (a < d && (a <= std::min(l, r) + 0.05f || l >= r)) {
+                    hitPlatform(c.top(), false);
+                } else if (l < r && b.sideDeadly && !invincible) {
+                    return false;
+                }
+                break;
+            }
+            case BoxKind::Deadly:
+                if (!invincible) {
+                    return false;
+                }
+                break;
+            case BoxKind::Liana:
+                out.grabbedLiana = true;
+                break;
+            case BoxKind::Animal:
+                out.grabbedAnimal = true;
+                break;
+        }
+        p = apeBox(s.pos);
+    }
+    return true;
+}
+
+AutoPlayer::Outcome AutoPlayer::simulate(Sim s, const Plan& plan, int shift) const {
+    Outcome out;
+    std::uint64_t picked = 0;
+    for (int f = 0; f < HORIZON; ++f) {
+        const int t = f + shift;
+        for (int i = 0; i < plan.count; ++i) {
+            const Event& e = plan.events[static_cast<std::size_t>(i)];
+            const int phase = t - e.at;
+            const int last = e.gesture == Gesture::SwipeDown || e.gesture == Gesture::SwipeRight
+                                 ? SWIPE_FRAMES - 1
+                                 : 0;
+            if (phase >= 0 && phase <= last) {
+                applyGesture(s, e.gesture, phase);
+            }
+        }
+        if (!stepSim(s, out, f)) {
+            out.aliveFrames = f;
+            return out;
+        }
+        const engine::Vec2 centre{s.pos.x, s.pos.y + ConstantsMR::GORRILA_CENTER_HEIGHT};
+        for (std::size_t b = 0; b < _bananas.size(); ++b) {
+            const engine::Vec2 d = _bananas[b] - centre;
+            if (d.x * d.x + d.y * d.y < PICK_RADIUS_SQR && !(picked & (1ull << b))) {
+                picked |= 1ull << b;
+                ++out.bananas;
+            }
+        }
+    }
+    out.aliveFrames = HORIZON;
+    out.survived = true;
+    out.supported = s.state == PlayerStates::Run;
+    return out;
+}
+
+float AutoPlayer::score(const Outcome& o, const Plan& plan) const {
+    float v = o.survived ? 1.0e6f : static_cast<float>(o.aliveFrames) * 1000.0f;
+    v += std::min(o.clearance, 0.6f) * 3000.0f;
+    v += static_cast<float>(o.bananas) * 60.0f;
+    if (o.survived) {
+        v += o.grabbedLiana ? 2500.0f : 0.0f;
+        v += o.grabbedAnimal ? 2500.0f : 0.0f;
+        v += o.supported ? 400.0f : 0.0f;
+    }
+    v -= static_cast<float>(plan.count) * 40.0f;
+    if (plan.count > 0) {
+        v += static_cast<float>(std::min(plan.events[0].at, 20)) * 8.0f;
+    }
+    return v;
+}
+
+// ---------------------------------------------------------------------------------------
+// Choosing and following a plan
+
+void AutoPlayer::generatePlans(bool fingerDown) {
+    _candidates.clear();
+    if (fingerDown) {
+        for (int r : {0, 5, 10, 18, 30, 50}) {
+            Plan p;
+            p.add(r, Gesture::Release);
+            _candidates.push_back(p);
+        }
+        _candidates.push_back(Plan{});  // keep holding
+        Plan ff;
+        ff.add(0, Gesture::Release);
+        ff.add(1, Gesture::SwipeDown);
+        _candidates.push_back(ff);
+        Plan dash;
+        dash.add(0, Gesture::Release);
+        dash.add(1, Gesture::SwipeRight);
+        _candidates.push_back(dash);
+        return;
+    }
+    _candidates.push_back(Plan{});
+    for (int d : {0, 3, 6, 10, 15, 21}) {
+        for (int h : {1, 7, 14, 24, 36, 55, 200}) {
+            Plan p;
+            p.add(d, Gesture::Press);
+            p.add(d + h, Gesture::Release);
+            _candidates.push_back(p);
+        }
+    }
+    for (int d : {0, 4, 9}) {
+        for (int f : {10, 18, 26}) {
+            Plan p;
+            p.add(d, Gesture::Press);
+            p.add(d + 1, Gesture::Release);
+            p.add(d + f, Gesture::SwipeDown);
+            _candidates.push_back(p);
+        }
+    }
+    for (int d : {0, 3, 8, 14}) {
+        Plan p;
+        p.add(d, Gesture::SwipeDown);
+        _candidates.push_back(p);
+    }
+    for (int d : {0, 3, 6, 10}) {
+        Plan p;
+        p.add(d, Gesture::SwipeRight);
+        _candidates.push_back(p);
+    }
+}
+
+void AutoPlayer::choosePlan(const Sim& now) {
+    ++_counters.replans;
+    generatePlans(_fingerDown);
+    float best = -1.0e30f;
+    Plan chosen;
+    if (_havePlan) {
+        const Outcome kept = simulate(now, _plan, _planFrame);
+        // The plan in hand wins ties, so the bot does not dither between equal plans.
+        best = score(kept, _plan) + 50.0f;
+        chosen = _plan;
+    }
+    bool keptOld = _havePlan;
+    for (const Plan& p : _candidates) {
+        const bool dashes = p.count > 0 && p.events[p.count - 1].gesture == Gesture::SwipeRight;
+        if (dashes && !now.dashReady) {
+            continue;
+        }
+        const float v = score(simulate(now, p, 0), p);
+        if (v > best) {
+            best = v;
+            chosen = p;
+            keptOld = false;
+        }
+    }
+    if (!keptOld) {
+        _plan = chosen;
+        _planFrame = 0;
+    }
+    _havePlan = true;
+}
+
+void AutoPlayer::execute() {
+    for (int i = 0; i < _plan.count; ++i) {
+        const Event& e = _plan.events[static_cast<std::size_t>(i)];
+        if (e.at != _planFrame) {
+            continue;
+        }
+        switch (e.gesture) {
+            case Gesture::Press:
+                if (!_fingerDown && _gestures.idle()) {
+                    _gestures.press();
+                    _fingerDown = true;
+                    ++_counters.jumps;
+                }
+                break;
+            case Gesture::Release:
+                if (_fingerDown) {
+                    _gestures.release();
+                    _fingerDown = false;
+                    if (e.at > 10) {
+                        ++_counters.glides;
+                    }
+                }
+                break;
+            case Gesture::SwipeDown:
+            case Gesture::SwipeRight:
+                if (!_fingerDown && _gestures.idle()) {
+                    const bool down = e.gesture == Gesture::SwipeDown;
+                    _gestures.swipe(down ? engine::GestureSynth::Swipe::Down
+                                         : engine::GestureSynth::Swipe::Right,
+                                    _swipePixels);
+                    _fingerBusy = SWIPE_FRAMES;
+                    ++(down ? _counters.fastFalls : _counters.dashes);
+                }
+                break;
+        }
+    }
+    ++_planFrame;
+}
+
+void AutoPlayer::playRun(MainCharacter& ape) {
+    const MoveController& mc = *ape.moveController();
+    const PlayerStates state = mc.getMoveState();
+    if (!ape.isAlive() || state == PlayerStates::Dead || mc.isPlayerStopped()) {
+        if (_fingerDown) {
+            _gestures.release();
+            _fingerDown = false;
+        }
+        _havePlan = false;
+        return;
+    }
+    _dt = std::clamp(_game.globals().customDt, 1.0f / 240.0f, 0.05f);
+    if (const auto* shop = _game.find<ShopManager>()) {
+        _glideSink = static_cast<float>(shop->getItemLevel(ShopItems::Glide)) *
+                         MoveController::GLIDE_SINK_PER_LEVEL +
+                     MoveController::GLIDE_SINK_VELOCITY;
+    }
+    if (const auto* input = _game.find<InputManager>()) {
+        _swipePixels =
+            std::max(input->horizontalDistancePixels(), input->verticalDistancePixels()) * 2.5f;
+    }
+    _groundLine = mc.groundHeight();
+    _waterLine = _groundLine + ConstantsMR::GROUND_WATER_DISTANCE;
+    const GameLogic* logic = _game.find<GameLogic>();
+    const eArea area = logic ? logic->currentAreaType : eArea::JUNGLE;
+    _waterKills = area != eArea::TREE_TOP && area != eArea::CAVE;
+    _flatGround = ape.flatGround;
+
+    // The liana: hang on for a moment, then let go with a jump, or dash up into the
+    // treetop when the bar is full.
+    if (state == PlayerStates::Rope) {
+        _havePlan = false;
+        if (++_ropeFrames < LIANA_HOLD_FRAMES || !_gestures.idle()) {
+            return;
+        }
+        _ropeFrames = 0;
+        const auto* powerups = _game.find<PowerupManager>();
+        if (powerups && powerups->isPowerDashReady()) {
+            _gestures.swipe(engine::GestureSynth::Swipe::Right, _swipePixels);
+            ++_counters.dashes;
+        } else {
+            _gestures.press();
+            _gestures.release();
+            ++_counters.jumps;
+        }
+        _fingerDown = false;
+        return;
+    }
+    _ropeFrames = 0;
+
+    // Flying and swimming rides: keep to a comfortable height with taps.
+    if (state == PlayerStates::Fly || state == PlayerStates::Swim) {
+        _havePlan = false;
+        if (_fingerDown) {
+            _gestures.release();
+            _fingerDown = false;
+            return;
+        }
+        const float target = _groundLine + (state == PlayerStates::Fly ? 2.2f : 1.6f);
+        if (mc.position().y < target && mc.getVelocity().y <= 0.0f && _gestures.idle()) {
+            _gestures.press();
+            _gestures.release();
+            ++_counters.jumps;
+        }
+        return;
+    }
+
+    if (_fingerBusy > 0 && !_gestures.idle()) {
+        ++_planFrame;
+        return;  // a swipe is still being drawn
+    }
+    readWorld(ape);
+    const Sim now = currentSim(ape);
+    bool replan = !_havePlan || _planFrame % REPLAN_EVERY == 0;
+    if (!replan) {
+        replan = !simulate(now, _plan, _planFrame).survived;
+    }
+    if (replan) {
+        choosePlan(now);
+    }
+    execute();
+}
+
+}  // namespace mr

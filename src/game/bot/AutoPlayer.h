@@ -1,0 +1,147 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/input/GestureSynth.h"
+#include "game/player/PlayerState.h"
+
+namespace mr {
+
+class Game;
+class GameLogic;
+class MainCharacter;
+
+// Plays the game the way a player does: once per frame, before the frame runs, it looks at
+// the ape and at the world near the camera through read-only queries and answers with
+// gestures of the synthetic finger (press, release, swipes), which reach the game through
+// the ordinary touch path. It never moves the ape or touches the game's state itself.
+//
+// Planning: the ape's motion is predicted with the movement rules (gravity, jump impulse,
+// glide sink, fast fall, dash, landing windows of platforms, ground and standable
+// obstacles, deadly contacts, the water line) for a small set of gesture plans over the
+// next second and a half; the plan that survives longest, with the widest clearance and
+// the most bananas, is followed until its prediction fails, then a new one is chosen.
+class AutoPlayer {
+  public:
+    // Frames of look-ahead.
+    static constexpr int HORIZON = 90;
+
+    struct Counters {
+        long jumps = 0;
+        long glides = 0;
+        long fastFalls = 0;
+        long dashes = 0;
+        long replans = 0;
+        long menuTaps = 0;
+    };
+
+    AutoPlayer(Game& game, engine::GestureSynth& gestures);
+
+    // Decides this frame's gestures; call right before Game::frame().
+    void step();
+
+    // Whether the bot taps through the main menu and the game-over screen (on by default).
+    bool playMenus = true;
+
+    const Counters& counters() const { return _counters; }
+
+    // One thing of the world as the planner sees it (public for tests of the planner).
+    enum class BoxKind : std::uint8_t { Floating, Ground, Standable, Deadly, Liana, Animal };
+    struct WorldBox {
+        engine::Rect rect;
+        BoxKind kind = BoxKind::Deadly;
+        bool sideDeadly = true;  // Standable: a side contact kills
+    };
+
+  private:
+    enum class Gesture : std::uint8_t { Press, Release, SwipeDown, SwipeRight };
+    struct Event {
+        int at = 0;  // frames from the plan's start
+        Gesture gesture = Gesture::Press;
+    };
+    struct Plan {
+        std::array<Event, 3> events{};
+        int count = 0;
+        void add(int at, Gesture g) {
+            if (count < 3) {
+                events[static_cast<std::size_t>(count++)] = {at, g};
+            }
+        }
+    };
+    // The predicted ape.
+    struct Sim {
+        engine::Vec2 pos;
+        engine::Vec2 vel;
+        engine::Vec2 impulse;
+        float desired = 0.0f;
+        float gravity = 0.0f;
+        float touchTimer = 0.0f;
+        float tackleTimer = 0.0f;
+        float tackleStart = 0.0f;
+        float tackleExtra = 0.0f;
+        std::array<float, 3> lastY{};
+        int lastYIndex = 0;
+        int ffLevel = 0;
+        int invulnerableFrames = 0;
+        int framesBelow = 0;
+        PlayerStates state = PlayerStates::Run;
+        bool falling = false;
+        bool gliding = false;
+        bool touching = false;
+        bool dashReady = false;
+    };
+    struct Outcome {
+        int aliveFrames = 0;
+        bool survived = false;
+        float clearance = 1.0f;
+        int bananas = 0;
+        bool grabbedLiana = false;
+        bool grabbedAnimal = false;
+        bool supported = false;  // on a surface at the end
+    };
+
+    void playMenusStep(const GameLogic& logic);
+    void playRun(MainCharacter& ape);
+    void readWorld(const MainCharacter& ape);
+    Sim currentSim(const MainCharacter& ape) const;
+    Outcome simulate(Sim s, const Plan& plan, int shift) const;
+    void applyGesture(Sim& s, Gesture g, int phase) const;
+    bool stepSim(Sim& s, Outcome& out, int frame) const;
+    float score(const Outcome& o, const Plan& plan) const;
+    void choosePlan(const Sim& now);
+    void execute();
+    void generatePlans(bool fingerDown);
+
+    Game& _game;
+    engine::GestureSynth& _gestures;
+    MainCharacter* _ape = nullptr;
+    Counters _counters;
+
+    // The world near the ape, refreshed every frame (capacity reserved once).
+    std::vector<WorldBox> _boxes;
+    std::vector<engine::Vec2> _bananas;
+    bool _flatGround = false;
+    float _groundLine = 0.0f;
+    float _waterLine = 0.0f;
+    bool _waterKills = true;
+    float _dt = 1.0f / 60.0f;
+    float _glideSink = -2.4f;
+    float _swipePixels = 150.0f;
+
+    // The plan being followed and where in it we are.
+    Plan _plan;
+    int _planFrame = 0;
+    bool _havePlan = false;
+    bool _fingerDown = false;
+    int _fingerBusy = 0;  // frames until the synthetic finger is free again
+    std::vector<Plan> _candidates;
+
+    // Menus.
+    int _menuTimer = 0;
+    int _ropeFrames = 0;
+};
+
+}  // namespace mr

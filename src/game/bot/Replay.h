@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/Input.h"
+
+namespace mr::engine {
+class HeadlessPlatform;
+}
+
+namespace mr {
+
+class Game;
+
+// A recorded headless session: the settings a run depends on and every frame's input, so
+// that playing it back reaches the same state frame for frame. Text, one item a line:
+//
+//   marimbo-replay 1
+//   version 0.1.0
+//   seed 7
+//   frame-seconds 0.016666666666666666
+//   screen 1280 720
+//   dpi 0
+//   frames 3600
+//   run-limit 900                   (optional: game seconds after which a run was ended)
+//   <frame> touch <finger> <phase 0-4> <x> <y>
+//   <frame> back | <frame> focus <0|1> | <frame> key <0-3>
+//   checksum <16 hex digits>        (optional: the state checksum after the last frame)
+//   end
+//
+// Event lines come in frame order, every frame below `frames`.
+struct ReplayEvent {
+    enum class Kind : std::uint8_t { Touch, Back, Focus, Key };
+    long frame = 0;
+    Kind kind = Kind::Touch;
+    engine::Touch touch;
+    int value = 0;  // focus: 0/1; key: the key's number
+};
+
+struct ReplayData {
+    static constexpr int FORMAT_VERSION = 1;
+    static constexpr long MAX_FRAMES = 100'000'000;
+    static constexpr std::size_t MAX_EVENTS = 20'000'000;
+    static constexpr std::size_t MAX_TEXT = 512u * 1024u * 1024u;
+    static constexpr int MAX_FINGER_ID = 1000;
+    static constexpr float MAX_COORDINATE = 1.0e6f;
+
+    std::string version;
+    std::uint64_t seed = 1;
+    double frameSeconds = 1.0 / 60.0;
+    int width = 1280;
+    int height = 720;
+    float dpi = 0.0f;
+    long frames = 0;
+    // The runner's limit on a run's game time when recorded (<= 0: none); the runner's
+    // ending of a run must happen again on playback.
+    double runLimitSeconds = 0.0;
+    std::vector<ReplayEvent> events;
+    std::optional<std::uint64_t> checksum;
+};
+
+// Either the data or the problem ("line N: what is wrong").
+struct ReplayParseResult {
+    std::optional<ReplayData> data;
+    std::string error;
+};
+
+ReplayParseResult parseReplay(std::string_view text);
+std::string formatReplay(const ReplayData& data);
+
+// Appends what the game saw in a frame to a replay.
+class ReplayRecorder {
+  public:
+    explicit ReplayRecorder(ReplayData& data) : _data(data) {}
+    void capture(long frame, const engine::Input& input);
+
+  private:
+    ReplayData& _data;
+    bool _focus = true;
+};
+
+// Feeds a replay's events to the headless platform frame by frame.
+class ReplayPlayer {
+  public:
+    ReplayPlayer(const ReplayData& data, engine::HeadlessPlatform& platform)
+        : _data(data), _platform(platform) {}
+    // Queues the events of `frame`; call right before that frame runs.
+    void queue(long frame);
+    bool finished(long frame) const { return frame >= _data.frames; }
+
+  private:
+    const ReplayData& _data;
+    engine::HeadlessPlatform& _platform;
+    std::size_t _next = 0;
+};
+
+// A running checksum of what a session did: after every frame, the run state, the ape's
+// position and velocity, the distance, the bananas and the live world objects.
+class StateChecksum {
+  public:
+    void add(const Game& game);
+    std::uint64_t value() const { return _hash; }
+
+  private:
+    void mix(std::uint64_t v);
+    std::uint64_t _hash = 1469598103934665603ull;
+};
+
+}  // namespace mr
