@@ -191,6 +191,8 @@ void AutoPlayer::readWorld(const MainCharacter& ape) {
             _boxes.push_back({r, BoxKind::Standable, side});
         } else if (tag == "Obstacle" && obstacle->killonHit) {
             _boxes.push_back({r, BoxKind::Deadly, true});
+        } else if (tag == "Obstacle" && obstacle->_slowOnHit > 0.0f) {
+            _boxes.push_back({r, BoxKind::Slowing, false, obstacle->_slowOnHit});
         }
     }
 }
@@ -360,6 +362,9 @@ bool AutoPlayer::stepSim(Sim& s, Outcome& out, int frame) const {
         s.state = PlayerStates::Jump;
         startFall();
     }
+    if (s.falling) {
+        out.lowest = std::min(out.lowest, s.pos.y - _waterLine);
+    }
     if (s.falling && s.pos.y < _waterLine) {
         if (++s.framesBelow >= 2) {
             return !_waterKills;  // water kills; the treetop and the cave drop to another area
@@ -448,6 +453,12 @@ bool AutoPlayer::stepSim(Sim& s, Outcome& out, int frame) const {
                     return false;
                 }
                 break;
+            case BoxKind::Slowing:
+                if (!invincible && s.vel.x > s.desired * b.slow + 0.01f) {
+                    s.vel.x = s.desired * b.slow;
+                    ++out.slowed;
+                }
+                break;
             case BoxKind::Liana:
                 out.grabbedLiana = true;
                 break;
@@ -498,6 +509,9 @@ float AutoPlayer::score(const Outcome& o, const Plan& plan) const {
     float v = o.survived ? 1.0e6f : static_cast<float>(o.aliveFrames) * 1000.0f;
     v += std::min(o.clearance, 0.6f) * 3000.0f;
     v += static_cast<float>(o.bananas) * 60.0f;
+    v -= static_cast<float>(o.slowed) * 1500.0f;
+    // Keep well above the water: a prediction is never exact.
+    v += std::clamp(o.lowest, 0.0f, 1.0f) * 1500.0f;
     if (o.survived) {
         v += o.grabbedLiana ? 2500.0f : 0.0f;
         v += o.grabbedAnimal ? 2500.0f : 0.0f;

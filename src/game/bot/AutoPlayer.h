@@ -49,11 +49,20 @@ class AutoPlayer {
     const Counters& counters() const { return _counters; }
 
     // One thing of the world as the planner sees it (public for tests of the planner).
-    enum class BoxKind : std::uint8_t { Floating, Ground, Standable, Deadly, Liana, Animal };
+    enum class BoxKind : std::uint8_t {
+        Floating,
+        Ground,
+        Standable,
+        Deadly,
+        Slowing,
+        Liana,
+        Animal
+    };
     struct WorldBox {
         engine::Rect rect;
         BoxKind kind = BoxKind::Deadly;
         bool sideDeadly = true;  // Standable: a side contact kills
+        float slow = 1.0f;       // Slowing: the speed factor a touch leaves the ape with
     };
 
   private:
@@ -98,6 +107,8 @@ class AutoPlayer {
         bool survived = false;
         float clearance = 1.0f;
         int bananas = 0;
+        int slowed = 0;
+        float lowest = 10.0f;  // smallest height above the water line while falling
         bool grabbedLiana = false;
         bool grabbedAnimal = false;
         bool supported = false;  // on a surface at the end
