@@ -381,7 +381,7 @@ TEST(MoveController, EndDropsTheGesturesAndTheProfileHandlers) {
     // Installing the profile again subscribes the gestures again.
     ASSERT_TRUE(h.mc().changeToDefaultCharacter(nullptr));
     EXPECT_EQ(h.input->onTapEvent.size(), taps);
-    EXPECT_FALSE(h.mc().changeToHogCharacter(nullptr));  // not in this build
+    EXPECT_FALSE(h.mc().changeToToucanCharacter(nullptr));  // not in this build
 }
 
 TEST(MoveController, TutorialGestureSetsReplaceTheSubscriptions) {

@@ -5,6 +5,8 @@
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
 #include "game/gui/QuickPlay.h"
+#include "game/objects/Animal.h"
+#include "game/objects/Giraffe.h"
 #include "game/objects/PowerupManager.h"
 #include "game/player/AdjustAspectRatio.h"
 #include "game/player/InputManager.h"
@@ -62,6 +64,9 @@ void registerGameComponents(engine::ComponentFactory& factory, Game& game) {
     addType<GameLogic>(factory, game, "GameLogic");
     addType<InputManager>(factory, game, "InputManager");
     addType<MainCharacter>(factory, game, "MainCharacter");
+    addType<Animal>(factory, game, "Animal");
+    addType<Snake>(factory, game, "Snake");
+    addType<Giraffe>(factory, game, "Giraffe");
     addType<MRCamera>(factory, game, "MRCamera");
     addType<AdjustAspectRatio>(factory, game, "AdjustAspectRatio");
     addType<PowerupManager>(factory, game, "PowerupManager");

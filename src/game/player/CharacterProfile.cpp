@@ -60,9 +60,26 @@ CharacterProfile defaultCharacterProfile() {
     return p;
 }
 
+CharacterProfile hogCharacterProfile() {
+    CharacterProfile p;
+    p.name = characterProfileName(CharacterProfileId::Hog);
+    p.gestures = GestureJump | GestureFastFall | GestureDash;
+    p.onEndFall = &MoveController::endFallHog;
+    p.onStartJump = &MoveController::jumpStartHog;
+    p.onStartFastFall = &MoveController::fastFallStartHog;
+    p.onDeathByWater = &MoveController::deathByWaterAnimal;
+    p.settings = [](MoveController& mc) {
+        mc.setGravity(ConstantsMR::WORLD_GRAVITY);
+        mc.setJumpStrength(ConstantsMR::JUMP_STRENGTH);
+        mc.setState(PlayerStates::Run);
+    };
+    return p;
+}
+
 CharacterProfileLibrary makeCharacterProfiles() {
     CharacterProfileLibrary library;
     library.set(CharacterProfileId::Default, defaultCharacterProfile());
+    library.set(CharacterProfileId::Hog, hogCharacterProfile());
     return library;
 }
 

@@ -62,6 +62,9 @@ class CharacterProfileLibrary {
 // The ape on foot: jump, glide, fast fall and dash.
 CharacterProfile defaultCharacterProfile();
 
+// The ape on the boar: jump, fast fall and dash, no per-step handlers of its own.
+CharacterProfile hogCharacterProfile();
+
 // Every profile this build has. The rides add their own line here as they land.
 CharacterProfileLibrary makeCharacterProfiles();
 

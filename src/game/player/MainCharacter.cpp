@@ -1,5 +1,7 @@
 #include "game/player/MainCharacter.h"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/physics/BoxTrigger.h"
 #include "engine/scene/Scene.h"
@@ -7,9 +9,33 @@
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
+#include "game/objects/MRObject.h"
+#include "game/objects/ParticleManager.h"
+#include "game/objects/PoolManager.h"
 #include "game/player/MRCamera.h"
+#include "game/progression/ProfileManager.h"
+#include "game/progression/ShopManager.h"
+#include "game/world/Area.h"
+#include "game/world/SceneManager.h"
 
 namespace mr {
+
+namespace {
+
+constexpr const char* FIGURE_FIELDS[] = {"defaultCharacter", "hogCharacter",    "toucanCharacter",
+                                         "waterCharacter",   "turtleCharacter", "cheetaCharacter",
+                                         "snakeCharacter"};
+
+// A value of a per-level table; levels past its end keep `previous`.
+template <std::size_t N>
+int byLevel(const int (&table)[N], int level, int previous) {
+    if (level < 0 || static_cast<std::size_t>(level) >= N) {
+        return previous;
+    }
+    return table[level];
+}
+
+}  // namespace
 
 MainCharacter::MainCharacter(Game& game)
     : GameComponent(game), _profiles(makeCharacterProfiles()) {}
@@ -18,6 +44,12 @@ MainCharacter::~MainCharacter() = default;
 
 void MainCharacter::readFields(engine::FieldReader& fields) {
     fields.optional("defaultCharacter", defaultCharacterName).optional("flatGround", flatGround);
+    for (int i = 1; i < static_cast<int>(Figure::Count); ++i) {
+        fields.optional(FIGURE_FIELDS[i], figureNames[i]);
+    }
+    fields.optional("feetPiranha", feetPiranhaName)
+        .optional("thorns", thornsName)
+        .optional("footParticle", footParticleName);
 }
 
 void MainCharacter::awake() {
@@ -27,6 +59,36 @@ void MainCharacter::awake() {
     _playerCollider = &box.addComponent<engine::BoxTrigger>(
         game().engine().triggers(), engine::Vec2{0.0f, COLLISION_DEFAULT_SIZE_Y * 0.5f},
         engine::Vec2{COLLISION_DEFAULT_SIZE_X, COLLISION_DEFAULT_SIZE_Y}, true);
+    box.addComponent<MainCharacterTrigger>(game());
+    auto findObject = [this](const std::string& name) -> engine::SceneObject* {
+        if (name.empty()) {
+            return nullptr;
+        }
+        engine::SceneObject* o = gameObject().findChild(name);
+        if (!o) {
+            o = game().scene().find(name);
+        }
+        if (!o) {
+            game().log().line("MainCharacter: object not found: " + name);
+        }
+        return o;
+    };
+    for (int i = 1; i < static_cast<int>(Figure::Count); ++i) {
+        FigureLink& f = _figures[i];
+        f.object = findObject(figureNames[i]);
+        f.animator = f.object ? f.object->getComponentInChildren<engine::Animator>() : nullptr;
+        if (f.object) {
+            f.object->setActive(false);
+        }
+    }
+    _feetPiranha = findObject(feetPiranhaName);
+    _thorns = findObject(thornsName);
+    _footParticle = findObject(footParticleName);
+    for (engine::SceneObject* o : {_feetPiranha, _thorns, _footParticle}) {
+        if (o) {
+            o->setActive(false);
+        }
+    }
     if (!defaultCharacterName.empty()) {
         _defaultCharacter = gameObject().findChild(defaultCharacterName);
         if (!_defaultCharacter) {
@@ -39,6 +101,7 @@ void MainCharacter::awake() {
     if (_defaultCharacter) {
         _defaultAnimator = _defaultCharacter->getComponentInChildren<engine::Animator>();
     }
+    _figures[static_cast<int>(Figure::Default)] = {_defaultCharacter, _defaultAnimator};
 }
 
 void MainCharacter::onEnable() {
@@ -94,6 +157,7 @@ void MainCharacter::startChar() {
 }
 
 void MainCharacter::resetChar(bool fullreset) {
+    ToggleFootParticle(false);
     gameObject().transform().localRotation = 0.0f;
     if (_defaultAnimator) {
         _defaultAnimator->setTrigger(GameLogic::ResetHash);  // the figure back to running
@@ -119,9 +183,24 @@ void MainCharacter::resetChar(bool fullreset) {
         camera->endForceSmoothTime();
         camera->endForceScreenMargin();
     }
+    for (Figure f : {Figure::Cheeta, Figure::Water, Figure::Turtle, Figure::Toucan, Figure::Snake,
+                     Figure::Hog}) {
+        showFigure(f, false);
+    }
+    _onTurtleRemaining = 0.0f;
+    _feetPiranhaTimer = 0.0f;
+    _thornsTimer = 0.0f;
+    _bubblesTimer = 0.0f;
+    _bubblesRushTimer = 0.0f;
+    for (engine::SceneObject* o : {_feetPiranha, _thorns}) {
+        if (o) {
+            o->setActive(false);
+        }
+    }
     _boarSoundTimer = 0.0f;
     _isInvulnerable = false;
     _invulnerablityFrameCounter = 0;
+    lastHitId = MRId::NOT_ASSIGNED;
 }
 
 void MainCharacter::startRunning() {
@@ -134,14 +213,80 @@ void MainCharacter::startRunning() {
         _moveController->setDesiredVelocity(_resetVelocity);
         _moveController->temporalVelocityReduction(10.0f, 0.4f);
     }
+    ToggleFootParticle(true);
 }
 
 void MainCharacter::mainCharUpdate() {
     const float dt = game().globals().customDt;
     _boarSoundTimer -= dt;
+    updateParticles(dt);
+    if (_onTurtleRemaining > 0.0f) {
+        _onTurtleRemaining -= dt;
+        if (_onTurtleRemaining <= 0.0f) {
+            endTurtle();
+        }
+    }
     touchFlatGround();
     if (_moveController) {
         _moveController->update(dt);
+    }
+    if (links.setRunningFeetLoop && _moveController) {
+        links.setRunningFeetLoop(_moveController->isRunning() &&
+                                 _playerState != PlayerState::Snake);
+    }
+}
+
+void MainCharacter::updateParticles(float dt) {
+    auto* particles = game().find<ParticleManager>();
+    const engine::Vec3 at = gameObject().position();
+    if (_feetPiranhaTimer > 0.0f) {
+        _feetPiranhaTimer -= dt;
+        if (_feetPiranhaTimer <= 0.0f) {
+            if (_feetPiranha) {
+                _feetPiranha->setActive(false);
+            }
+            if (particles) {
+                particles->addDeadPiranha(at);
+            }
+        }
+    }
+    if (_thornsTimer > 0.0f) {
+        _thornsTimer -= dt;
+        if (_thornsTimer <= 0.0f) {
+            if (_thorns) {
+                _thorns->setActive(false);
+            }
+            if (particles) {
+                particles->addThorns(at);
+            }
+        }
+    }
+    // The dust runs while the ape is on the ground of a surface that raises it.
+    const bool hq = game().quality().useHQ;
+    _footParticleEmitting = _footParticleOn && hq && _moveController &&
+                            _moveController->isOnGround() && _playerState != PlayerState::Snake;
+    if (_footParticle && _footParticle->activeSelf() != _footParticleEmitting) {
+        _footParticle->setActive(_footParticleEmitting);
+    }
+    if (_playerState != PlayerState::Water && _playerState != PlayerState::Turtle) {
+        return;
+    }
+    _bubblesTimer -= dt;
+    if (_bubblesTimer <= 0.0f) {
+        _bubblesTimer = hq ? BUBBLES_TIME_HQ : BUBBLES_TIME;
+        if (particles) {
+            particles->addBubbles({}, &gameObject());
+        }
+    }
+    if (_moveController &&
+        _moveController->getVelocity().x > _moveController->getDesiredVelocity()) {
+        _bubblesRushTimer -= dt;
+        if (_bubblesRushTimer <= 0.0f) {
+            _bubblesRushTimer = hq ? BUBBLES_RUSH_TIME_HQ : BUBBLES_RUSH_TIME;
+            if (particles) {
+                particles->addFastFallBubbles({}, &gameObject());
+            }
+        }
     }
 }
 
@@ -211,8 +356,9 @@ void MainCharacter::deathByTrip(bool bananaWave, bool isCrab) {
         _moveController->tripDeath(isCrab);
         _playerState = PlayerState::TripDeath;
     }
-    // On the boar the wave costs the ride instead (onHitAnimal(true)); rides are not in
-    // this build yet.
+    if (bananaWave && _playerState == PlayerState::Hog) {
+        onHitAnimal(true);  // the wave costs the boar: thrown to safety
+    }
     setDeathType(bananaWave ? DeathType::BananaBall : DeathType::Crash);
     if (links.playWaveDeathSoundIfShowing) {
         links.playWaveDeathSoundIfShowing();
@@ -237,6 +383,20 @@ void MainCharacter::deathByHit(float leftPos, std::string_view destructionSound)
     setDeathType(DeathType::Crash);
 }
 
+void MainCharacter::deathByHit(float leftPos, int destructionSoundId) {
+    switch (destructionSoundId) {
+        case BREAK_ROCK_SOUND:
+            deathByHit(leftPos, std::string_view("BreakRock"));
+            return;
+        case BREAK_WOOD_SOUND:
+            deathByHit(leftPos, std::string_view("BreakWood"));
+            return;
+        default:
+            deathByHit(leftPos, std::string_view("SolidHit"));
+            return;
+    }
+}
+
 void MainCharacter::slowHit(float slow) {
     if (_moveController) {
         _moveController->slowVelocity(slow);
@@ -254,7 +414,516 @@ float MainCharacter::forceJump(float normalFactor, float fastFallFactor) {
 }
 
 // ---------------------------------------------------------------------------------------
+// Rides
+
+bool MainCharacter::pickAnimal(MRId id) {
+    if (isOnCheeta() || !_moveController) {
+        return false;
+    }
+    CharacterProfileId profile = CharacterProfileId::Default;
+    PlayerState ride = PlayerState::Normal;
+    PlayerState from = PlayerState::Normal;
+    Figure figure = Figure::Default;
+    switch (id) {
+        case MRId::ANIMAL_TOUCAN:
+            profile = CharacterProfileId::Toucan;
+            ride = PlayerState::Toucan;
+            figure = Figure::Toucan;
+            break;
+        case MRId::ANIMAL_PIG:
+            profile = CharacterProfileId::Hog;
+            ride = PlayerState::Hog;
+            figure = Figure::Hog;
+            break;
+        case MRId::ANIMAL_BEACH:
+            profile = CharacterProfileId::Snake;
+            ride = PlayerState::Snake;
+            figure = Figure::Snake;
+            break;
+        case MRId::ANIMAL_TURTLE:
+            if (characterLinks.waterCrocodileFinalAttack &&
+                characterLinks.waterCrocodileFinalAttack()) {
+                return false;
+            }
+            profile = CharacterProfileId::Turtle;
+            ride = PlayerState::Turtle;
+            figure = Figure::Turtle;
+            from = PlayerState::Water;
+            break;
+        default:
+            return false;
+    }
+    if (_playerState != from) {
+        return false;
+    }
+    if (!_profiles.find(profile)) {
+        game().log().line(std::string("MainCharacter: no ride without the ") +
+                          characterProfileName(profile) + " profile");
+        return false;
+    }
+    if (links.setWaveSlowdownTimer) {
+        links.setWaveSlowdownTimer(0.0f);
+    }
+    auto* scenes = game().find<SceneManager>();
+    auto* profileData = game().find<ProfileManager>();
+    auto analytics = [this](const char* label) {
+        if (characterLinks.analyticsEvent) {
+            characterLinks.analyticsEvent("Ingame", "Ride Animal", label);
+        }
+    };
+    auto showMsg = [profileData](ProfileData key) {
+        if (profileData) {
+            profileData->setData(key, 1);
+        }
+    };
+    if (ride == PlayerState::Turtle) {
+        analytics("412_Ride_Turtle");
+        showFigure(Figure::Water, false);
+        setCollisionSize(COLLISION_TURTLE_SIZE_X, COLLISION_TURTLE_SIZE_Y);
+        _playerState = PlayerState::Turtle;
+        showFigure(Figure::Turtle, true);
+        switchProfile(profile, figure);
+        if (characterLinks.playTurtlePickSound) {
+            characterLinks.playTurtlePickSound();
+        }
+        static constexpr int TURTLE_SECONDS[] = {12, 14, 17, 22, 22};
+        _onTurtleRemaining = static_cast<float>(
+            byLevel(TURTLE_SECONDS, itemLevel(static_cast<int>(ShopItems::Turtle)),
+                    static_cast<int>(_onTurtleRemaining)));
+        for (float* timer : {&_feetPiranhaTimer, &_thornsTimer}) {
+            if (*timer > 0.0f) {
+                *timer = std::min(*timer, DECORATION_CUT_TIME);
+            }
+        }
+        if (characterLinks.releaseCaughtJellyfish) {
+            characterLinks.releaseCaughtJellyfish();
+        }
+        addStat(static_cast<int>(Stats::GRABBED_TURTLES));
+        if (scenes) {
+            scenes->onAnimalGrabbed();
+        }
+        if (characterLinks.resetStreamCounter) {
+            characterLinks.resetStreamCounter();
+        }
+        showMsg(ProfileData::turtleShowMsg);
+    } else {
+        analytics(ride == PlayerState::Toucan ? "410_Ride_Toucan"
+                  : ride == PlayerState::Hog  ? "411_Ride_Boar"
+                                              : "413_Ride_Snake");
+        setVisible(false);
+        if (ride == PlayerState::Toucan) {
+            setCollisionSize(COLLISION_TOUCAN_SIZE_X, COLLISION_TOUCAN_SIZE_Y);
+        } else {
+            setCollisionSize(COLLISION_DEFAULT_SIZE_X, COLLISION_DEFAULT_SIZE_Y);
+        }
+        _playerState = ride;
+        showFigure(figure, true);
+        switchProfile(profile, figure);
+        if (ride == PlayerState::Toucan) {
+            playFastSound("PickToucan");
+            addStat(static_cast<int>(Stats::GRABBED_BIRDS));
+            static constexpr int LIVES[] = {0, 1, 1, 1, 1};
+            static constexpr int BANANAS[] = {1, 1, 1, 2, 3};
+            const int level = itemLevel(static_cast<int>(ShopItems::Toucan));
+            _toucanLives = byLevel(LIVES, level, _toucanLives);
+            _toucanBananaValue = byLevel(BANANAS, level, _toucanBananaValue);
+            if (scenes) {
+                scenes->onAnimalGrabbed();
+            }
+            showMsg(ProfileData::birdShowMsg);
+        } else if (ride == PlayerState::Hog) {
+            addStat(static_cast<int>(Stats::GRABBED_HOGS));
+            playFastSound("PickPig");
+            static constexpr int LIVES[] = {5, 10, 15, 20, 20};
+            static constexpr int BANANAS[] = {1, 1, 1, 1, 2};
+            const int level = itemLevel(static_cast<int>(ShopItems::Boar));
+            _initialBoarLives = byLevel(LIVES, level, _initialBoarLives);
+            _boarLives = _initialBoarLives;
+            _boarBananaValue = byLevel(BANANAS, level, _boarBananaValue);
+            if (characterLinks.showBoarBar) {
+                characterLinks.showBoarBar(1.0f);
+            }
+            if (scenes) {
+                scenes->onAnimalGrabbed();
+            }
+            showMsg(ProfileData::hogShowMsg);
+        } else {
+            addStat(static_cast<int>(Stats::GRABBED_SNAKES));
+            static constexpr int LIVES[] = {0, 1, 2, 2, 2};
+            _snakeLives =
+                byLevel(LIVES, itemLevel(static_cast<int>(ShopItems::Snake)), _snakeLives);
+            if (scenes) {
+                scenes->onSnakeGrabbed();
+            }
+            showMsg(ProfileData::snakeShowMsg);
+        }
+    }
+    if (characterLinks.playMusicLoop) {
+        characterLinks.playMusicLoop(true);
+    }
+    return true;
+}
+
+bool MainCharacter::onHitAnimal(bool force) {
+    setCollisionSize(COLLISION_DEFAULT_SIZE_X, COLLISION_DEFAULT_SIZE_Y);
+    switch (_playerState) {
+        case PlayerState::Snake:
+            if (_snakeLives > 0 && !force) {
+                --_snakeLives;
+                return false;
+            }
+            showFigure(Figure::Snake, false);
+            endAnimal();
+            if (characterLinks.canopyRemoveOffscreen) {
+                characterLinks.canopyRemoveOffscreen();
+            }
+            return true;
+        case PlayerState::Hog:
+            --_boarLives;
+            if (!force) {
+                if (characterLinks.showBoarBar && _initialBoarLives > 0) {
+                    characterLinks.showBoarBar(static_cast<float>(_boarLives) /
+                                               static_cast<float>(_initialBoarLives));
+                }
+                playFastSound("PigHit1");
+                if (_boarLives > 0) {
+                    return false;
+                }
+            }
+            if (characterLinks.hideBoarBar) {
+                characterLinks.hideBoarBar();
+            }
+            _boarLives = _initialBoarLives;
+            showFigure(Figure::Hog, false);
+            endAnimal();
+            return true;
+        case PlayerState::Toucan:
+            if (_toucanLives > 0 && !force) {
+                --_toucanLives;
+                return false;
+            }
+            showFigure(Figure::Toucan, false);
+            playFastSound("ToucanHit");
+            endAnimal();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void MainCharacter::endAnimal() {
+    setVisible(true);
+    _playerState = PlayerState::Normal;
+    switchProfile(CharacterProfileId::Default, Figure::Default);
+    if (characterLinks.playMusicLoop) {
+        characterLinks.playMusicLoop(false);
+    }
+    if (_moveController) {
+        _moveController->jumpToSafety(ANIMAL_SAFETY_JUMP, ANIMAL_SAFETY_VEL_SCALE);
+    }
+    if (auto* scenes = game().find<SceneManager>()) {
+        scenes->onAnimalEnd();
+    }
+}
+
+void MainCharacter::endTurtle() {
+    _onTurtleRemaining = 0.0f;
+    const engine::Vec3 at = gameObject().position();
+    if (auto* particles = game().find<ParticleManager>()) {
+        particles->addTurtleShell(at);
+        particles->addShockwave(at);
+    }
+    if (auto* pool = game().find<PoolManager>()) {
+        pool->spawnObject(MRId::NAKED_TURTLE, at + engine::Vec3{0.0f, NAKED_TURTLE_HEIGHT, 0.0f},
+                          true);
+    }
+    if (characterLinks.underwaterEndTurtle) {
+        characterLinks.underwaterEndTurtle();
+    }
+    setCollisionSize(COLLISION_WATER_SIZE_X, COLLISION_WATER_SIZE_Y);
+    showFigure(Figure::Turtle, false);
+    showFigure(Figure::Water, true);
+    _playerState = PlayerState::Water;
+    switchProfile(CharacterProfileId::Water, Figure::Water);
+    if (characterLinks.playMusicLoop) {
+        characterLinks.playMusicLoop(false);
+    }
+    if (auto* scenes = game().find<SceneManager>()) {
+        scenes->onTurtleEnd();
+    }
+}
+
+void MainCharacter::enterWater() {
+    setCollisionSize(COLLISION_WATER_SIZE_X, COLLISION_WATER_SIZE_Y);
+    _playerState = PlayerState::Water;
+    setVisible(false);
+    showFigure(Figure::Water, true);
+    switchProfile(CharacterProfileId::Water, Figure::Water);
+}
+
+void MainCharacter::exitWater() {
+    setCollisionSize(COLLISION_DEFAULT_SIZE_X, COLLISION_DEFAULT_SIZE_Y);
+    _playerState = PlayerState::Normal;
+    showFigure(Figure::Water, false);
+    setVisible(true);
+    switchProfile(CharacterProfileId::Default, Figure::Default);
+    _feetPiranhaTimer = 0.0f;
+    _thornsTimer = 0.0f;
+    for (engine::SceneObject* o : {_feetPiranha, _thorns}) {
+        if (o) {
+            o->setActive(false);
+        }
+    }
+}
+
+void MainCharacter::bittenByCrocodile() {
+    if (links.playCharacterSound) {
+        links.playCharacterSound("bittenByCrocodile");
+    }
+    if (_moveController) {
+        _moveController->setAnimBool(MoveController::SwimFrag, false);
+        _moveController->setAnimBool(MoveController::ExitWaterFlag, false);
+    }
+    auto* logic = game().find<GameLogic>();
+    if (logic && logic->previousArea) {
+        logic->switchArea(logic->previousArea->type);
+    }
+}
+
+void MainCharacter::hideNormalGorilla() {
+    if (_playerCollider) {
+        _playerCollider->setEnabled(false);
+    }
+    setVisible(false);
+    if (_moveController) {
+        _moveController->end();
+    }
+}
+
+void MainCharacter::showNormalGorilla() {
+    if (_playerCollider) {
+        _playerCollider->setEnabled(true);
+    }
+    setVisible(true);
+    _playerState = PlayerState::Normal;
+    if (!_moveController) {
+        return;
+    }
+    _moveController->changeToDefaultCharacter(_defaultAnimator);
+    const auto* logic = game().find<GameLogic>();
+    _moveController->setPosition(
+        {_moveController->position().x, logic ? logic->currentYoffset : 0.0f});
+    _moveController->jumpToSafety(ANIMAL_SAFETY_JUMP, ROCKET_SAFETY_VEL_SCALE);
+}
+
+// ---------------------------------------------------------------------------------------
+// Under water
+
+void MainCharacter::hitWaterPiranha(float x, float y) {
+    addStat(static_cast<int>(Stats::COLLISION_WITH_UNDERWATER_OBSTACLE));
+    addStat(static_cast<int>(Stats::COLLISION_WITH_PIRANA));
+    if (invincible()) {
+        return;
+    }
+    playFastSound("SolidHit");
+    auto* particles = game().find<ParticleManager>();
+    if (_playerState == PlayerState::Turtle) {
+        hitSparks(_turtleHeadPosition);
+        if (particles) {
+            particles->addDeadPiranha({x, y, 0.0f});
+        }
+        addStat(static_cast<int>(Stats::TURTLE_COLLISION_WITH_OBSTACLE));
+    } else if (_playerState == PlayerState::Water) {
+        slowHit(PIRANHA_SLOW);
+        hitSparks(_waterHeadPosition);
+        if (_feetPiranhaTimer > 0.0f && particles) {
+            particles->addDeadPiranhaForward(gameObject().position());
+        }
+        _feetPiranhaTimer = DECORATION_TIME;
+        if (_feetPiranha) {
+            _feetPiranha->setActive(true);
+        }
+    }
+}
+
+void MainCharacter::hitWaterBlowfish() {
+    addStat(static_cast<int>(Stats::COLLISION_WITH_UNDERWATER_OBSTACLE));
+    addStat(static_cast<int>(Stats::COLLISION_WITH_BLOWFISH));
+    if (invincible()) {
+        return;
+    }
+    playFastSound("SolidHit");
+    if (_playerState == PlayerState::Turtle) {
+        hitSparks(_turtleHeadPosition);
+        addStat(static_cast<int>(Stats::TURTLE_COLLISION_WITH_OBSTACLE));
+    } else if (_playerState == PlayerState::Water) {
+        slowHit(WATER_ENEMY_SLOW);
+        hitSparks(_waterHeadPosition);
+        if (_thornsTimer > 0.0f) {
+            if (auto* particles = game().find<ParticleManager>()) {
+                particles->addThorns(gameObject().position());
+            }
+        }
+        _thornsTimer = DECORATION_TIME;
+        if (_thorns) {
+            _thorns->setActive(true);
+        }
+    }
+}
+
+void MainCharacter::hitWaterEel() {
+    if (invincible()) {
+        return;
+    }
+    playFastSound("SolidHit");
+    if (_playerState == PlayerState::Turtle) {
+        hitSparks(_turtleHeadPosition);
+        addStat(static_cast<int>(Stats::TURTLE_COLLISION_WITH_OBSTACLE));
+    } else if (_playerState == PlayerState::Water) {
+        if (characterLinks.playElectrocutionSound) {
+            characterLinks.playElectrocutionSound();
+        }
+        slowHit(WATER_ENEMY_SLOW);
+        if (_moveController) {
+            _moveController->setAnimTrigger(MoveController::EelTrigger);
+        }
+        hitSparks(_waterHeadPosition);
+    }
+}
+
+void MainCharacter::hitWaterJellyFish(float x, float y) {
+    addStat(static_cast<int>(Stats::COLLISION_WITH_UNDERWATER_OBSTACLE));
+    addStat(static_cast<int>(Stats::COLLISION_WITH_JELLYFISH));
+    if (invincible()) {
+        return;
+    }
+    playFastSound("SolidHit");
+    if (_playerState == PlayerState::Turtle) {
+        hitSparks(_turtleHeadPosition);
+        if (auto* particles = game().find<ParticleManager>()) {
+            particles->releaseJellyfish({x, y, 0.0f});
+        }
+        addStat(static_cast<int>(Stats::TURTLE_COLLISION_WITH_OBSTACLE));
+    } else if (_playerState == PlayerState::Water) {
+        slowHit(WATER_ENEMY_SLOW);
+        if (_moveController) {
+            _moveController->setAnimTrigger(MoveController::JellyTrigger);
+        }
+        hitSparks(_waterHeadPosition);
+    }
+}
+
+bool MainCharacter::hitWaterSquid(float x, float y) {
+    addStat(static_cast<int>(Stats::COLLISION_WITH_UNDERWATER_OBSTACLE));
+    addStat(static_cast<int>(Stats::COLLISION_WITH_SQUID));
+    if (invincible()) {
+        return true;
+    }
+    playFastSound("SolidHit");
+    if (_playerState == PlayerState::Turtle) {
+        hitSparks(_turtleHeadPosition);
+        if (auto* particles = game().find<ParticleManager>()) {
+            particles->releaseSquid({x, y, 0.0f});
+        }
+        addStat(static_cast<int>(Stats::TURTLE_COLLISION_WITH_OBSTACLE));
+        return true;
+    }
+    if (_playerState == PlayerState::Water) {
+        slowHit(WATER_ENEMY_SLOW);
+        if (_moveController) {
+            _moveController->setAnimTrigger(MoveController::SquidTrigger);
+        }
+        hitSparks(_waterHeadPosition);
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Helpers
+
+void MainCharacter::ToggleFootParticle(bool enable) {
+    _footParticleOn = enable;
+    if (!enable) {
+        _footParticleEmitting = false;
+        if (_footParticle) {
+            _footParticle->setActive(false);
+        }
+    }
+}
+
+void MainCharacter::showFigure(Figure figure, bool show) {
+    if (figure == Figure::Default) {
+        setVisible(show);
+        return;
+    }
+    if (engine::SceneObject* o = _figures[static_cast<int>(figure)].object) {
+        o->setActive(show);
+    }
+}
+
+bool MainCharacter::isFigureShown(Figure figure) const {
+    if (figure == Figure::Default) {
+        return _visible;
+    }
+    const engine::SceneObject* o = _figures[static_cast<int>(figure)].object;
+    return o && o->activeSelf();
+}
+
+engine::Animator* MainCharacter::figureAnimator(Figure figure) const {
+    return _figures[static_cast<int>(figure)].animator;
+}
+
+bool MainCharacter::switchProfile(CharacterProfileId id, Figure figure) {
+    if (!_moveController) {
+        return false;
+    }
+    _moveController->end();
+    return _moveController->changeTo(id, figureAnimator(figure));
+}
+
+int MainCharacter::itemLevel(int item) const {
+    const auto* shop = game().find<ShopManager>();
+    return shop ? shop->getItemLevel(static_cast<ShopItems>(item)) : 0;
+}
+
+void MainCharacter::addStat(int stat, int value) const {
+    if (auto* stats = game().find<GameStats>()) {
+        stats->addValue(static_cast<Stats>(stat), value);
+    }
+}
+
+void MainCharacter::hitSparks(engine::Vec3 local) const {
+    if (auto* particles = game().find<ParticleManager>()) {
+        particles->addHitParticle(local, &const_cast<MainCharacter*>(this)->gameObject());
+    }
+}
+
+void MainCharacter::playFastSound(std::string_view sound) const {
+    if (links.playFastSound) {
+        links.playFastSound(sound);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
 // Queries
+
+int MainCharacter::getBananaMultiplier() const {
+    if (_playerState == PlayerState::Hog) {
+        return _boarBananaValue;
+    }
+    if (_playerState == PlayerState::Toucan) {
+        return _toucanBananaValue;
+    }
+    return 1;
+}
+
+bool MainCharacter::isMagnetActive() const {
+    if (characterLinks.isMagnetPowerupActive && characterLinks.isMagnetPowerupActive()) {
+        return true;
+    }
+    return _playerState == PlayerState::Toucan &&
+           itemLevel(static_cast<int>(ShopItems::Toucan)) > 1;
+}
 
 float MainCharacter::horizontalVelocity() const {
     return _moveController ? _moveController->getVelocity().x : 0.0f;

@@ -774,6 +774,53 @@ void MoveController::endFallDefault(bool) {
     _state = PlayerStates::Run;
 }
 
+void MoveController::endFallHog(bool) {
+    _state = PlayerStates::Run;
+}
+
+void MoveController::jumpStartHog() {
+    _velocity.y = 0.0f;
+    playFastSound("Jump");
+    _state = PlayerStates::Jump;
+}
+
+void MoveController::fastFallStartHog() {
+    playFastSound("SwipeDown");
+}
+
+void MoveController::jumpToSafety(float strength, float velScale) {
+    setGliding(false);
+    _velocity.y = 0.0f;
+    jump(strength);
+    setAnimBool(GlideFlag, false);
+    setAnimTrigger(JumpSafetyTrigger);
+    setAnimBool(FallFlag, true);
+    resetAnimTrigger(JumpTrigger);
+    const auto* camera = game().find<MRCamera>();
+    if (velScale > 0.0f && camera) {
+        _velocity.x = velScale * (camera->cameraRight - camera->cameraLeft);
+    } else {
+        _velocity.x = _desiredHorizontalVelocity;
+    }
+    _isJumpingToSafety = true;
+    _ignoreInputTimer = JUMP_TO_SAFETY_INPUT_BLOCK;
+    _state = PlayerStates::Jump;
+}
+
+void MoveController::forceMoveToCanopyRope() {
+    float ropeHeight = 0.0f;
+    if (!links().forceCanopyRope || !links().forceCanopyRope(_position.x, ropeHeight)) {
+        return;
+    }
+    _position.y = ropeHeight - CANOPY_ROPE_HANG;
+    setGliding(false);
+    _isFalling = false;
+    slots().onEndFall.fire(false);
+    _gravity = 0.0f;
+    _velocity.y = 0.0f;
+    _isTouchingPlatformTimer = ConstantsMR::TOUCHING_PLATFORM_MIN_TIME;
+}
+
 void MoveController::switchArea(eArea) {
     _lastGroundHeight = _groundHeight;
     const auto* logic = game().find<GameLogic>();
@@ -841,6 +888,11 @@ void MoveController::deathByWaterDefault() {
     if (auto* camera = game().find<MRCamera>()) {
         camera->SCREEN_MARGIN = DEATH_SCREEN_MARGIN;
     }
+}
+
+void MoveController::deathByWaterAnimal() {
+    playFastSound(_mainChac->isOnHog() ? "PigHitLava" : "ObjectFallWater");
+    _mainChac->onHitAnimal(true);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -56,6 +56,9 @@ struct MoveControllerLinks {
     std::function<void(float seconds)> setWaveSlowdownTimer;
     std::function<void()> playWaveDeathSoundIfShowing;
     std::function<void(int, int)> clearOffscreenScenes;
+    // The canopy's rope under the ape on the snake: puts a rope at x and answers its height
+    // (false when there is no canopy).
+    std::function<bool(float x, float& ropeHeight)> forceCanopyRope;
     std::function<void(engine::Vec2 at)> waterSplash;
     std::function<void(engine::Vec2 at)> lavaSplash;
     std::function<bool()> tryGiraffeBounce;  // the treetop's safety net
@@ -89,6 +92,9 @@ class MoveController {
     static constexpr float GAME_OVER_DELAY = 0.1f;
     static constexpr float DEATH_SCREEN_MARGIN = -1.5f;
     static constexpr float SLOWDOWN_MIN_METERS = 500.0f;
+    static constexpr float JUMP_TO_SAFETY_INPUT_BLOCK = 0.6f;
+    // On the snake the ape hangs this far below the canopy's rope.
+    static constexpr float CANOPY_ROPE_HANG = 0.8f;
 
     // Animation parameters.
     static constexpr std::int32_t JumpTrigger = engine::hashName("JumpTrigger");
@@ -156,6 +162,11 @@ class MoveController {
     void startPlayerMovement();
     void temporalVelocityReduction(float time, float reduction);
     void ignoreInput(float time) { _ignoreInputTimer = time; }
+    // The ape is thrown up (and forward with `velScale` screen widths per second, or at
+    // the run speed for 0), invincible until it lands; input is blocked 0.6 s.
+    void jumpToSafety(float strength, float velScale);
+    // On the snake, solid ground puts the ape on the canopy's rope instead.
+    void forceMoveToCanopyRope();
     // Area switch: the ground line follows the run loop's new area.
     void switchArea(eArea area);
 
@@ -215,6 +226,12 @@ class MoveController {
     void dashStartDefault();
     void deathByWaterDefault();
     void updateRope(float dt);
+
+    // The boar's handlers, and the fall into the water of every ride.
+    void endFallHog(bool isBreakablePlatform);
+    void jumpStartHog();
+    void fastFallStartHog();
+    void deathByWaterAnimal();
 
     // What profiles written elsewhere work with.
     Game& game() const;

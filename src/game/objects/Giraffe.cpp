@@ -1,0 +1,79 @@
+#include "game/objects/Giraffe.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/scene/SceneObject.h"
+#include "game/core/ConstantsMR.h"
+#include "game/core/Game.h"
+#include "game/core/GameLogic.h"
+#include "game/core/GameStats.h"
+#include "game/player/MainCharacter.h"
+
+namespace mr {
+
+namespace {
+MainCharacter* apeOf(Game& game) {
+    const auto* logic = game.find<GameLogic>();
+    engine::SceneObject* ape = logic ? logic->mainCharacterObject() : nullptr;
+    return ape ? ape->getComponent<MainCharacter>() : nullptr;
+}
+}  // namespace
+
+void Giraffe::readFields(engine::FieldReader& fields) {
+    MRObject::readFields(fields);
+    fields.optional("bounces", bounces);
+}
+
+void Giraffe::onAwake() {
+    _animator = gameObject().getComponentInChildren<engine::Animator>();
+}
+
+void Giraffe::onEnable() {
+    if (auto* logic = game().find<GameLogic>()) {
+        _updateToken = logic->onUpdate.add([this] { giraffeUpdate(); });
+    }
+    if (MainCharacter* ape = apeOf(game())) {
+        ape->links.tryGiraffeBounce = [this] { return tryBounce(); };
+    }
+}
+
+void Giraffe::onDisable() {
+    if (auto* logic = game().find<GameLogic>()) {
+        logic->onUpdate.remove(_updateToken);
+    }
+    _updateToken = 0;
+    if (MainCharacter* ape = apeOf(game())) {
+        ape->links.tryGiraffeBounce = nullptr;
+    }
+}
+
+void Giraffe::giraffeUpdate() {
+    const MainCharacter* ape = apeOf(game());
+    if (bounces <= 0 || !ape) {
+        return;
+    }
+    const engine::Vec3 p = gameObject().position();
+    gameObject().setPosition({ape->getPosition().x, p.y, p.z});
+}
+
+bool Giraffe::tryBounce() {
+    MainCharacter* ape = apeOf(game());
+    if (bounces <= 0 || !ape) {
+        return false;
+    }
+    const auto* logic = game().find<GameLogic>();
+    ape->forceMoveToHeight((logic ? logic->currentYoffset : 0.0f) + ConstantsMR::GROUND_HEIGHT);
+    ape->forceJump(BOUNCE_FACTOR, BOUNCE_FACTOR);
+    if (_animator) {
+        _animator->setTrigger(GameLogic::HitHash);
+    }
+    if (ape->links.playFastSound) {
+        ape->links.playFastSound("GiraffeBounce");
+    }
+    --bounces;
+    if (auto* stats = game().find<GameStats>()) {
+        stats->addValue(Stats::BOUNCES_GIRAFFE, 1);
+    }
+    return true;
+}
+
+}  // namespace mr
