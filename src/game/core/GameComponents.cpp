@@ -9,9 +9,12 @@
 #include "game/objects/Giraffe.h"
 #include "game/objects/PowerupManager.h"
 #include "game/player/AdjustAspectRatio.h"
+#include "game/player/AngelDescent.h"
+#include "game/player/DebugRevive.h"
 #include "game/player/InputManager.h"
 #include "game/player/MRCamera.h"
 #include "game/player/MainCharacter.h"
+#include "game/player/Rebirth.h"
 #include "game/progression/CloudManager.h"
 #include "game/progression/HatManager.h"
 #include "game/progression/MRAchievementManager.h"
@@ -22,14 +25,17 @@
 #include "game/progression/ShopManager.h"
 #include "game/services/LocalSavedGames.h"
 #include "game/world/Area.h"
+#include "game/world/BananaWave.h"
 #include "game/world/CustomFrameStart.h"
 #include "game/world/CustomFrameStartSpriteSheet.h"
 #include "game/world/DeactivateReset.h"
 #include "game/world/DestroyOnProduction.h"
+#include "game/world/MoveBananaBall.h"
 #include "game/world/RandomKnot.h"
 #include "game/world/Rotate.h"
 #include "game/world/SpriteAnimator.h"
 #include "game/world/UnscaledParticleAnimator.h"
+#include "game/world/WaterCrocodile.h"
 #include "game/world/WorldComponents.h"
 #include "game/world/WorldView.h"
 #include "game/world/animationEvents.h"
@@ -92,6 +98,12 @@ void registerGameComponents(engine::ComponentFactory& factory, Game& game) {
     addType<UnscaledParticleAnimator>(factory, game, "UnscaledParticleAnimator");
     addType<Rotate>(factory, game, "Rotate");
     addType<DestroyOnProduction>(factory, game, "DestroyOnProduction");
+    addType<BananaWave>(factory, game, "BananaWave");
+    addType<MoveBananaBall>(factory, game, "MoveBananaBall");
+    addType<WaterCrocodile>(factory, game, "WaterCrocodile");
+    addType<Rebirth>(factory, game, "Rebirth");
+    addType<AngelDescent>(factory, game, "AngelDescent");
+    addType<DebugRevive>(factory, game, "DebugRevive");
     registerWorldComponents(factory, game);
 }
 

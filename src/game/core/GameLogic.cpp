@@ -10,6 +10,7 @@
 #include "game/progression/MissionManager.h"
 #include "game/progression/ProfileManager.h"
 #include "game/world/Area.h"
+#include "game/world/BananaWave.h"
 
 namespace mr {
 
@@ -244,6 +245,9 @@ void GameLogic::startPlaying(bool fullreset) {
     auto* profile = game().instance<ProfileManager>();
     const bool tutorialOff = profile && profile->getData(ProfileData::tutorialEnabled) == 1;
     sceneGenerationEnabled = tutorialOff || !tutorialPresent;
+    if (auto* wave = game().find<BananaWave>()) {
+        wave->startWave();
+    }
     _gameState = WAITING_START;
     if (fullreset) {
         meters = 0.0f;
@@ -307,6 +311,8 @@ void GameLogic::restart(bool play, bool fullreset) {
     StopIntroBananaParticle();
     if (play) {
         startPlaying(fullreset);
+    } else if (auto* wave = game().find<BananaWave>()) {
+        wave->stopWave();
     }
 }
 
