@@ -6,8 +6,23 @@
 #include "game/core/GameStats.h"
 #include "game/gui/QuickPlay.h"
 #include "game/objects/Animal.h"
+#include "game/objects/Bat.h"
+#include "game/objects/CanopyPlant.h"
+#include "game/objects/CrabJump.h"
+#include "game/objects/CrabStatic.h"
+#include "game/objects/FallingRock.h"
+#include "game/objects/Frog.h"
 #include "game/objects/Giraffe.h"
+#include "game/objects/MovingObjectTrigger.h"
+#include "game/objects/PalmTree.h"
+#include "game/objects/Piranha.h"
 #include "game/objects/PowerupManager.h"
+#include "game/objects/RollingLog.h"
+#include "game/objects/Rope.h"
+#include "game/objects/RopeTrigger.h"
+#include "game/objects/TwistedFlower.h"
+#include "game/objects/beachCoco.h"
+#include "game/objects/jungleCroc.h"
 #include "game/player/AdjustAspectRatio.h"
 #include "game/player/AngelDescent.h"
 #include "game/player/DebugRevive.h"
@@ -104,6 +119,25 @@ void registerGameComponents(engine::ComponentFactory& factory, Game& game) {
     addType<Rebirth>(factory, game, "Rebirth");
     addType<AngelDescent>(factory, game, "AngelDescent");
     addType<DebugRevive>(factory, game, "DebugRevive");
+    // Land obstacles and the scenery that acts on the ape.
+    addType<Bat>(factory, game, "Bat");
+    addType<beachCoco>(factory, game, "beachCoco");
+    addType<FallingRock>(factory, game, "FallingRock");
+    addType<CrabJump>(factory, game, "CrabJump");
+    addType<CrabStatic>(factory, game, "CrabStatic");
+    addType<Frog>(factory, game, "Frog");
+    addType<jungleCroc>(factory, game, "jungleCroc");
+    addType<RollingLog>(factory, game, "RollingLog");
+    addType<Rope>(factory, game, "Rope");
+    addType<RopeTrigger>(factory, game, "RopeTrigger");
+    addType<Piranha>(factory, game, "Piranha");
+    addType<CanopyPlant>(factory, game, "CanopyPlant");
+    addType<TwistedFlower>(factory, game, "TwistedFlower");
+    addType<PalmTree>(factory, game, "PalmTree");
+    factory.add("MovingObjectTrigger",
+                [&game](engine::SceneObject& object, const nlohmann::json& data) {
+                    return MovingObjectTrigger::build(object, data, game);
+                });
     registerWorldComponents(factory, game);
 }
 
