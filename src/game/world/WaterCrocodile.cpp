@@ -11,29 +11,8 @@
 #include "game/objects/ParticleManager.h"
 #include "game/player/MRCamera.h"
 #include "game/player/MainCharacter.h"
-#include "game/world/Area.h"
 
 namespace mr {
-
-namespace {
-
-// The character's bite reaction (the bite sound, its water animation flags, out of the
-// water), where the character offers it; otherwise the bite's outcome for the run: back
-// to the area the ape came from.
-template <typename Character>
-void biteReaction(Character& character, GameLogic* logic) {
-    if constexpr (requires { character.bittenByCrocodile(); }) {
-        (void)logic;
-        character.bittenByCrocodile();
-    } else {
-        (void)character;
-        if (logic && logic->previousArea) {
-            logic->switchArea(logic->previousArea->type);
-        }
-    }
-}
-
-}  // namespace
 
 void WaterCrocodile::readFields(engine::FieldReader& fields) {
     fields.optional("headX", _headPosition[0]).optional("headY", _headPosition[1]);
@@ -272,7 +251,7 @@ void WaterCrocodile::updateWaterCrocodile() {
 void WaterCrocodile::bitePlayer(MainCharacter& character) {
     ++_bitesDone;
     playFastSound("CrocodileBite2");
-    biteReaction(character, game().find<GameLogic>());
+    character.bittenByCrocodile();  // out of the water, back to the area he came from
 }
 
 void WaterCrocodile::collideWithWaterEnemy() {
