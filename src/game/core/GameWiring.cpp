@@ -2,6 +2,7 @@
 
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
+#include "game/objects/PickupWiring.h"
 #include "game/progression/CloudManager.h"
 #include "game/progression/LoadOldData.h"
 #include "game/progression/MRAchievementManager.h"
@@ -32,6 +33,8 @@ void wireGameParts(Game& game) {
             MRAchievementManager::serviceRecords(),
             dir.empty() ? std::filesystem::path() : dir / "achievements.json", &game.log()));
     }
+    // The banana bookkeeping and the rocket landing of the object manager.
+    wirePickups(game);
     auto* achievements = game.find<MRAchievementManager>();
     auto* logic = game.find<GameLogic>();
     if (achievements && logic) {
