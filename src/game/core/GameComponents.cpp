@@ -72,99 +72,94 @@ namespace {
 // Adds a component of type T built from the game, then lets it read its fields
 // through `T::readFields(FieldReader&)`.
 template <typename T>
-void addType(engine::ComponentFactory &factory, Game &game, const char *name) {
-  factory.add(name,
-              [&game](engine::SceneObject &object, const nlohmann::json &data) {
-                T &component = object.addComponent<T>(game);
-                engine::FieldReader fields(data);
-                component.readFields(fields);
-                return fields.error();
-              });
+void addType(engine::ComponentFactory& factory, Game& game, const char* name) {
+    factory.add(name, [&game](engine::SceneObject& object, const nlohmann::json& data) {
+        T& component = object.addComponent<T>(game);
+        engine::FieldReader fields(data);
+        component.readFields(fields);
+        return fields.error();
+    });
 }
 
-// Like addType, for components that read lists: `T::readJson(json)` returns the
-// problem.
+// Like addType, for components that read lists: `T::readJson(json)` returns the problem.
 template <typename T>
-void addJsonType(engine::ComponentFactory &factory, Game &game,
-                 const char *name) {
-  factory.add(name,
-              [&game](engine::SceneObject &object, const nlohmann::json &data) {
-                return object.addComponent<T>(game).readJson(data);
-              });
+void addJsonType(engine::ComponentFactory& factory, Game& game, const char* name) {
+    factory.add(name, [&game](engine::SceneObject& object, const nlohmann::json& data) {
+        return object.addComponent<T>(game).readJson(data);
+    });
 }
 
-} // namespace
+}  // namespace
 
-void registerGameComponents(engine::ComponentFactory &factory, Game &game) {
-  addType<GameLogic>(factory, game, "GameLogic");
-  addType<InputManager>(factory, game, "InputManager");
-  addType<MainCharacter>(factory, game, "MainCharacter");
-  addType<Animal>(factory, game, "Animal");
-  addType<Snake>(factory, game, "Snake");
-  addType<Giraffe>(factory, game, "Giraffe");
-  addType<MRCamera>(factory, game, "MRCamera");
-  addType<AdjustAspectRatio>(factory, game, "AdjustAspectRatio");
-  addType<PowerupManager>(factory, game, "PowerupManager");
-  addType<Area>(factory, game, "Area");
-  addType<WorldView>(factory, game, "WorldView");
-  addType<QuickPlay>(factory, game, "QuickPlay");
-  addType<GameStats>(factory, game, "GameStats");
-  addType<ProfileManager>(factory, game, "ProfileManager");
-  addType<MissionManager>(factory, game, "MissionManager");
-  addType<ShopManager>(factory, game, "ShopManager");
-  addType<HatManager>(factory, game, "HatManager");
-  addType<ParachuteManager>(factory, game, "ParachuteManager");
-  addType<RewardManager>(factory, game, "RewardManager");
-  addType<MRAchievementManager>(factory, game, "MRAchievementManager");
-  addType<LocalSavedGames>(factory, game, "LocalSavedGames");
-  addType<CloudManager>(factory, game, "CloudManager");
-  addJsonType<SpriteAnimator>(factory, game, "SpriteAnimator");
-  addJsonType<RandomKnot>(factory, game, "RandomKnot");
-  addType<CustomFrameStartSpriteSheet>(factory, game,
-                                       "CustomFrameStartSpriteSheet");
-  addType<CustomFrameStart>(factory, game, "CustomFrameStart");
-  addType<DeactivateReset>(factory, game, "DeactivateReset");
-  addType<animationEvents>(factory, game, "animationEvents");
-  addType<UnscaledParticleAnimator>(factory, game, "UnscaledParticleAnimator");
-  addType<Rotate>(factory, game, "Rotate");
-  addType<DestroyOnProduction>(factory, game, "DestroyOnProduction");
-  addType<BananaWave>(factory, game, "BananaWave");
-  addType<MoveBananaBall>(factory, game, "MoveBananaBall");
-  addType<WaterCrocodile>(factory, game, "WaterCrocodile");
-  addType<Rebirth>(factory, game, "Rebirth");
-  addType<AngelDescent>(factory, game, "AngelDescent");
-  addType<DebugRevive>(factory, game, "DebugRevive");
-  // Land obstacles and the scenery that acts on the ape.
-  addType<Bat>(factory, game, "Bat");
-  addType<beachCoco>(factory, game, "beachCoco");
-  addType<FallingRock>(factory, game, "FallingRock");
-  addType<CrabJump>(factory, game, "CrabJump");
-  addType<CrabStatic>(factory, game, "CrabStatic");
-  addType<Frog>(factory, game, "Frog");
-  addType<jungleCroc>(factory, game, "jungleCroc");
-  addType<RollingLog>(factory, game, "RollingLog");
-  addType<Rope>(factory, game, "Rope");
-  addType<RopeTrigger>(factory, game, "RopeTrigger");
-  addType<Piranha>(factory, game, "Piranha");
-  addType<CanopyPlant>(factory, game, "CanopyPlant");
-  addType<TwistedFlower>(factory, game, "TwistedFlower");
-  addType<PalmTree>(factory, game, "PalmTree");
-  factory.add("MovingObjectTrigger",
-              [&game](engine::SceneObject &object, const nlohmann::json &data) {
-                return MovingObjectTrigger::build(object, data, game);
-              });
-  // Pickups and the banana's flight to the counter.
-  addType<Banana>(factory, game, "Banana");
-  addType<BananaSpawn>(factory, game, "BananaSpawn");
-  addJsonType<Balloon>(factory, game, "Balloon");
-  addType<Magnet>(factory, game, "Magnet");
-  addType<TreasureChest>(factory, game, "TreasureChest");
-  addType<Rocket>(factory, game, "Rocket");
-  addType<Grass>(factory, game, "Grass");
-  addJsonType<scoreBanana>(factory, game, "scoreBanana");
-  addType<BananaPeel>(factory, game, "BananaPeel");
-  addType<RocketFall>(factory, game, "RocketFall");
-  registerWorldComponents(factory, game);
+void registerGameComponents(engine::ComponentFactory& factory, Game& game) {
+    addType<GameLogic>(factory, game, "GameLogic");
+    addType<InputManager>(factory, game, "InputManager");
+    addType<MainCharacter>(factory, game, "MainCharacter");
+    addType<Animal>(factory, game, "Animal");
+    addType<Snake>(factory, game, "Snake");
+    addType<Giraffe>(factory, game, "Giraffe");
+    addType<MRCamera>(factory, game, "MRCamera");
+    addType<AdjustAspectRatio>(factory, game, "AdjustAspectRatio");
+    addType<PowerupManager>(factory, game, "PowerupManager");
+    addType<Area>(factory, game, "Area");
+    addType<WorldView>(factory, game, "WorldView");
+    addType<QuickPlay>(factory, game, "QuickPlay");
+    addType<GameStats>(factory, game, "GameStats");
+    addType<ProfileManager>(factory, game, "ProfileManager");
+    addType<MissionManager>(factory, game, "MissionManager");
+    addType<ShopManager>(factory, game, "ShopManager");
+    addType<HatManager>(factory, game, "HatManager");
+    addType<ParachuteManager>(factory, game, "ParachuteManager");
+    addType<RewardManager>(factory, game, "RewardManager");
+    addType<MRAchievementManager>(factory, game, "MRAchievementManager");
+    addType<LocalSavedGames>(factory, game, "LocalSavedGames");
+    addType<CloudManager>(factory, game, "CloudManager");
+    addJsonType<SpriteAnimator>(factory, game, "SpriteAnimator");
+    addJsonType<RandomKnot>(factory, game, "RandomKnot");
+    addType<CustomFrameStartSpriteSheet>(factory, game, "CustomFrameStartSpriteSheet");
+    addType<CustomFrameStart>(factory, game, "CustomFrameStart");
+    addType<DeactivateReset>(factory, game, "DeactivateReset");
+    addType<animationEvents>(factory, game, "animationEvents");
+    addType<UnscaledParticleAnimator>(factory, game, "UnscaledParticleAnimator");
+    addType<Rotate>(factory, game, "Rotate");
+    addType<DestroyOnProduction>(factory, game, "DestroyOnProduction");
+    addType<BananaWave>(factory, game, "BananaWave");
+    addType<MoveBananaBall>(factory, game, "MoveBananaBall");
+    addType<WaterCrocodile>(factory, game, "WaterCrocodile");
+    addType<Rebirth>(factory, game, "Rebirth");
+    addType<AngelDescent>(factory, game, "AngelDescent");
+    addType<DebugRevive>(factory, game, "DebugRevive");
+    // Land obstacles and the scenery that acts on the ape.
+    addType<Bat>(factory, game, "Bat");
+    addType<beachCoco>(factory, game, "beachCoco");
+    addType<FallingRock>(factory, game, "FallingRock");
+    addType<CrabJump>(factory, game, "CrabJump");
+    addType<CrabStatic>(factory, game, "CrabStatic");
+    addType<Frog>(factory, game, "Frog");
+    addType<jungleCroc>(factory, game, "jungleCroc");
+    addType<RollingLog>(factory, game, "RollingLog");
+    addType<Rope>(factory, game, "Rope");
+    addType<RopeTrigger>(factory, game, "RopeTrigger");
+    addType<Piranha>(factory, game, "Piranha");
+    addType<CanopyPlant>(factory, game, "CanopyPlant");
+    addType<TwistedFlower>(factory, game, "TwistedFlower");
+    addType<PalmTree>(factory, game, "PalmTree");
+    factory.add("MovingObjectTrigger",
+                [&game](engine::SceneObject& object, const nlohmann::json& data) {
+                    return MovingObjectTrigger::build(object, data, game);
+                });
+    // Pickups and the banana's flight to the counter.
+    addType<Banana>(factory, game, "Banana");
+    addType<BananaSpawn>(factory, game, "BananaSpawn");
+    addJsonType<Balloon>(factory, game, "Balloon");
+    addType<Magnet>(factory, game, "Magnet");
+    addType<TreasureChest>(factory, game, "TreasureChest");
+    addType<Rocket>(factory, game, "Rocket");
+    addType<Grass>(factory, game, "Grass");
+    addJsonType<scoreBanana>(factory, game, "scoreBanana");
+    addType<BananaPeel>(factory, game, "BananaPeel");
+    addType<RocketFall>(factory, game, "RocketFall");
+    registerWorldComponents(factory, game);
 }
 
-} // namespace mr
+}  // namespace mr
