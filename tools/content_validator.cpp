@@ -1,15 +1,30 @@
-// Checks the game's content folder: content_validator [content_dir]
+// Checks the game's content folder: content_validator [--playability] [content_dir]
 // Prints every problem (file: JSON path: what is wrong) and exits with 1 when there is any.
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 
 #include "game/world/ContentValidator.h"
 
 int main(int argc, char** argv) {
-    const std::filesystem::path dir = argc > 1 ? argv[1] : "content";
+    // --playability: the autoplay bot runs every scene piece on its own instead.
+    const bool playability = argc > 1 && std::string_view(argv[1]) == "--playability";
+    const int first = playability ? 2 : 1;
+    const std::filesystem::path dir = argc > first ? argv[first] : "content";
     if (!std::filesystem::is_directory(dir)) {
         std::fprintf(stderr, "%s: not a folder\n", dir.string().c_str());
         return 2;
+    }
+    if (playability) {
+        const mr::ContentValidator::PlayabilityReport report =
+            mr::ContentValidator::checkPlayability(dir);
+        for (const std::string& f : report.failures) {
+            std::fprintf(stderr, "%s\n", f.c_str());
+        }
+        std::printf(
+            "%zu pieces played (%zu of other areas or ride categories skipped): %zu failure(s)\n",
+            report.piecesChecked, report.piecesSkipped, report.failures.size());
+        return report.ok() ? 0 : 1;
     }
     const mr::ContentReport report = mr::ContentValidator::validate(dir);
     for (const std::string& e : report.errors) {

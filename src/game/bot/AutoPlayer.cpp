@@ -58,7 +58,7 @@ AutoPlayer::AutoPlayer(Game& game, engine::GestureSynth& gestures)
     : _game(game), _gestures(gestures) {
     _boxes.reserve(256);
     _bananas.reserve(MAX_BANANAS);
-    _candidates.reserve(96);
+    _candidates.reserve(128);
 }
 
 void AutoPlayer::step() {
@@ -536,6 +536,18 @@ void AutoPlayer::generatePlans(bool fingerDown) {
             _candidates.push_back(p);
         }
         _candidates.push_back(Plan{});  // keep holding
+        // Come down early to jump again from the ground.
+        for (int r : {0, 5, 10, 18}) {
+            for (int k : {6, 12, 20, 30}) {
+                for (int h : {1, 20}) {
+                    Plan p;
+                    p.add(r, Gesture::Release);
+                    p.add(r + k, Gesture::Press);
+                    p.add(r + k + h, Gesture::Release);
+                    _candidates.push_back(p);
+                }
+            }
+        }
         Plan ff;
         ff.add(0, Gesture::Release);
         ff.add(1, Gesture::SwipeDown);
@@ -553,6 +565,18 @@ void AutoPlayer::generatePlans(bool fingerDown) {
             p.add(d, Gesture::Press);
             p.add(d + h, Gesture::Release);
             _candidates.push_back(p);
+        }
+    }
+    // Two jumps in a row: the second one held until the next plan.
+    for (int d : {0, 6}) {
+        for (int h : {1, 10, 24}) {
+            for (int k : {8, 16, 26}) {
+                Plan p;
+                p.add(d, Gesture::Press);
+                p.add(d + h, Gesture::Release);
+                p.add(d + h + k, Gesture::Press);
+                _candidates.push_back(p);
+            }
         }
     }
     for (int d : {0, 4, 9}) {

@@ -27,6 +27,19 @@ class ContentValidator {
     static float widestGapFor(int difficulty);
 
     static ContentReport validate(const std::filesystem::path& contentDir);
+
+    // Playability: the autoplay bot runs every on-foot scene piece (ordinary category) of
+    // the Jungle and the Beach on its own (a rest scene before and after it) at the lowest
+    // speed its difficulty is met with and at the top speed; a piece the bot cannot get
+    // through at either speed is reported with the speed, how the ape died and where. The
+    // pieces of the secondary areas and of the ride categories are counted as skipped.
+    struct PlayabilityReport {
+        std::vector<std::string> failures;
+        std::size_t piecesChecked = 0;
+        std::size_t piecesSkipped = 0;
+        bool ok() const { return failures.empty(); }
+    };
+    static PlayabilityReport checkPlayability(const std::filesystem::path& contentDir);
 };
 
 }  // namespace mr
