@@ -131,18 +131,17 @@ struct ObstacleHarness {
 
     // One instance of a template by key, handed out the way the pool does it: reset, put
     // at `pos` (world), made live with the spawner, then onInit.
+    // Null (with a test failure) when the template is missing or holds another kind.
     template <typename T>
-    T& place(const std::string& key, engine::Vec3 pos) {
+    T* place(const std::string& key, engine::Vec3 pos) {
         const engine::Template* t = pool->templates().find(key);
         std::string error;
         engine::SceneObject* o =
             t ? t->instantiate(game.scene(), game.factory(), nullptr, error) : nullptr;
-        if (!o) {
-            throw std::runtime_error("cannot build " + key + ": " + error);
-        }
-        T* obj = o->getComponent<T>();
+        T* obj = o ? o->getComponent<T>() : nullptr;
         if (!obj) {
-            throw std::runtime_error(key + " has no component of the kind asked for");
+            ADD_FAILURE() << "cannot place " << key << " " << error;
+            return nullptr;
         }
         obj->inUse = true;
         obj->reset();
