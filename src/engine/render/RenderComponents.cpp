@@ -67,10 +67,12 @@ std::string readSprite(const nlohmann::json& data, const RenderSystem& system, c
     if (!fields.ok()) {
         return fields.error();
     }
-    if (name.empty()) {
+    // Without any art loaded (logic-only games in tests and tools) sprites draw nothing;
+    // with art loaded a name it lacks is a content error.
+    if (name.empty() || !system.atlas()) {
         return {};
     }
-    out = system.atlas() ? system.atlas()->find(name) : nullptr;
+    out = system.atlas()->find(name);
     if (out == nullptr) {
         return "sprite: no sprite \"" + name + "\" in the art";
     }
