@@ -108,6 +108,7 @@ TEST(ApeWorld, RealObstaclesTripOrCrashTheApe) {
         BootedGame g;
         ASSERT_EQ(g.problem, "");
         g.startRun();
+        g.ape->hasExtraLives(false);  // every run starts with one; this case is about the hit
         for (int i = 0; i < 30; ++i) {
             g.game.frame();
         }
