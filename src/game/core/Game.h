@@ -47,6 +47,9 @@ class Game {
     // objects, and lets the scene start.
     // Empty on success; otherwise the problem (file, JSON path, what is wrong).
     std::string boot();
+    // Rasterises content/art into the atlas and loads content/anim (boot does this first).
+    // Empty on success, else the first problem.
+    std::string loadArt();
     // Runs one frame; false when the platform asked to quit.
     bool frame() { return engine_.frame(); }
 
@@ -126,7 +129,6 @@ class Game {
     }
 
   private:
-    std::string loadArt();
     void logMissingInstance(const char* mangledName) const;
     void erase(std::type_index type, void* object) {
         auto it = instances_.find(type);

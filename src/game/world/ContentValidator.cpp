@@ -65,6 +65,11 @@ class Checker {
         : dir_(dir), game_(platform_, GameOptions{1, {}, dir, false, false}) {}
 
     ContentReport run() {
+        // Templates name sprites of the art, so the art is loaded first and checked too.
+        if (std::string problem = game_.loadArt(); !problem.empty()) {
+            report_.errors.push_back(problem);
+            return std::move(report_);
+        }
         readAreas();
         readObjects();
         readParticles();
