@@ -64,6 +64,9 @@ MoveController::~MoveController() {
     if (!_ended) {
         end();
     }
+    // Lists that were firing when this controller went away still hold its handlers
+    // for the rest of that firing; they see this and do nothing.
+    *_alive = false;
 }
 
 Game& MoveController::game() const {
@@ -99,7 +102,11 @@ bool MoveController::changeTo(CharacterProfileId id, engine::Animator* animator)
     assign(s.onStartFall, profile->onStartFall, *this);
     s.onEndFall.clear();
     if (profile->onEndFall) {
-        s.onEndFall.add([this, h = profile->onEndFall](bool breakable) { h(*this, breakable); });
+        s.onEndFall.add([this, alive = _alive, h = profile->onEndFall](bool breakable) {
+            if (*alive) {
+                h(*this, breakable);
+            }
+        });
     }
     assign(s.onStartJump, profile->onStartJump, *this);
     assign(s.onStartFastFall, profile->onStartFastFall, *this);
@@ -184,17 +191,31 @@ void MoveController::subscribeGestures(GestureSet gestures) {
         return;
     }
     if (gestures & GestureJump) {
-        _tapToken = input->onTapEvent.add([this](engine::Vec2 p) { jumpAction(p); });
+        _tapToken = input->onTapEvent.add([this, alive = _alive](engine::Vec2 p) {
+            if (*alive) {
+                jumpAction(p);
+            }
+        });
     }
     if (gestures & GestureGlide) {
-        _pressToken = input->onPressEvent.add([this](engine::Vec2 p) { startTouchAction(p); });
-        _releaseToken = input->onReleaseEvent.add([this] { endTouchAction(); });
+        _pressToken = input->onPressEvent.add([this, alive = _alive](engine::Vec2 p) {
+            if (*alive) {
+                startTouchAction(p);
+            }
+        });
+        _releaseToken = input->onReleaseEvent.add([this, alive = _alive] {
+            if (*alive) {
+                endTouchAction();
+            }
+        });
     }
     if (gestures & GestureFastFall) {
-        _swipeDownToken = input->onSwipeEventDown.add([this] { return fastFallAction(); });
+        _swipeDownToken = input->onSwipeEventDown.add(
+            [this, alive = _alive] { return *alive && fastFallAction(); });
     }
     if (gestures & GestureDash) {
-        _swipeRightToken = input->onSwipeEventRight.add([this] { return dashAction(); });
+        _swipeRightToken =
+            input->onSwipeEventRight.add([this, alive = _alive] { return *alive && dashAction(); });
     }
 }
 
@@ -919,7 +940,11 @@ void MoveController::tripDeath(bool isCrab) {
     MoveControllerSlots& s = slots();
     s.onStartFall.clear();
     s.onEndFall.clear();
-    s.onEndFall.add([this](bool breakable) { endFallTrip(breakable); });
+    s.onEndFall.add([this, alive = _alive](bool breakable) {
+        if (*alive) {
+            endFallTrip(breakable);
+        }
+    });
     _tripJumpAgain = true;
     _isFalling = false;
     setGliding(false);
@@ -955,7 +980,11 @@ void MoveController::updateTripDeathEnd(float dt) {
             }
             _tripEndExtraTimer = TRIP_EXTRA_TIME;
             slots().onEndFall.clear();
-            slots().onEndFall.add([this](bool breakable) { endFallTripFinal(breakable); });
+            slots().onEndFall.add([this, alive = _alive](bool breakable) {
+                if (*alive) {
+                    endFallTripFinal(breakable);
+                }
+            });
         }
         return;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -350,6 +352,8 @@ class MoveController {
     engine::EventToken _releaseToken = 0;
     engine::EventToken _swipeDownToken = 0;
     engine::EventToken _swipeRightToken = 0;
+    // Shared with every handler this controller subscribes outside itself.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace mr
