@@ -59,3 +59,45 @@ TEST(AnswerEvent, LastHandlerAnswerCountsAndEmptyAnswersFalse) {
     e.add([] { return false; });
     EXPECT_FALSE(e.fire());
 }
+
+TEST(Event, AHandlerAddedAndRemovedWithinOneFiringNeverRuns) {
+    Event<> e;
+    int late = 0;
+    e.add([&] {
+        const auto t = e.add([&] { ++late; });
+        e.remove(t);
+    });
+    e.fire();
+    e.fire();
+    EXPECT_EQ(late, 0);
+    EXPECT_EQ(e.size(), 1u);
+}
+
+TEST(Event, SizeCountsWhatTheNextFiringCalls) {
+    Event<> e;
+    std::size_t seen = 0;
+    EventToken self = 0;
+    self = e.add([&] {
+        e.remove(self);
+        e.add([] {});
+        e.add([] {});
+        seen = e.size();
+    });
+    e.fire();
+    EXPECT_EQ(seen, 2u);
+    EXPECT_EQ(e.size(), 2u);
+}
+
+TEST(Event, ClearDuringAFiringLetsTheFiringFinish) {
+    Event<> e;
+    std::vector<int> calls;
+    e.add([&] {
+        calls.push_back(1);
+        e.clear();
+    });
+    e.add([&] { calls.push_back(2); });
+    e.fire();
+    e.fire();
+    EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(e.empty());
+}

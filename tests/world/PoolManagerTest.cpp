@@ -96,22 +96,23 @@ TEST(PoolManager, APersistentObjectIsStoredWhenTheRunHasLeftItsArea) {
     h.ape->velocity = 0.0f;  // the camera stands: nothing leaves the screen on its own
     h.frames(30);
     const float x = h.camera->cameraCenterX + 2.0f;
-    MRObject* toucan = h.pool->spawnObject(MRId::ANIMAL_TOUCAN, {x, -1.0f, 0.0f}, true);
-    ASSERT_NE(toucan, nullptr);
-    ASSERT_TRUE(toucan->persistAfterScene);
-    EXPECT_TRUE(toucan->isAlreadyRegistered);
-    EXPECT_EQ(toucan->_areaTypeWhereSpawned, eArea::JUNGLE);
+    MRObject* balloon = h.pool->spawnObject(MRId::BALLOON_SMALL, {x, -1.0f, 0.0f}, true);
+    ASSERT_NE(balloon, nullptr);
+    ASSERT_TRUE(balloon->persistAfterScene);
+    EXPECT_TRUE(balloon->isAlreadyRegistered);
+    EXPECT_EQ(balloon->_areaTypeWhereSpawned, eArea::JUNGLE);
 
+    // (A ride animal stores itself at any area switch; a balloon waits for the late disable.)
     h.logic->switchArea(eArea::CAVE);
     MRObject* pig =
         h.pool->spawnObject(MRId::ANIMAL_PIG, {h.camera->cameraCenterX + 2.0f, -9.0f, 0.0f}, true);
     ASSERT_NE(pig, nullptr);
     h.frames(30);  // the jungle's backdrop waits 2 s before its late disable
-    EXPECT_TRUE(toucan->inUse);
+    EXPECT_TRUE(balloon->inUse);
     h.frames(120);
-    EXPECT_FALSE(toucan->inUse) << "placed in the Jungle, stored after leaving it";
-    EXPECT_FALSE(toucan->isAlreadyRegistered);
-    EXPECT_EQ(toucan->_areaTypeWhereSpawned, eArea::NUMBER_OF_FLOORS);
+    EXPECT_FALSE(balloon->inUse) << "placed in the Jungle, stored after leaving it";
+    EXPECT_FALSE(balloon->isAlreadyRegistered);
+    EXPECT_EQ(balloon->_areaTypeWhereSpawned, eArea::NUMBER_OF_FLOORS);
     EXPECT_TRUE(pig->inUse) << "placed in the current area, it stays";
     EXPECT_EQ(h.pool->persistentCount(), 1u);
 }

@@ -13,58 +13,133 @@ using EventToken = std::uint64_t;
 
 // The shared handler list behind Event and AnswerEvent.
 //
-// The list is copy-on-write: firing holds on to the list as it was when the firing began,
-// so a handler may add or remove handlers (itself included) and the change takes effect
-// from the next firing. Firing itself never allocates.
+// A handler may add or remove handlers (itself included) while the list fires; the change
+// takes effect from the next firing: additions and removals made during a firing are held
+// and applied when it ends. The list keeps its capacity, so once it has grown to its
+// working size neither firing nor adding and removing allocates.
 template <typename Handler>
 class HandlerList {
   public:
     EventToken add(Handler handler) {
-        auto next = std::make_shared<List>(list_ ? *list_ : List{});
-        EventToken token = ++lastToken_;
-        next->push_back(Entry{token, std::move(handler)});
-        list_ = std::move(next);
+        const EventToken token = ++lastToken_;
+        if (firing_ > 0) {
+            pendingAdds_.push_back(Entry{token, std::move(handler)});
+        } else {
+            reserveFor(entries_);
+            entries_.push_back(Entry{token, std::move(handler)});
+        }
         return token;
     }
 
     // Removes the handler added under `token`; unknown tokens are ignored.
     bool remove(EventToken token) {
-        if (!list_ || token == 0) {
+        if (token == 0) {
             return false;
         }
-        auto next = std::make_shared<List>();
-        next->reserve(list_->size());
-        bool found = false;
-        for (const Entry& e : *list_) {
+        if (firing_ == 0) {
+            for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+                if (it->token == token) {
+                    entries_.erase(it);
+                    return true;
+                }
+            }
+            return false;
+        }
+        for (Entry& e : pendingAdds_) {
             if (e.token == token) {
-                found = true;
-            } else {
-                next->push_back(e);
+                e.token = 0;  // added and removed within one firing: it never runs
+                return true;
             }
         }
-        if (!found) {
-            return false;
+        for (EventToken t : pendingRemoves_) {
+            if (t == token) {
+                return false;
+            }
         }
-        list_ = next->empty() ? nullptr : std::move(next);
-        return true;
+        for (const Entry& e : entries_) {
+            if (e.token == token) {
+                reserveFor(pendingRemoves_);
+                pendingRemoves_.push_back(token);
+                return true;
+            }
+        }
+        return false;
     }
 
-    void clear() { list_.reset(); }
-    bool empty() const { return !list_ || list_->empty(); }
-    std::size_t size() const { return list_ ? list_->size() : 0; }
+    void clear() {
+        if (firing_ == 0) {
+            entries_.clear();
+            return;
+        }
+        pendingAdds_.clear();
+        pendingRemoves_.clear();
+        for (const Entry& e : entries_) {
+            pendingRemoves_.push_back(e.token);
+        }
+    }
+
+    // The number of handlers the next firing will call.
+    std::size_t size() const {
+        std::size_t added = 0;
+        for (const Entry& e : pendingAdds_) {
+            added += e.token != 0 ? 1 : 0;
+        }
+        return entries_.size() - pendingRemoves_.size() + added;
+    }
+    bool empty() const { return size() == 0; }
 
   protected:
     struct Entry {
         EventToken token;
         Handler handler;
     };
-    using List = std::vector<Entry>;
 
-    std::shared_ptr<const List> snapshot() const { return list_; }
+    // Calls `call(handler)` for every handler of this firing, in the order they were added.
+    template <typename Call>
+    void forEach(Call&& call) const {
+        ++firing_;
+        const std::size_t n = entries_.size();  // entries_ is not changed while firing
+        for (std::size_t i = 0; i < n; ++i) {
+            call(entries_[i].handler);
+        }
+        if (--firing_ == 0) {
+            applyPending();
+        }
+    }
 
   private:
-    std::shared_ptr<const List> list_;
+    template <typename V>
+    static void reserveFor(V& v) {
+        if (v.size() == v.capacity()) {
+            v.reserve(v.empty() ? 8 : v.size() * 2);
+        }
+    }
+
+    void applyPending() const {
+        for (EventToken token : pendingRemoves_) {
+            for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+                if (it->token == token) {
+                    entries_.erase(it);
+                    break;
+                }
+            }
+        }
+        pendingRemoves_.clear();
+        for (Entry& e : pendingAdds_) {
+            if (e.token != 0) {
+                reserveFor(entries_);
+                entries_.push_back(std::move(e));
+            }
+        }
+        pendingAdds_.clear();
+    }
+
+    // Mutable so that a const firing can apply what its handlers changed.
+    mutable std::vector<Entry> entries_;
+    mutable std::vector<Entry> pendingAdds_;
+    mutable std::vector<EventToken> pendingRemoves_;
     EventToken lastToken_ = 0;
+    mutable int firing_ = 0;
 };
 
 // A multicast list of handlers, called in the order they were added.
@@ -72,13 +147,7 @@ template <typename... Args>
 class Event : public HandlerList<std::function<void(Args...)>> {
   public:
     void fire(Args... args) const {
-        auto list = this->snapshot();
-        if (!list) {
-            return;
-        }
-        for (const auto& e : *list) {
-            e.handler(args...);
-        }
+        this->forEach([&](const auto& handler) { handler(args...); });
     }
 };
 
@@ -88,14 +157,8 @@ template <typename... Args>
 class AnswerEvent : public HandlerList<std::function<bool(Args...)>> {
   public:
     bool fire(Args... args) const {
-        auto list = this->snapshot();
         bool answer = false;
-        if (!list) {
-            return answer;
-        }
-        for (const auto& e : *list) {
-            answer = e.handler(args...);
-        }
+        this->forEach([&](const auto& handler) { answer = handler(args...); });
         return answer;
     }
 };

@@ -69,7 +69,7 @@ void WorldView::render() {
         }
         game().renderSystem().render(r, view, &camera->guiCamera());
     }
-    if (overlay) {
+    if (overlay && !game().platform().isHeadless()) {
         drawOverlay();
     }
     r.endFrame();
@@ -86,7 +86,8 @@ void WorldView::drawOverlay() {
     std::snprintf(line, sizeof line, "%d m   bananas %d   state %d   taps %d",
                   logic ? static_cast<int>(logic->meters) : 0, stats ? stats->getBananas() : 0,
                   logic ? static_cast<int>(logic->gameState()) : -1, _taps);
-    r.drawText(line, {16.0f, h - 40.0f}, 24, {255, 255, 255, 255});
+    _line.assign(line);  // reuses its buffer: no allocation in a steady frame
+    r.drawText(_line, {16.0f, h - 40.0f}, 24, {255, 255, 255, 255});
     if (logic && (logic->isOnMainMenu() || logic->IsOnGameOver())) {
         const char* prompt =
             logic->isOnMainMenu() ? "Tap or press Space to run" : "Game over - tap to run again";

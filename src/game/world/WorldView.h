@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Event.h"
 #include "engine/core/FieldReader.h"
 #include "game/core/GameComponent.h"
@@ -27,6 +29,9 @@ class WorldView : public GameComponent {
     void render();
     void drawOverlay();
 
+    std::string _line;
+    const std::string _menuPrompt = "Tap or press Space to run";
+    const std::string _gameOverPrompt = "Game over - tap to run again";
     int _taps = 0;
     int _presses = 0;
     engine::EventToken _renderToken = 0;
