@@ -455,8 +455,7 @@ class Checker {
                 sceneKeys_.insert(key);
                 if (auto [it, fresh] = indices.emplace(s->index, file); !fresh) {
                     error(file, "/components/0/index: " + std::to_string(s->index) +
-                                    " is also the index of " +
-                                    it->second.generic_string());
+                                    " is also the index of " + it->second.generic_string());
                 }
                 if (s->maxX <= 0.0f) {
                     error(file, "/components/0/maxX: must be above 0");
