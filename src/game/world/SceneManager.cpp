@@ -91,6 +91,18 @@ void SceneManager::onAwake() {
     if (!activeSceneFolder) {
         activeSceneFolder = &game().scene().createObject("activeScenes");
     }
+    // One laid-out instance of every piece up front, so a run does not build scene trees
+    // (and allocate) the first time it meets a piece; busier pieces still grow on demand.
+    if (_libraryObject) {
+        for (engine::SceneObject* child : _libraryObject->children()) {
+            MRScene* s = child->getComponent<MRScene>();
+            if (s && _scenesPool[s->index].empty()) {
+                if (MRScene* inst = newInstance(*s)) {
+                    inst->gameObject().setActive(false);
+                }
+            }
+        }
+    }
     // 3. Running sums of the level lengths.
     int sum = 0;
     for (int i = 0; i < TERCIARY_DIFFICULTY_LEVELS; ++i) {
@@ -381,6 +393,29 @@ MRScene* SceneManager::selectScene(std::vector<MRScene*>& scenes, MRScene::eEntr
     return nullptr;
 }
 
+MRScene* SceneManager::newInstance(MRScene& scene) {
+    const engine::Template* t = scene.sourceTemplate;
+    if (!t) {
+        game().log().line("SceneManager: scene " + std::to_string(scene.index) +
+                          " has no template");
+        return nullptr;
+    }
+    std::string error;
+    engine::SceneObject* o = t->instantiate(game().scene(), game().factory(), _sceneFolder, error);
+    MRScene* inst = o ? o->getComponent<MRScene>() : nullptr;
+    if (!inst) {
+        game().log().line("SceneManager: cannot build scene " + scene.templateKey + ": " + error);
+        if (o) {
+            game().scene().destroy(*o);
+        }
+        return nullptr;
+    }
+    inst->sourceTemplate = t;
+    inst->templateKey = scene.templateKey;
+    _scenesPool[scene.index].push_back(inst);
+    return inst;
+}
+
 MRScene* SceneManager::addScene(MRScene& scene, float& pos, bool addToActiveScenes) {
     // 1. A free instance of the template, or a new one.
     std::vector<MRScene*>& instances = _scenesPool[scene.index];
@@ -392,27 +427,10 @@ MRScene* SceneManager::addScene(MRScene& scene, float& pos, bool addToActiveScen
         }
     }
     if (!inst) {
-        const engine::Template* t = scene.sourceTemplate;
-        if (!t) {
-            game().log().line("SceneManager: scene " + std::to_string(scene.index) +
-                              " has no template");
-            return nullptr;
-        }
-        std::string error;
-        engine::SceneObject* o =
-            t->instantiate(game().scene(), game().factory(), _sceneFolder, error);
-        inst = o ? o->getComponent<MRScene>() : nullptr;
+        inst = newInstance(scene);
         if (!inst) {
-            game().log().line("SceneManager: cannot build scene " + scene.templateKey + ": " +
-                              error);
-            if (o) {
-                game().scene().destroy(*o);
-            }
             return nullptr;
         }
-        inst->sourceTemplate = t;
-        inst->templateKey = scene.templateKey;
-        instances.push_back(inst);
     }
     inst->inUse = true;
     // 2. Place and activate.

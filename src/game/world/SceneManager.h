@@ -54,6 +54,8 @@ class SceneManager : public Singleton<SceneManager> {
     // the schedule decide. Null when the library has nothing to place.
     MRScene* addRandomScene(int category, float& pos, int diff, bool addToActiveScenes);
     MRScene* addScene(MRScene& scene, float& pos, bool addToActiveScenes);
+    // Builds one more laid-out instance of a library piece into its pool (not in use).
+    MRScene* newInstance(MRScene& scene);
     void addRestScenes(bool isSwitchingArea);
     void addRestScenesWithPos(float startX, bool isSwitchingArea);
     bool checkIfAnimalAppears();
