@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include "support/AreaFixtures.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -41,25 +42,7 @@ struct ObstacleHarness {
         stats = &root.addComponent<GameStats>(game);
         root.addComponent<InputManager>(game);
         powerups = &root.addComponent<PowerupManager>(game);
-        struct AreaDef {
-            const char* name;
-            eArea type;
-            float bottom;
-            float camera;
-        };
-        const AreaDef areas[] = {{"Jungle", eArea::JUNGLE, -3.1f, 0.0f},
-                                 {"TreeTop", eArea::TREE_TOP, 3.3f, 6.4f},
-                                 {"Cave", eArea::CAVE, -9.7f, -6.6f},
-                                 {"Underwater", eArea::UNDERWATER, -16.5f, -13.4f},
-                                 {"Beach", eArea::BEACH, -3.1f, 0.0f}};
-        for (const AreaDef& d : areas) {
-            auto& a = game.scene().createObject(d.name);
-            a.setActive(false);
-            auto& area = a.addComponent<Area>(game);
-            area.type = d.type;
-            area.AreaBottom = d.bottom;
-            area.cameraOffset = d.camera;
-        }
+        test::addAreas(game);
         auto& player = make("Player");
         player.setTag("Player");
         player.setLocalPosition({0.0f, -2.64f, 0.0f});

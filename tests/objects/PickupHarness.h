@@ -2,6 +2,7 @@
 
 #include <string>
 #include <vector>
+#include "support/AreaFixtures.h"
 
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/scene/SceneObject.h"
@@ -48,25 +49,7 @@ struct PickupHarness {
         core.addComponent<InputManager>(game);
         powerups = &core.addComponent<PowerupManager>(game);
         shop = &core.addComponent<ShopManager>(game);
-        struct AreaDef {
-            const char* name;
-            eArea type;
-            float bottom;
-            float camera;
-        };
-        const AreaDef areas[] = {{"Jungle", eArea::JUNGLE, -3.1f, 0.0f},
-                                 {"TreeTop", eArea::TREE_TOP, 3.3f, 6.4f},
-                                 {"Cave", eArea::CAVE, -9.7f, -6.6f},
-                                 {"Underwater", eArea::UNDERWATER, -16.5f, -13.4f},
-                                 {"Beach", eArea::BEACH, -3.1f, 0.0f}};
-        for (const AreaDef& d : areas) {
-            auto& a = s.createObject(d.name);
-            a.setActive(false);
-            auto& area = a.addComponent<Area>(game);
-            area.type = d.type;
-            area.AreaBottom = d.bottom;
-            area.cameraOffset = d.camera;
-        }
+        test::addAreas(game);
         auto& player = make("Player");
         player.setTag("Player");
         player.setLocalPosition({0.0f, -2.64f, 0.0f});

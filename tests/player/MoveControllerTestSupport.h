@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "support/AreaFixtures.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -42,25 +43,7 @@ struct ApeHarness {
         stats = &root.addComponent<GameStats>(game);
         input = &root.addComponent<InputManager>(game);
         powerups = &root.addComponent<PowerupManager>(game);
-        struct AreaDef {
-            const char* name;
-            eArea type;
-            float bottom;
-            float camera;
-        };
-        const AreaDef areas[] = {{"Jungle", eArea::JUNGLE, -3.1f, 0.0f},
-                                 {"TreeTop", eArea::TREE_TOP, 3.3f, 6.4f},
-                                 {"Cave", eArea::CAVE, -9.7f, -6.6f},
-                                 {"Underwater", eArea::UNDERWATER, -16.5f, -13.4f},
-                                 {"Beach", eArea::BEACH, -3.1f, 0.0f}};
-        for (const AreaDef& d : areas) {
-            auto& a = game.scene().createObject(d.name);
-            a.setActive(false);
-            auto& area = a.addComponent<Area>(game);
-            area.type = d.type;
-            area.AreaBottom = d.bottom;
-            area.cameraOffset = d.camera;
-        }
+        test::addAreas(game);
         auto& player = game.scene().createObject("Player");
         player.setActive(false);
         player.setTag("Player");

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "support/AreaFixtures.h"
 
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/RectRenderer.h"
@@ -51,29 +52,7 @@ struct PursuerHarness {
         root.addComponent<InputManager>(game);
         powerups = &root.addComponent<PowerupManager>(game);
         shop = &root.addComponent<ShopManager>(game);
-        struct AreaDef {
-            const char* name;
-            eArea type;
-            float bottom;
-            float camera;
-            float waveY;
-            bool wave;
-        };
-        const AreaDef areas[] = {{"Jungle", eArea::JUNGLE, -3.1f, 0.0f, -3.37f, true},
-                                 {"TreeTop", eArea::TREE_TOP, 3.3f, 6.4f, 3.03f, true},
-                                 {"Cave", eArea::CAVE, -9.7f, -6.6f, -9.97f, false},
-                                 {"Underwater", eArea::UNDERWATER, -16.5f, -13.4f, -16.0f, false},
-                                 {"Beach", eArea::BEACH, -3.1f, 0.0f, -3.25f, true}};
-        for (const AreaDef& d : areas) {
-            auto& a = s.createObject(d.name);
-            a.setActive(false);
-            auto& area = a.addComponent<Area>(game);
-            area.type = d.type;
-            area.AreaBottom = d.bottom;
-            area.cameraOffset = d.camera;
-            area.bananaBallYoffset = d.waveY;
-            area.usesBananaBall = d.wave;
-        }
+        test::addAreas(game);
         auto& player = make("Player");
         player.setTag("Player");
         player.setLocalPosition({0.0f, -2.64f, 0.0f});
