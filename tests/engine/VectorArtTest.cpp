@@ -207,6 +207,18 @@ TEST(Rasterizer, StrokeDrawsAlongAnOpenLine) {
     EXPECT_EQ(img.at(0, 0).a, 0);
 }
 
+TEST(Rasterizer, StrokeWidthScalesOnceWithTheSprite) {
+    const VectorDocument doc =
+        parseOk(svg("<g id=\"s\"><polyline points=\"2 5 18 5\" fill=\"none\" stroke=\"black\" "
+                    "stroke-width=\"2\"/></g>"));
+    // Twice the scale: a line 4 pixels thick around y = 10, not 8.
+    const RgbaImage img = rasterizeSprite(doc, doc.sprites[0], 2.0f);
+    EXPECT_EQ(img.at(20, 8).a, 255);
+    EXPECT_EQ(img.at(20, 11).a, 255);
+    EXPECT_EQ(img.at(20, 6).a, 0);
+    EXPECT_EQ(img.at(20, 13).a, 0);
+}
+
 TEST(VectorArt, TheGamesArtLoadsIntoAnAtlas) {
     HeadlessPlatform platform;
     Atlas atlas;

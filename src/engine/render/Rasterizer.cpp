@@ -192,7 +192,8 @@ void Rasterizer::fillEdges(const VectorPaint& paint) {
 
 void Rasterizer::drawShape(const VectorShape& shape, float scale) {
     fillContours(shape.contours, shape.fill, scale);
-    strokeContours(shape.contours, shape.stroke, shape.strokeWidth * scale, scale);
+    // Stroke outlines are built in canvas units and scaled with everything else.
+    strokeContours(shape.contours, shape.stroke, shape.strokeWidth, scale);
 }
 
 RgbaImage Rasterizer::image() const {
