@@ -12,27 +12,20 @@ Hat::Hat(ShopManager& shop, const ItemCatalogue::HatEntry& entry)
                    entry.texts, entry.price, entry.ingameAssetUrl),
       hatIndex(entry.hatIndex) {}
 
-bool Hat::isRewardLocked() const {
-    return keyValue() == AVAILABLE && shop().isHatLocked(hatIndex);
+const char* Hat::purchaseLabel() const {
+    return "Hat";
 }
 
-bool Hat::buy() {
-    if (isRewardLocked()) {
-        return false;
-    }
-    const int bananasBefore = shop().currentBananas();
-    if (!Item::buy()) {
-        return false;
-    }
-    shop().onBuySound.fire();
-    shop().sendAnalytics("Transaction", "Hat", keyName());
-    equip();
-    const int owned = shop().countBoughtHats();
-    if (shop().profileValue(ProfileData::hatsBought) != owned) {
-        shop().setProfileValue(ProfileData::hatsBought, owned);
-    }
-    reportPurchase(bananasBefore);
-    return true;
+int Hat::ownedOfThisKind() const {
+    return shop().countBoughtHats();
+}
+
+ProfileData Hat::ownedCountKey() const {
+    return ProfileData::hatsBought;
+}
+
+bool Hat::isRewardLocked() const {
+    return keyValue() == AVAILABLE && shop().isHatLocked(hatIndex);
 }
 
 bool Hat::equip() {

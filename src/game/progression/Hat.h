@@ -12,12 +12,16 @@ class Hat : public WearableItem {
 
     Hats hatIndex;
 
-    bool buy() override;
     bool equip() override;
     bool unequip() override;
     // Worn; when it is, also remembered as the worn hat.
     bool isEquipped() override;
     bool isRewardLocked() const override;
+
+  protected:
+    const char* purchaseLabel() const override;
+    int ownedOfThisKind() const override;
+    ProfileData ownedCountKey() const override;
 };
 
 }  // namespace mr

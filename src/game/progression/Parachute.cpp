@@ -14,27 +14,20 @@ Parachute::Parachute(ShopManager& shop, const ItemCatalogue::ParachuteEntry& ent
           entry.texts, entry.price, entry.ingameAssetUrl),
       parachuteIndex(entry.parachuteIndex) {}
 
-bool Parachute::isRewardLocked() const {
-    return keyValue() == AVAILABLE && shop().isParachuteLocked(parachuteIndex);
+const char* Parachute::purchaseLabel() const {
+    return "Glide";
 }
 
-bool Parachute::buy() {
-    if (isRewardLocked()) {
-        return false;
-    }
-    const int bananasBefore = shop().currentBananas();
-    if (!Item::buy()) {
-        return false;
-    }
-    shop().onBuySound.fire();
-    shop().sendAnalytics("Transaction", "Glide", keyName());
-    equip();
-    const int owned = shop().countBoughtParachutes();
-    if (shop().profileValue(ProfileData::capesBought) != owned) {
-        shop().setProfileValue(ProfileData::capesBought, owned);
-    }
-    reportPurchase(bananasBefore);
-    return true;
+int Parachute::ownedOfThisKind() const {
+    return shop().countBoughtParachutes();
+}
+
+ProfileData Parachute::ownedCountKey() const {
+    return ProfileData::capesBought;
+}
+
+bool Parachute::isRewardLocked() const {
+    return keyValue() == AVAILABLE && shop().isParachuteLocked(parachuteIndex);
 }
 
 bool Parachute::equip() {

@@ -12,12 +12,16 @@ class Parachute : public WearableItem {
 
     Parachutes parachuteIndex;
 
-    bool buy() override;
     bool equip() override;
     // Puts the shop's first parachute back on. The first one itself cannot be taken off.
     bool unequip() override;
     bool isEquipped() override;
     bool isRewardLocked() const override;
+
+  protected:
+    const char* purchaseLabel() const override;
+    int ownedOfThisKind() const override;
+    ProfileData ownedCountKey() const override;
 };
 
 }  // namespace mr

@@ -1,6 +1,28 @@
 #include "game/progression/WearableItem.h"
 
+#include "game/progression/ProfileData.h"
+#include "game/progression/ShopManager.h"
+
 namespace mr {
+
+bool WearableItem::buy() {
+    if (isRewardLocked()) {
+        return false;
+    }
+    const int bananasBefore = shop().currentBananas();
+    if (!Item::buy()) {
+        return false;
+    }
+    shop().onBuySound.fire();
+    shop().sendAnalytics("Transaction", purchaseLabel(), keyName());
+    equip();
+    const int owned = ownedOfThisKind();
+    if (shop().profileValue(ownedCountKey()) != owned) {
+        shop().setProfileValue(ownedCountKey(), owned);
+    }
+    reportPurchase(bananasBefore);
+    return true;
+}
 
 void WearableItem::updateContent() {
     _canOpen = !isRewardLocked();

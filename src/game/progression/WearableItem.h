@@ -14,6 +14,9 @@ class WearableItem : public Item, public Buyable, public Equipable, public Unloc
   public:
     std::string ingameAssetUrl;  // the sprite worn in the run
 
+    // Buys, wears and books the purchase: the buy sound, the analytics event, the count of
+    // owned items of this kind in the profile, the purchase report.
+    bool buy() override;
     bool isBought() const override { return Item::isBought(); }
     bool canBuy() const override { return Item::canBuy(); }
     bool unlock() override { return equip(); }
@@ -25,6 +28,12 @@ class WearableItem : public Item, public Buyable, public Equipable, public Unloc
     void updateContent() override;
 
   protected:
+    // The analytics label of a purchase ("Hat", "Glide"), how many of this kind are
+    // owned, and the profile key that keeps that count.
+    virtual const char* purchaseLabel() const = 0;
+    virtual int ownedOfThisKind() const = 0;
+    virtual ProfileData ownedCountKey() const = 0;
+
     WearableItem(ShopManager& shop, ProfileData key, ItemCatalogue::Texts texts, float price,
                  std::string inGameAsset)
         : Item(shop, key, std::move(texts), price), ingameAssetUrl(std::move(inGameAsset)) {}
