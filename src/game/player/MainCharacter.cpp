@@ -783,12 +783,16 @@ void MainCharacter::hitWaterEel() {
         if (characterLinks.playElectrocutionSound) {
             characterLinks.playElectrocutionSound();
         }
-        slowHit(WATER_ENEMY_SLOW);
-        if (_moveController) {
-            _moveController->setAnimTrigger(MoveController::EelTrigger);
-        }
-        hitSparks(_waterHeadPosition);
+        swimmingEnemyHit(MoveController::EelTrigger);
     }
+}
+
+void MainCharacter::swimmingEnemyHit(std::int32_t animTrigger) {
+    slowHit(WATER_ENEMY_SLOW);
+    if (_moveController) {
+        _moveController->setAnimTrigger(animTrigger);
+    }
+    hitSparks(_waterHeadPosition);
 }
 
 void MainCharacter::hitWaterJellyFish(float x, float y) {
@@ -805,11 +809,7 @@ void MainCharacter::hitWaterJellyFish(float x, float y) {
         }
         addStat(static_cast<int>(Stats::TURTLE_COLLISION_WITH_OBSTACLE));
     } else if (_playerState == PlayerState::Water) {
-        slowHit(WATER_ENEMY_SLOW);
-        if (_moveController) {
-            _moveController->setAnimTrigger(MoveController::JellyTrigger);
-        }
-        hitSparks(_waterHeadPosition);
+        swimmingEnemyHit(MoveController::JellyTrigger);
     }
 }
 
@@ -829,11 +829,7 @@ bool MainCharacter::hitWaterSquid(float x, float y) {
         return true;
     }
     if (_playerState == PlayerState::Water) {
-        slowHit(WATER_ENEMY_SLOW);
-        if (_moveController) {
-            _moveController->setAnimTrigger(MoveController::SquidTrigger);
-        }
-        hitSparks(_waterHeadPosition);
+        swimmingEnemyHit(MoveController::SquidTrigger);
     }
     return false;
 }

@@ -244,6 +244,9 @@ class MainCharacter : public GameComponent, public IMainCharacter {
     int itemLevel(int item) const;
     void addStat(int stat, int value = 1) const;
     void hitSparks(engine::Vec3 local) const;
+    // A swimming ape touched by an underwater creature: slowed, the creature's reaction
+    // played, sparks at the head.
+    void swimmingEnemyHit(std::int32_t animTrigger);
     void playFastSound(std::string_view sound) const;
     bool invincible() const { return _moveController && _moveController->isInvincible(); }
 
