@@ -76,8 +76,11 @@ void GameLogic::gameStart() {
     if (auto* profile = game().instance<ProfileManager>()) {
         profile->initProfileData();
     }
-    if (auto* stats = game().instance<GameStats>()) {
-        stats->initGameStats();
+    // The per-frame work reaches these two every frame: look them up once.
+    _stats = game().instance<GameStats>();
+    _input = game().find<InputManager>();
+    if (_stats) {
+        _stats->initGameStats();
     }
     initGameState(true);
     if (introMainChar && !mainChar) {
@@ -133,8 +136,8 @@ void GameLogic::setCustomDt() {
 
 void GameLogic::frameUpdate() {
     setCustomDt();
-    if (auto* input = game().find<InputManager>()) {
-        input->updateInput();
+    if (_input) {
+        _input->updateInput();
     }
     _native.deliver([this](const std::string& s) { ConfirmNotificationPermission(s); });
 
@@ -174,7 +177,7 @@ void GameLogic::fixedUpdate() {
 }
 
 void GameLogic::distanceUpdate() {
-    auto* stats = game().instance<GameStats>();
+    GameStats* stats = _stats;
     if (!stats || !stats->updateStats || !mainChar) {
         return;
     }

@@ -17,7 +17,9 @@
 namespace mr {
 
 class Area;
+class GameStats;
 class IMainCharacter;
+class InputManager;
 
 // The hub of the game: the run's state machine, the custom time step, input polling,
 // distance counting, areas, pause, game over, restarts and the run-loop events that drive
@@ -138,6 +140,8 @@ class GameLogic : public Singleton<GameLogic> {
     void ConfirmNotifications(bool accepted);
 
     IMainCharacter* mainChar = nullptr;
+    GameStats* _stats = nullptr;  // looked up at game start
+    InputManager* _input = nullptr;
     engine::SceneObject* introMainChar = nullptr;
     engine::SceneObject* introBananaParticles = nullptr;
     engine::SceneObject* _mainCharObject = nullptr;
