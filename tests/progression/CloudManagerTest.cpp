@@ -18,7 +18,7 @@
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
-#include "game/core/GameWiring.h"
+#include "game/assembly/GameWiring.h"
 #include "game/gui/IPopupPresenter.h"
 #include "game/progression/CloudManager.h"
 #include "game/progression/HatManager.h"

@@ -8,8 +8,8 @@
 #include "engine/render/AtlasBuilder.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/Template.h"
-#include "game/core/GameComponents.h"
-#include "game/core/GameWiring.h"
+#include "game/assembly/GameComponents.h"
+#include "game/assembly/GameWiring.h"
 
 namespace mr {
 

@@ -1,4 +1,4 @@
-#include "game/core/GameComponents.h"
+#include "game/assembly/GameComponents.h"
 
 #include "engine/core/FieldReader.h"
 #include "game/core/Game.h"

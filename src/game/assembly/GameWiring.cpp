@@ -1,4 +1,4 @@
-#include "game/core/GameWiring.h"
+#include "game/assembly/GameWiring.h"
 
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
