@@ -49,49 +49,57 @@ int PoolSizing::areaSlot(eArea area) {
     return std::clamp(static_cast<int>(area) + 1, 0, 4);
 }
 
-void PoolSizing::addPiece(const MRScene& scene) {
-    if (!(scene.maxX > 0.0f) || !std::isfinite(scene.maxX)) {
-        return;
-    }
-    Piece p;
-    p.area = scene.area;
-    p.length = scene.maxX;
-    float lo = 0.0f;
-    float hi = p.length;
-    auto count = [&](const MRScenePiece& piece) {
-        const int id = static_cast<int>(piece.mrId);
-        if (id < 0 || id >= MRID_POOL_SLOTS) {
-            return;
-        }
-        p.counts[static_cast<std::size_t>(id)] = static_cast<std::uint16_t>(std::min<int>(
-            p.counts[static_cast<std::size_t>(id)] + 1, std::numeric_limits<std::uint16_t>::max()));
-        // Pieces sit at the scene's origin (cursor + minX) plus their own x.
-        const float x = scene.minX + piece.pos.x;
-        if (std::isfinite(x)) {
-            lo = std::min(lo, x);
-            hi = std::max(hi, x);
-        }
-    };
+PoolSizing::Layout PoolSizing::layoutOf(const MRScene& scene) {
+    Layout out;
+    out.area = scene.area;
+    out.length = scene.maxX;
+    // Pieces sit at the scene's origin (cursor + minX) plus their own x.
+    auto add = [&](MRId id, float x) { out.objects.emplace_back(id, scene.minX + x); };
     if (scene.area != eArea::UNDERWATER) {
         for (const MRPlatforms& g : scene.platformGroups) {
             for (const MRScenePiece& tile : g.platforms) {
-                count(tile);
+                add(tile.mrId, tile.pos.x);
             }
             // The Jungle may put one tuft of grass on a group that does not break.
             if (scene.area == eArea::JUNGLE && !g.breakable) {
-                count(MRScenePiece{MRId::GRASS, {scene.minX + g.posx, g.posy, 0.0f}});
+                add(MRId::GRASS, g.posx);
             }
         }
     }
     for (const auto* list : {&scene.obstacles, &scene.bananas, &scene.other,
                              &scene.persistObstacles, &scene.pickups}) {
         for (const MRScenePiece& piece : *list) {
-            count(piece);
+            add(piece.mrId, piece.pos.x);
+        }
+    }
+    return out;
+}
+
+void PoolSizing::addPiece(const Layout& layout) {
+    if (!(layout.length > 0.0f) || !std::isfinite(layout.length)) {
+        return;
+    }
+    Piece p;
+    p.area = layout.area;
+    p.length = layout.length;
+    float lo = 0.0f;
+    float hi = p.length;
+    for (const auto& [mrId, x] : layout.objects) {
+        const int id = static_cast<int>(mrId);
+        if (id < 0 || id >= MRID_POOL_SLOTS) {
+            continue;
+        }
+        auto& n = p.counts[static_cast<std::size_t>(id)];
+        n = static_cast<std::uint16_t>(
+            std::min<int>(n + 1, std::numeric_limits<std::uint16_t>::max()));
+        if (std::isfinite(x)) {
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
         }
     }
     const int a = areaSlot(p.area);
-    _overhang[static_cast<std::size_t>(a)] =
-        std::max({_overhang[static_cast<std::size_t>(a)], -lo, hi - p.length});
+    _overhang[static_cast<std::size_t>(a)] = std::min(
+        MAX_STRETCH, std::max({_overhang[static_cast<std::size_t>(a)], -lo, hi - p.length}));
     _pieces.push_back(p);
 }
 

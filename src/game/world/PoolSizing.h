@@ -4,6 +4,7 @@
 #include <bitset>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/core/eArea.h"
@@ -40,9 +41,20 @@ class PoolSizing {
     static constexpr int MAX_OBJECTS_PER_ID = 1000;
     static constexpr int MAX_PARTICLES_PER_ID = 128;
 
-    // Adds a library piece (its area, length and the ids of its platform tiles and
-    // pieces). Pieces of length 0 are never laid out and add nothing.
-    void addPiece(const MRScene& scene);
+    // A library piece as the sizing sees it: its area, its length (the cursor's advance)
+    // and the ids of what it spawns at their x from where the piece starts.
+    struct Layout {
+        eArea area = eArea::JUNGLE;
+        float length = 0.0f;
+        std::vector<std::pair<MRId, float>> objects;
+    };
+    // The tiles (not under water: that area draws none), the Jungle's possible grass tufts
+    // and the pieces of a scene.
+    static Layout layoutOf(const MRScene& scene);
+
+    // Adds a library piece. Pieces of length 0 are never laid out and add nothing.
+    void addPiece(const MRScene& scene) { addPiece(layoutOf(scene)); }
+    void addPiece(const Layout& piece);
 
     // The most pieces with an id of `ids` that a stretch of `width` of the laid-out world
     // of `area` can hold.
