@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -118,6 +119,9 @@ void SceneManager::onAwake() {
     _logged.reserve(8);
 }
 
+static_assert(PoolSizing::WIDEST_VIEW == 2.0f * MRCamera::DEFAULT_EXTENTS,
+              "the sizing's widest view is the camera's extents before it fits the screen");
+
 void SceneManager::sizePools() {
     if (!_libraryObject) {
         return;
@@ -190,10 +194,12 @@ void SceneManager::sizePools() {
     for (const std::string& what : plan.clamped) {
         game().log().line("SceneManager: pool size clamped to its limit: " + what);
     }
-    game().log().line("SceneManager: pools sized for a view of " + std::to_string(view) +
-                      " units: " + std::to_string(sceneInstances) + " scenes, " +
-                      std::to_string(objects) + " objects, " + std::to_string(effects) +
-                      " particles made");
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "SceneManager: pools sized for a view of %.2f units: %d scenes, %d objects, "
+                  "%d particles made",
+                  static_cast<double>(view), sceneInstances, objects, effects);
+    game().log().line(line);
 }
 
 void SceneManager::onEnable() {
