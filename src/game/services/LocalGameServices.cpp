@@ -62,7 +62,10 @@ LocalGameServices::LocalGameServices(const std::vector<Record>& records, std::fi
         data.id = r.serviceID;
         data.type = r.type;
         _records[r.serviceID] = data;
+        _unlockLines[r.serviceID] =
+            "LocalGameServices: Achievement " + r.serviceID + " has been unlocked.";
     }
+    _unlockedNow.reserve(_records.size());
     if (!_file.empty()) {
         load();
     }
@@ -82,6 +85,15 @@ const MRAchievementData* LocalGameServices::getAchievementData(const std::string
 bool LocalGameServices::isAchievementComplete(const std::string& serviceID) const {
     const MRAchievementData* data = getAchievementData(serviceID);
     return data == nullptr || data->isComplete();
+}
+
+std::vector<std::string> LocalGameServices::unlockedNow() const {
+    std::vector<std::string> out;
+    out.reserve(_unlockedNow.size());
+    for (const std::string* id : _unlockedNow) {
+        out.push_back(*id);
+    }
+    return out;
 }
 
 bool LocalGameServices::reportProgress(const std::string& serviceID, double percent) {
@@ -104,8 +116,8 @@ bool LocalGameServices::reportProgress(const std::string& serviceID, double perc
         data.completedSteps = percent;
     }
     if (!wasComplete && data.isComplete()) {
-        _unlockedNow.push_back(serviceID);
-        logLine("LocalGameServices: Achievement " + serviceID + " has been unlocked.");
+        _unlockedNow.push_back(&it->first);
+        logLine(_unlockLines[serviceID]);
     }
     if (data.completedSteps != old && !_file.empty()) {
         save();

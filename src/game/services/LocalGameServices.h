@@ -41,7 +41,7 @@ class LocalGameServices final : public IGameServices {
     bool reportProgress(const std::string& serviceID, double percent) override;
 
     // Identifiers unlocked by reports since construction, in order.
-    const std::vector<std::string>& unlockedNow() const { return _unlockedNow; }
+    std::vector<std::string> unlockedNow() const;
     const std::filesystem::path& file() const { return _file; }
 
   private:
@@ -50,7 +50,10 @@ class LocalGameServices final : public IGameServices {
     void logLine(const std::string& text) const;
 
     std::map<std::string, MRAchievementData> _records;
-    std::vector<std::string> _unlockedNow;
+    // Made at construction, so that an unlock in the middle of a run allocates nothing
+    // (unless the progress goes to a file).
+    std::map<std::string, std::string> _unlockLines;
+    std::vector<const std::string*> _unlockedNow;  // keys of _records
     std::filesystem::path _file;
     engine::Log* _log = nullptr;
     bool _signedIn = true;
