@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/assembly/GameWiring.h"
 #include "game/core/Game.h"
 #include "game/progression/LoadOldData.h"
 #include "game/progression/MissionManager.h"
@@ -37,6 +38,8 @@ struct Start {
         auto& managers = game->scene().createObject("Managers");
         profile = &managers.addComponent<ProfileManager>(*game);
         missions = &managers.addComponent<MissionManager>(*game);
+        wireGameParts(*game);
+        // The import the wiring connects, counted.
         profile->setLegacyImport([this, dataDir] {
             ++loadersCreated;
             return makeLegacySaveImport(dataDir);

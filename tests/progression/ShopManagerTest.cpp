@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/assembly/GameWiring.h"
 #include "game/core/Game.h"
 #include "game/core/GameStats.h"
 #include "game/progression/HatManager.h"
@@ -46,6 +47,7 @@ struct ShopWorld {
         hats = &o.addComponent<HatManager>(game);
         parachutes = &o.addComponent<ParachuteManager>(game);
         shop = &o.addComponent<ShopManager>(game);
+        wireGameParts(game);
         profile->initProfileData();
         stats->initGameStats();
         shop->onAnalyticsEvent.add([this](const ShopAnalyticsEvent& e) { analytics.push_back(e); });

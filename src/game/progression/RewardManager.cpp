@@ -137,7 +137,6 @@ RewardManager* RewardManager::find(const Game& game) {
 }
 
 void RewardManager::start() {
-    link();
     // The run loop raises onGameStart once the profile is loaded; if it already has, the
     // track is set up now.
     if (game().hasInstance<GameLogic>() && _gameStartToken == 0) {
@@ -150,46 +149,10 @@ void RewardManager::start() {
 }
 
 void RewardManager::onDestroy() {
-    unlink();
     if (_gameStartToken != 0 && game().hasInstance<GameLogic>()) {
         game().instance<GameLogic>()->onGameStart.remove(_gameStartToken);
     }
     _gameStartToken = 0;
-}
-
-void RewardManager::link() {
-    if (_linked) {
-        return;
-    }
-    _linked = true;
-    if (game().hasInstance<GameStats>()) {
-        game().instance<GameStats>()->links().getMultiplier = [this] { return getMultiplier(); };
-    }
-    if (game().hasInstance<MissionManager>()) {
-        MissionLinks& links = game().instance<MissionManager>()->links();
-        links.addCompletedMission = [this](int amount) { addCompletedMission(amount); };
-        links.onMissionResolved = [this] {
-            if (getCompletedMissionsSinceReward() == 0) {
-                showRewardPopup();
-                setNextReward();
-            }
-        };
-    }
-}
-
-void RewardManager::unlink() {
-    if (!_linked) {
-        return;
-    }
-    _linked = false;
-    if (game().hasInstance<GameStats>()) {
-        game().instance<GameStats>()->links().getMultiplier = nullptr;
-    }
-    if (game().hasInstance<MissionManager>()) {
-        MissionLinks& links = game().instance<MissionManager>()->links();
-        links.addCompletedMission = nullptr;
-        links.onMissionResolved = nullptr;
-    }
 }
 
 int RewardManager::profileValue(ProfileData key) const {

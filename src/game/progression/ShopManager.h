@@ -123,9 +123,6 @@ class ShopManager : public Singleton<ShopManager> {
     void onDestroy() override;
 
   private:
-    void linkOthers();
-    void unlinkOthers();
-
     std::vector<std::unique_ptr<Item>> _entries;  // owns every entry
     std::vector<Item*> _hats;
     std::vector<Item*> _parachutes;
@@ -140,7 +137,6 @@ class ShopManager : public Singleton<ShopManager> {
     Hat* _equippedHat = nullptr;
     Parachute* _equippedParachute = nullptr;
     bool _setUp = false;
-    bool _linked = false;
     engine::EventToken _gameStartToken = 0;
 };
 
