@@ -33,9 +33,12 @@ struct RunLoopShopLinks {
     }
 };
 
-// The ape is on the scene: the object tagged "Player" carries the main character.
+// The ape is on the scene: the object that the run loop names as its main character
+// carries one (objects are still inactive while the wiring runs).
 bool apeOnScene(Game& game) {
-    const engine::SceneObject* player = game.scene().findWithTag("Player");
+    const auto* logic = game.find<GameLogic>();
+    const engine::SceneObject* player =
+        logic && !logic->mainCharName.empty() ? game.scene().find(logic->mainCharName) : nullptr;
     return player && player->getComponent<MainCharacter>();
 }
 
