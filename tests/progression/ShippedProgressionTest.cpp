@@ -15,6 +15,8 @@
 #include "engine/scene/SceneObject.h"
 #include "game/assembly/LinkCheck.h"
 #include "game/assembly/ProgressionWiring.h"
+#include "game/bot/AutoPlayer.h"
+#include "game/core/ConstantsMR.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
@@ -345,6 +347,57 @@ TEST(ShippedProgression, TouchingTheGroundBreaksTheFlowerStreakOfHoneyBee) {
     EXPECT_FALSE(honeyBee->isComplete());
     ASSERT_TRUE(g.bounceOnFlower());
     EXPECT_TRUE(honeyBee->isComplete());
+}
+
+TEST(ShippedProgression, SonicSpeedIsEarnedWhenTheRunReachesTopSpeed) {
+    ShippedGame g({Missions::CollectBananasA});
+    ASSERT_EQ(g.problem, "");
+    g.startRun();
+    MRAchievement* sonic = g.achievement(MRAchievements::SonicSpeed);
+    ASSERT_NE(sonic, nullptr);
+    ASSERT_TRUE(sonic->isListening());
+    // The bot plays; the lucky charm is topped up so that no obstacle ends the run before
+    // the target speed builds up (about two minutes of running).
+    AutoPlayer bot(g.game, g.platform.gestures());
+    bot.playMenus = false;
+    bool completeBelowTopSpeed = false;
+    for (int i = 0; i < 60 * 180 && g.ape->getDesiredVelocity() < ConstantsMR::MAX_VELOCITY; ++i) {
+        g.ape->hasExtraLives(true);
+        bot.step();
+        g.frame();
+        completeBelowTopSpeed |=
+            sonic->isComplete() && g.ape->getDesiredVelocity() < ConstantsMR::MAX_VELOCITY;
+    }
+    ASSERT_TRUE(g.logic->isGameRunning());
+    ASSERT_GE(g.ape->getDesiredVelocity(), ConstantsMR::MAX_VELOCITY);
+    EXPECT_FALSE(completeBelowTopSpeed);
+    // The next metre is counted at top speed.
+    g.frames(30);
+    EXPECT_TRUE(sonic->isComplete());
+}
+
+// The snake ride cannot start in this build (its ride profile and the snake's catching box
+// are not built yet), so StaySameRope is taken as far as the wiring goes: beach metres on
+// foot keep it from being won, and the mission reads the ape's own ride state.
+TEST(ShippedProgression, StaySameRopeReadsTheApesRideState) {
+    ShippedGame g({Missions::StaySameRope});
+    ASSERT_EQ(g.problem, "");
+    g.startRun();
+    ASSERT_NE(g.current(Missions::StaySameRope), nullptr);
+    g.logic->switchArea(eArea::BEACH);
+    const int start = g.stats->getValue(Stats::DISTANCE_BEACH);
+    while (g.stats->getValue(Stats::DISTANCE_BEACH) < start + 60 && g.logic->isGameRunning()) {
+        g.ape->hasExtraLives(true);
+        g.frame();
+    }
+    ASSERT_GE(g.stats->getValue(Stats::DISTANCE_BEACH), start + 60);
+    EXPECT_FALSE(g.won(Missions::StaySameRope));
+    const MissionLinks& links = g.missions->links();
+    EXPECT_FALSE(links.isRidingSnake());
+    g.ape->setPlayerState(PlayerState::Snake);  // what a snake ride start sets
+    EXPECT_TRUE(links.isRidingSnake());
+    g.ape->setPlayerState(PlayerState::Normal);
+    EXPECT_FALSE(links.isRidingSnake());
 }
 
 }  // namespace
