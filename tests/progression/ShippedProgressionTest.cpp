@@ -21,6 +21,7 @@
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
 #include "game/objects/MRObject.h"
+#include "game/objects/ObjectManager.h"
 #include "game/objects/PoolManager.h"
 #include "game/objects/PowerupManager.h"
 #include "game/objects/TwistedFlower.h"
@@ -221,10 +222,11 @@ struct ShippedGame {
         }
         return stats->getValue(Stats::GRABBED_ROPES) - before;
     }
-    // A jump from the ground (or on from a bounce) onto a flower put where the ape comes
-    // down; whether the flower bounced it.
-    bool bounceOnFlower() {
-        const int before = stats->getValue(Stats::BOUNCES_FLOWER);
+    // A jump from the ground (or on from a bounce) onto an object of the pools put where
+    // the ape comes down: `top` is the height of its top, `y` where it is placed. Whether
+    // `bounces` grew.
+    bool bounceOn(MRId id, float y, float top, Stats bounces) {
+        const int before = stats->getValue(bounces);
         if (ape->getMoveState() == PlayerStates::Run) {
             if (std::isnan(groundAhead(4.0f))) {
                 return false;
@@ -235,23 +237,30 @@ struct ShippedGame {
         for (int i = 0; i < 240; ++i) {
             ape->hasExtraLives(true);
             frame();
-            if (stats->getValue(Stats::BOUNCES_FLOWER) > before) {
+            if (stats->getValue(bounces) > before) {
                 return true;
             }
             const engine::Vec2 p = ape->getPosition();
             const engine::Vec2 v = ape->moveController()->getVelocity();
-            const float flowerTop = TwistedFlower::FLOWER_HEIGHT + 0.5f;
             if (!placed && ape->getMoveState() == PlayerStates::Jump && v.y < 0.0f &&
-                p.y < flowerTop + 1.0f) {
-                // When the fall reaches the flower's top: p + v t + g t^2 / 2 = top.
+                p.y < top + 1.0f) {
+                // When the fall reaches the top: p + v t + g t^2 / 2 = top.
                 const float g = ape->moveController()->gravity();
-                const float d = v.y * v.y - 2.0f * g * (p.y - flowerTop);
+                const float d = v.y * v.y - 2.0f * g * (p.y - top);
                 const float t = (-v.y - std::sqrt(std::max(d, 0.0f))) / g;
-                place(MRId::TWISTED_FLOWER, p.x + v.x * t, TwistedFlower::FLOWER_HEIGHT);
+                place(id, p.x + v.x * t, y);
                 placed = true;
             }
         }
         return false;
+    }
+    bool bounceOnFlower() {
+        return bounceOn(MRId::TWISTED_FLOWER, TwistedFlower::FLOWER_HEIGHT,
+                        TwistedFlower::FLOWER_HEIGHT + 0.5f, Stats::BOUNCES_FLOWER);
+    }
+    // Frogs sit on the ground; the one of the first jump is met running.
+    bool bounceOnFrog(float ground) {
+        return bounceOn(MRId::BEACH_FROG, ground, ground + 0.4f, Stats::BOUNCES_FROG);
     }
     MRAchievement* achievement(MRAchievements id) {
         auto* a = game.find<MRAchievementManager>();
@@ -398,6 +407,30 @@ TEST(ShippedProgression, StaySameRopeReadsTheApesRideState) {
     EXPECT_TRUE(links.isRidingSnake());
     g.ape->setPlayerState(PlayerState::Normal);
     EXPECT_FALSE(links.isRidingSnake());
+}
+
+TEST(ShippedProgression, FrogBouncesInARowAreCountedAndTheGroundEndsTheCombo) {
+    ShippedGame g({Missions::JumpConsecutiveFrogs1});
+    ASSERT_EQ(g.problem, "");
+    if (!g.game.find<ObjectManager>()->links.lastHitId) {
+        GTEST_SKIP() << "the object manager's link to the ape's last hit is not connected";
+    }
+    g.startRun();
+    ASSERT_NE(g.current(Missions::JumpConsecutiveFrogs1), nullptr);
+    const float ground = g.groundAhead(4.0f);
+    ASSERT_FALSE(std::isnan(ground));
+    // Two frogs, a landing, then three frogs in a row.
+    ASSERT_TRUE(g.bounceOnFrog(ground));
+    ASSERT_TRUE(g.bounceOnFrog(ground));
+    EXPECT_EQ(g.stats->getValue(Stats::CONSECUTIVE_FROGS), 2);
+    ASSERT_TRUE(g.runOnGround(2));
+    ASSERT_TRUE(g.bounceOnFrog(ground));
+    ASSERT_TRUE(g.bounceOnFrog(ground));
+    EXPECT_FALSE(g.won(Missions::JumpConsecutiveFrogs1));
+    ASSERT_TRUE(g.bounceOnFrog(ground));
+    EXPECT_EQ(g.stats->getValue(Stats::BOUNCES_FROG), 5);
+    EXPECT_EQ(g.stats->getValue(Stats::CONSECUTIVE_FROGS), 3);
+    EXPECT_TRUE(g.won(Missions::JumpConsecutiveFrogs1));
 }
 
 }  // namespace
