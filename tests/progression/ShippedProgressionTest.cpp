@@ -50,8 +50,8 @@ struct ShippedGame {
         if (openMissions.size() != 0) {
             for (int i = 0; i < static_cast<int>(Missions::CumulativeMission1); ++i) {
                 const auto m = static_cast<Missions>(i);
-                const bool open = std::find(openMissions.begin(), openMissions.end(), m) !=
-                                  openMissions.end();
+                const bool open =
+                    std::find(openMissions.begin(), openMissions.end(), m) != openMissions.end();
                 game.settings().set(missionName(m), open ? 0 : 2);
             }
         }
@@ -67,8 +67,7 @@ struct ShippedGame {
         }
         if (const auto* input = game.find<InputManager>()) {
             swipePixels =
-                std::max(input->horizontalDistancePixels(), input->verticalDistancePixels()) *
-                2.5f;
+                std::max(input->horizontalDistancePixels(), input->verticalDistancePixels()) * 2.5f;
         }
     }
 
@@ -107,8 +106,8 @@ struct ShippedGame {
                 return;
             }
             const engine::Rect r = box->worldRect();
-            if (x >= r.left() && x <= r.right() && r.top() <= y + 0.05f &&
-                r.top() >= y - below && !(best >= r.top())) {
+            if (x >= r.left() && x <= r.right() && r.top() <= y + 0.05f && r.top() >= y - below &&
+                !(best >= r.top())) {
                 best = r.top();
             }
         };
