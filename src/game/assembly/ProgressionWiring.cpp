@@ -55,6 +55,7 @@ const MainCharacter* findCharacter(const Game& game) {
     return ape ? ape->getComponent<MainCharacter>() : nullptr;
 }
 
+// The movement state itself: the grace time after a dash ends is no longer a dash.
 bool apeTackling(const Game& game) {
     const MainCharacter* c = findCharacter(game);
     return c && c->moveController() && c->getMoveState() == PlayerStates::Tackle;
