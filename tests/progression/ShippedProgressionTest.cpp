@@ -288,12 +288,15 @@ TEST(ShippedProgression, EveryProgressionLinkOfTheMainSceneIsBound) {
         names += n + "\n";
     }
     EXPECT_TRUE(unbound.empty()) << names;
-    // The HUD is not built: its stand-in says so once, at start.
-    int standIns = 0;
-    for (const std::string& line : g.game.log().captured()) {
-        standIns += line.find("MissionPopupStandIn: the in-run HUD is not built") == 0 ? 1 : 0;
+    // The parts not built yet: each stand-in says so once, at start.
+    for (const char* standIn : {"MissionPopupStandIn: the in-run HUD is not built",
+                                "RewardedVideoStandIn: advertising is not built"}) {
+        int lines = 0;
+        for (const std::string& line : g.game.log().captured()) {
+            lines += line.find(standIn) == 0 ? 1 : 0;
+        }
+        EXPECT_EQ(lines, 1) << standIn;
     }
-    EXPECT_EQ(standIns, 1);
 }
 
 TEST(ShippedProgression, PowerDashesThroughCoconutsAndCrabsWinTheDashMissions) {

@@ -126,6 +126,18 @@ void wireMissions(Game& game, MissionManager& missions) {
     }
 }
 
+// Stand-in for the advertising side's rewarded videos until it exists: no video is
+// offered, so the free entries of the shop stay hidden.
+void bindRewardedVideoStandIn(Game& game, ShopManager& shop) {
+    game.log().line(
+        "RewardedVideoStandIn: advertising is not built; the shop's free offers stay hidden");
+    ShopManager::OfferLinks& links = shop.offerLinks();
+    links.canShowOffer = [](const FreeOfferItem&) { return false; };
+    links.openOffer = [&game](FreeOfferItem&) {
+        game.log().line("RewardedVideoStandIn: no video to open");
+    };
+}
+
 void wireStats(Game& game, GameStats& stats) {
     GameStats::Links& links = stats.links();
     if (game.find<MissionManager>()) {
@@ -217,6 +229,9 @@ void wireProgression(Game& game) {
     if (auto* logic = game.find<GameLogic>()) {
         wireRunLoop(game, *logic);
     }
+    if (auto* shop = game.find<ShopManager>()) {
+        bindRewardedVideoStandIn(game, *shop);
+    }
 }
 
 void checkProgressionLinks(Game& game, UnboundLinks& unbound) {
@@ -234,6 +249,8 @@ void checkProgressionLinks(Game& game, UnboundLinks& unbound) {
     auto* achievements = game.find<MRAchievementManager>();
     check("MRAchievementManager::Links", achievements ? &achievements->links() : nullptr);
     check("ProfileManager", game.find<ProfileManager>());
+    auto* shop = game.find<ShopManager>();
+    check("ShopManager::OfferLinks", shop ? &shop->offerLinks() : nullptr);
     if (auto* logic = game.find<GameLogic>()) {
         RunLoopShopLinks runLoop{*logic};
         check("GameLogic", &runLoop);
