@@ -34,7 +34,6 @@
 #include "game/progression/Missions.h"
 #include "game/world/MRScene.h"
 #include "game/world/SceneManager.h"
-#include "game/world/SpawnManager.h"
 #include "support/TestSupport.h"
 
 namespace mr {
@@ -61,7 +60,6 @@ struct ShippedGame {
         stats = game.find<GameStats>();
         missions = game.find<MissionManager>();
         scenes = game.find<SceneManager>();
-        spawner = game.find<SpawnManager>();
         if (logic && logic->mainCharacterObject()) {
             ape = logic->mainCharacterObject()->getComponent<MainCharacter>();
         }
@@ -273,7 +271,6 @@ struct ShippedGame {
     GameStats* stats = nullptr;
     MissionManager* missions = nullptr;
     SceneManager* scenes = nullptr;
-    SpawnManager* spawner = nullptr;
     MainCharacter* ape = nullptr;
     float swipePixels = 100.0f;
 };
