@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/assembly/GameWiring.h"
 #include "game/core/Game.h"
 #include "game/core/GameStats.h"
 #include "game/player/PlayerState.h"
@@ -47,6 +48,7 @@ struct AchievementWorld {
         o.addComponent<RewardManager>(game);
         shop = &o.addComponent<ShopManager>(game);
         achievements = &o.addComponent<MRAchievementManager>(game);
+        wireGameParts(game);
         profile->initProfileData();
         stats->initGameStats();
         game.frame();

@@ -26,9 +26,9 @@ class GameStats : public Singleton<GameStats> {
     // change, and the amount added or the value set.
     using StatEvent = std::function<void(Stats statType, int totalValue, int increaseOrSetValue)>;
 
-    // What the statistics read from the shop, the missions and the reward track. Each
-    // owner sets its entry when it starts and clears it when it goes; an unset entry falls
-    // back to the profile (see the functions below).
+    // What the statistics read from the shop, the missions and the reward track. The
+    // composition root connects them once at start; an unset entry falls back to the
+    // profile (see the functions below).
     struct Links {
         std::function<int()> countObjectives;        // missions whose status is finished
         std::function<int()> countHatsBought;        // hats owned
@@ -36,6 +36,15 @@ class GameStats : public Singleton<GameStats> {
         std::function<int()> getMultiplier;          // the reward track's score multiplier
         // The shop's banana income; unset, the commit adds to bananaCurrent and bananaTotal.
         std::function<void(int)> addBananas;
+
+        template <typename Visitor>
+        void visitLinks(Visitor&& visit) {
+            visit("countObjectives", countObjectives);
+            visit("countHatsBought", countHatsBought);
+            visit("countParachutesBought", countParachutesBought);
+            visit("getMultiplier", getMultiplier);
+            visit("addBananas", addBananas);
+        }
     };
 
     explicit GameStats(Game& game);

@@ -122,6 +122,15 @@ class ProfileManager : public Singleton<ProfileManager> {
         _createLegacyLoader = std::move(createLoader);
     }
 
+    // The hooks above, by name, for the start-up check of the wiring.
+    template <typename Visitor>
+    void visitLinks(Visitor&& visit) {
+        visit("missionStatusLoad", _missionHooks.load);
+        visit("missionStatusSave", _missionHooks.save);
+        visit("cloudMerge", _cloudMerge);
+        visit("legacyImport", _createLegacyLoader);
+    }
+
   private:
     using KeyEvent = engine::Event<ProfileData, int, int>;
 
