@@ -122,4 +122,37 @@ TEST(RunEnd, ASecondGameOnTheSameDataDirectoryIsRefused) {
     EXPECT_EQ(third.bootProblem, "");
 }
 
+TEST(RunEnd, AProfileFromANewerVersionStopsTheStartAndIsKept) {
+    test::TempDir dir;
+    const std::string newer = "marimbo-settings 7\nwhatever comes later\n";
+    test::writeFile(dir.path() / "settings.txt", newer);
+    Session s(dir.path());
+    EXPECT_NE(s.bootProblem.find("saved by a newer version of the game"), std::string::npos)
+        << s.bootProblem;
+    s.game.reset();
+    EXPECT_EQ(test::readFile(dir.path() / "settings.txt"), newer);
+}
+
+TEST(RunEnd, AProfileDamagedBeyondItsBackupComesBackFromTheCloudCopy) {
+    test::TempDir dir;
+    int meters = 0;
+    {
+        Session s(dir.path());
+        ASSERT_EQ(s.bootProblem, "");
+        ASSERT_TRUE(s.playUntilGameOver());
+        meters = s.meters;
+        s.platform.queueQuit();
+        s.game->frame();
+    }
+    ASSERT_TRUE(std::filesystem::exists(dir.path() / "cloud" / "MRSave.snapshot"));
+    test::writeFile(dir.path() / "settings.txt", "damaged");
+    test::writeFile(dir.path() / "settings.txt.bak", "damaged too");
+    Session next(dir.path());
+    ASSERT_EQ(next.bootProblem, "");
+    for (int f = 0; f < 120; ++f) {
+        next.game->frame();
+    }
+    EXPECT_EQ(next.profile(ProfileData::distanceTotal), meters);
+}
+
 }  // namespace

@@ -41,6 +41,11 @@ Game::Game(engine::Platform& platform, GameOptions options)
             }
             settings_ = engine::SettingsStore(options_.dataDir / "settings.txt", &log_);
             settings_.load();
+            if (settings_.isFromNewerVersion()) {
+                dataDirProblem_ = "the profile in " + options_.dataDir.string() +
+                                  " was saved by a newer version of the game; this version "
+                                  "cannot use it and leaves it as it is";
+            }
         }
     }
     engine::registerRenderComponents(factory_, renderSystem_, rng_);
