@@ -344,7 +344,10 @@ void CloudManager::mergeLocalDataWithCloud() {
 }
 
 std::optional<int> CloudManager::cloudValue(ProfileData k) const {
-    return _profileDataCloud.get(static_cast<std::int32_t>(k));
+    const std::optional<int> value = _profileDataCloud.get(static_cast<std::int32_t>(k));
+    ProfileManager* p = profile();
+    // A snapshot is outside input: its values enter the profile within their keys' ranges.
+    return value && p ? std::optional<int>(p->boundToRange(k, *value)) : value;
 }
 
 void CloudManager::takeCloud(ProfileManager& p, ProfileData k) {
