@@ -73,7 +73,7 @@ TEST(LegacyImportOnce, QuittingBeforeAnySaveDoesNotBringTheImportBack) {
     EXPECT_EQ(second.profile->getData(K::readDataFromOldFileOnlyOnce), 1);
     EXPECT_EQ(second.profile->getData(K::bestDistance), 1);
     EXPECT_EQ(second.profile->getData(K::bananaCurrent), 4);
-    EXPECT_EQ(second.profile->getData(K::hat38), 4037);
+    EXPECT_EQ(second.profile->getData(K::hat38), 2);  // the file's 4037, within 0..2
     EXPECT_EQ(second.profile->getData(K::goldenHeartAcquired), 6000 + 6011);
     EXPECT_EQ(second.status(static_cast<Missions>(0)), 2);  // legacy 0: finished
     EXPECT_EQ(second.status(static_cast<Missions>(1)), 0);  // legacy 1: open

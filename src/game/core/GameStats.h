@@ -70,12 +70,15 @@ class GameStats : public Singleton<GameStats> {
     engine::EventToken registerEvent(Stats stat, StatEvent evt);
     bool unregisterEvent(Stats stat, engine::EventToken token);
 
-    // Every counter back to 0; handlers stay registered.
+    // Every counter back to 0, ready for a new run; handlers stay registered.
     void reset();
 
     // Folds the run into the profile: banana income, bests and totals, the derived shop and
-    // mission counts, and the way the run ended. Does not clear the counters.
+    // mission counts, and the way the run ended. Does not clear the counters. A run is
+    // folded in once: a second call before reset() is refused with a log line, so no path
+    // that ends a run (the end-of-run screens, quitting on them) can count it twice.
     void commitStats();
+    bool isCommitted() const { return _committed; }
 
     // Profile writes used by the commit and by the stats screen; every write raises the
     // profile's own events for the key.
@@ -105,6 +108,7 @@ class GameStats : public Singleton<GameStats> {
     ProfileManager* profile() const;
 
     std::array<int, STATS_COUNTERS> _values{};
+    bool _committed = false;
     std::array<engine::Event<Stats, int, int>, STATS_COUNTERS> _events;
     Links _links;
 };

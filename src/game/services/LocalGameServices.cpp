@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/storage/AtomicFile.h"
+#include "engine/storage/SetAside.h"
 
 namespace mr {
 
@@ -129,34 +131,41 @@ bool LocalGameServices::reportProgress(const std::string& serviceID, double perc
 }
 
 void LocalGameServices::load() {
-    std::ifstream in(_file, std::ios::binary);
-    if (!in) {
+    std::string problem;
+    bool missing = false;
+    const auto bytes = engine::readWholeFile(_file, MAX_FILE_BYTES, problem, &missing);
+    if (missing) {
         return;  // no file yet: nothing earned
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    in.close();
-    const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-    std::string problem;
-    if (doc.is_discarded()) {
-        problem = "not valid JSON";
-    } else if (!doc.is_object() || !doc.contains("achievements") ||
-               !doc["achievements"].is_object()) {
-        problem = "/achievements: must be an object";
-    } else {
-        for (const auto& [id, value] : doc["achievements"].items()) {
-            if (!value.is_number() || !std::isfinite(value.get<double>())) {
-                problem = "/achievements/" + id + ": must be a number";
-                break;
+    nlohmann::json doc;
+    if (bytes) {
+        doc = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+        if (doc.is_discarded()) {
+            problem = "not valid JSON";
+        } else if (!doc.is_object() || !doc.contains("achievements") ||
+                   !doc["achievements"].is_object()) {
+            problem = "/achievements: must be an object";
+        } else {
+            for (const auto& [id, value] : doc["achievements"].items()) {
+                if (!value.is_number() || !std::isfinite(value.get<double>())) {
+                    problem = "/achievements/" + id + ": must be a number";
+                    break;
+                }
             }
         }
     }
     if (!problem.empty()) {
-        const std::filesystem::path aside = _file.string() + ".bad";
-        std::error_code ec;
-        std::filesystem::rename(_file, aside, ec);
-        logLine("LocalGameServices: " + _file.string() + ": " + problem + "; set aside as " +
-                aside.string());
+        // Kept for a look under a name of its own; if it cannot be moved, nothing is
+        // written over it this session.
+        std::string moveProblem;
+        if (auto aside = engine::setFileAside(_file, "corrupt", moveProblem)) {
+            logLine("LocalGameServices: " + _file.string() + ": " + problem + "; set aside as " +
+                    aside->string());
+        } else {
+            _keepFileAsItIs = true;
+            logLine("LocalGameServices: " + _file.string() + ": " + problem + "; " + moveProblem +
+                    ", so achievements are not saved this session and the file is kept as it is");
+        }
         return;
     }
     for (const auto& [id, value] : doc["achievements"].items()) {
@@ -168,6 +177,9 @@ void LocalGameServices::load() {
 }
 
 bool LocalGameServices::save() const {
+    if (_keepFileAsItIs) {
+        return false;
+    }
     nlohmann::json achievements = nlohmann::json::object();
     for (const auto& [id, data] : _records) {
         if (data.completedSteps > 0.0) {

@@ -28,8 +28,13 @@ class LocalGameServices final : public IGameServices {
         MRAchievementType type = MRAchievementType::INCREMENTABLE;
     };
 
-    // `file` empty: memory only. An existing file is read now; a damaged one is set aside
-    // as "<file>.bad" with one log line and progress starts from nothing.
+    // The largest achievements file read.
+    static constexpr std::size_t MAX_FILE_BYTES = 1u << 20;
+
+    // `file` empty: memory only. An existing file is read now; a damaged or unreadable one
+    // is set aside as "<file>.corrupt-<n>" (the first free n, so an earlier damaged copy is
+    // never overwritten) with one log line, and progress starts from nothing. When it cannot
+    // be moved, it is left as it is and nothing is saved over it.
     LocalGameServices(const std::vector<Record>& records, std::filesystem::path file = {},
                       engine::Log* log = nullptr);
 
@@ -55,6 +60,7 @@ class LocalGameServices final : public IGameServices {
     std::map<std::string, std::string> _unlockLines;
     std::vector<const std::string*> _unlockedNow;  // keys of _records
     std::filesystem::path _file;
+    bool _keepFileAsItIs = false;  // damaged and could not be set aside
     engine::Log* _log = nullptr;
     bool _signedIn = true;
 };
