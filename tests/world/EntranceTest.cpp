@@ -2,12 +2,16 @@
 
 #include <string>
 
+#include "engine/physics/BoxTrigger.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/scene/SceneObject.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
+#include "game/objects/MRObject.h"
+#include "game/objects/PoolManager.h"
 #include "game/player/MainCharacter.h"
+#include "game/progression/ProfileManager.h"
 #include "game/world/MRScene.h"
 #include "game/world/SceneManager.h"
 #include "support/TestSupport.h"
@@ -25,6 +29,35 @@ struct BootedWorld {
         logic = game.instance<GameLogic>();
         scenes = game.instance<SceneManager>();
         stats = game.instance<GameStats>();
+        profile = game.instance<ProfileManager>();
+        if (logic && logic->mainCharacterObject()) {
+            ape = logic->mainCharacterObject()->getComponent<MainCharacter>();
+        }
+    }
+    void startRun() {
+        logic->startPlaying(true);
+        for (int i = 0; i < 600 && !logic->isGameRunning(); ++i) {
+            game.frame();
+        }
+    }
+    // Runs into the side of an entrance placed on the ground just ahead, without a dash or
+    // an extra life; true when the run paused for the entrance's hint.
+    bool crashInto(MRId entrance) {
+        startRun();
+        ape->hasExtraLives(false);
+        for (int i = 0; i < 30; ++i) {
+            game.frame();
+        }
+        const engine::Vec2 p = ape->getPosition();
+        if (!game.instance<PoolManager>()->spawnObject(entrance, {p.x + 1.5f, p.y, 0.0f}, true)) {
+            return false;
+        }
+        bool hint = false;
+        for (int i = 0; i < 600 && !logic->IsOnGameOver(); ++i) {
+            game.frame();
+            hint = hint || logic->isShowingGameTutorial();
+        }
+        return hint;
     }
     MRScene::eEntrance place(int meters, int cycles) {
         stats->setValue(Stats::DISTANCE, meters);
@@ -47,6 +80,8 @@ struct BootedWorld {
     GameLogic* logic = nullptr;
     SceneManager* scenes = nullptr;
     GameStats* stats = nullptr;
+    ProfileManager* profile = nullptr;
+    MainCharacter* ape = nullptr;
 };
 
 }  // namespace
@@ -83,4 +118,44 @@ TEST(Entrances, NoPipeIsOfferedWhileTheApeCannotSwim) {
     w.scenes->resetScenes(true);
     EXPECT_FALSE(w.scenes->canPipeAppear());
     EXPECT_EQ(w.linesContaining("the underwater area is not built yet"), 1);
+}
+
+// Entering the Cave or the Underwater area marks its entrance's hint as seen, so a crash
+// into that entrance only pauses for the hint until the player has once been inside.
+TEST(Entrances, EnteringTheAreaBehindAnEntranceEndsItsHint) {
+    struct Case {
+        eArea area;
+        ProfileData key;
+        ProfileData other;
+    };
+    for (const Case c :
+         {Case{eArea::CAVE, ProfileData::caveShowMsg, ProfileData::pipeShowMsg},
+          Case{eArea::UNDERWATER, ProfileData::pipeShowMsg, ProfileData::caveShowMsg}}) {
+        BootedWorld w;
+        ASSERT_EQ(w.problem, "");
+        EXPECT_EQ(w.profile->getData(c.key), 0);
+        w.startRun();
+        w.logic->switchArea(c.area);
+        EXPECT_EQ(w.profile->getData(c.key), 1) << areaName(c.area);
+        EXPECT_EQ(w.profile->getData(c.other), 0) << areaName(c.area);
+    }
+}
+
+TEST(Entrances, ACrashIntoTheCaveEntrancePausesForItsHintOnlyBeforeTheFirstVisit) {
+    BootedWorld w;
+    ASSERT_EQ(w.problem, "");
+    ASSERT_NE(w.ape, nullptr);
+    EXPECT_TRUE(w.crashInto(MRId::CAVE));  // never inside yet: the hint
+    EXPECT_EQ(w.ape->deathType(), DeathType::Crash);
+    EXPECT_TRUE(w.logic->IsOnGameOver());
+
+    w.logic->restart(false, true);
+    w.startRun();
+    w.logic->switchArea(eArea::CAVE);  // once inside the cave
+    for (int run = 0; run < 2; ++run) {
+        w.logic->restart(false, true);
+        EXPECT_FALSE(w.crashInto(MRId::CAVE)) << "run " << run;
+        EXPECT_EQ(w.ape->deathType(), DeathType::Crash);
+        EXPECT_TRUE(w.logic->IsOnGameOver());
+    }
 }
