@@ -102,7 +102,7 @@ TEST(SteadyRun, AutoplayAllocatesNothingAfterTheFirstMinute) {
     };
     const Case cases[] = {
         {"ten minutes in one run", 7, kFrames - kFirstMinute, eArea::JUNGLE},
-        {"a run through the Cave", 2, 12000, eArea::CAVE},
+        {"a run through the Cave", 9, 12000, eArea::CAVE},
     };
     for (const Case& c : cases) {
         engine::HeadlessPlatform platform;
