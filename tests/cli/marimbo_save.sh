@@ -5,7 +5,7 @@ set -u
 BUILD_DIR=${1:?build dir}
 SOURCE_DIR=${2:?source dir}
 TOOL="$BUILD_DIR/marimbo-save"
-VECTORS="$SOURCE_DIR/../shared/vectors"
+VECTORS="$SOURCE_DIR/tests/vectors"
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 failures=0
