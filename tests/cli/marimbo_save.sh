@@ -46,7 +46,7 @@ expect_status 0 "decode negatives" "$TOOL" decode "$VECTORS/nrbf/negatives.bin"
 echo "old" >"$WORK/target.bin"
 expect_status 0 "encode over a file" "$TOOL" encode "$VECTORS/nrbf/one.json" "$WORK/target.bin"
 cmp -s "$WORK/target.bin" "$VECTORS/nrbf/one.bin" || fail "encode over a file: bytes differ"
-ls "$WORK" | grep -q '\.tmp-' && fail "temporary file left behind"
+ls "$WORK" | grep -q '\.tmp' && fail "temporary file left behind"
 
 # Failures: exit 1, message on stderr, nothing written.
 expect_status 1 "decode a missing file" "$TOOL" decode "$WORK/missing.bin"

@@ -1,53 +1,18 @@
 #include "game/services/LocalGameServices.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/storage/AtomicFile.h"
 
 namespace mr {
 
 namespace {
 
-// Writes `bytes` to `path` so that a crash leaves either the old or the new file.
-bool writeFileAtomically(const std::filesystem::path& path, const std::string& bytes,
-                         std::string& problem) {
-    const std::filesystem::path temp = path.string() + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) {
-        problem = "cannot create " + temp.string();
-        return false;
-    }
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n <= 0) {
-            ::close(fd);
-            problem = "cannot write " + temp.string();
-            return false;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    if (!synced) {
-        problem = "cannot flush " + temp.string();
-        return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        problem = "cannot replace " + path.string() + ": " + ec.message();
-        return false;
-    }
-    return true;
-}
+// Far more than every achievement's record takes.
+constexpr std::size_t MAX_FILE_BYTES = 1u << 20;
 
 }  // namespace
 
@@ -117,15 +82,17 @@ bool LocalGameServices::reportProgress(const std::string& serviceID, double perc
 }
 
 void LocalGameServices::load() {
-    std::ifstream in(_file, std::ios::binary);
-    if (!in) {
+    std::string problem;
+    bool missing = false;
+    const auto bytes = engine::readWholeFile(_file, MAX_FILE_BYTES, problem, &missing);
+    if (missing) {
         return;  // no file yet: nothing earned
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    in.close();
-    const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-    std::string problem;
+    if (!bytes) {
+        logLine("LocalGameServices: " + problem + "; progress starts from nothing");
+        return;
+    }
+    const nlohmann::json doc = nlohmann::json::parse(*bytes, nullptr, false);
     if (doc.is_discarded()) {
         problem = "not valid JSON";
     } else if (!doc.is_object() || !doc.contains("achievements") ||
@@ -163,8 +130,8 @@ bool LocalGameServices::save() const {
         }
     }
     const nlohmann::json doc = {{"achievements", achievements}};
-    std::string problem;
-    if (!writeFileAtomically(_file, doc.dump(2) + "\n", problem)) {
+    if (std::string problem = engine::writeFileAtomically(_file, doc.dump(2) + "\n");
+        !problem.empty()) {
         logLine("LocalGameServices: " + problem);
         return false;
     }
