@@ -12,6 +12,7 @@
 #include "engine/core/Math.h"
 #include "game/core/ConstantsMR.h"
 #include "game/core/eArea.h"
+#include "game/player/ApeMotion.h"
 #include "game/player/CharacterProfile.h"
 #include "game/player/PlayerState.h"
 
@@ -81,7 +82,7 @@ class MoveController {
     static constexpr float SCREEN_HEIGHT_LIMIT_WATER = 5.04f;
     static constexpr float ROPE_TIMER = 0.1f;
     static constexpr float MIN_VERTICAL_MOVEMENT_PER_FRAME = -0.38f;
-    static constexpr int FRAMES_TO_SAVE = 3;
+    static constexpr int FRAMES_TO_SAVE = ApeBody::FRAMES_TO_SAVE;
     static constexpr float DIVING_ACCEL_Y = 2.16f;
     static constexpr float DIVING_ACCEL_Y_FIRST = 3.72f;
     static constexpr float TIME_RESET_ACCELERATION = 0.5f;
@@ -264,6 +265,9 @@ class MoveController {
 
   private:
     void updateVelocity(float dt);
+    // The kinematics as the shared step sees them (ApeMotion), and back.
+    ApeBody body() const;
+    void setBody(const ApeBody& b);
     bool normalFastFall();
     void updateTackle(float dt);
     void comsumePowerDash(float dt);
