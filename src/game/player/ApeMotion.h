@@ -37,9 +37,9 @@ struct ApeMoved {
 };
 
 enum class ApeLanding {
-    None,      // no contact with this surface
-    FromAir,   // the fall ended on it; call settleAfterLanding() once the landing is handled
-    Running,   // the ape ran along it
+    None,     // no contact with this surface
+    FromAir,  // the fall ended on it; call settleAfterLanding() once the landing is handled
+    Running,  // the ape ran along it
 };
 
 // One step of the ape's physics, in the order a frame makes it: stepVelocity, then

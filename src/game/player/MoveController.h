@@ -181,6 +181,8 @@ class MoveController {
     void addDash();
 
     // Queries.
+    // The kinematics as the shared step (ApeMotion) sees them.
+    ApeBody body() const;
     engine::Vec2 position() const { return _position; }
     engine::Vec2 getVelocity() const { return _velocity; }
     float getDesiredVelocity() const { return _desiredHorizontalVelocity; }
@@ -265,8 +267,6 @@ class MoveController {
 
   private:
     void updateVelocity(float dt);
-    // The kinematics as the shared step sees them (ApeMotion), and back.
-    ApeBody body() const;
     void setBody(const ApeBody& b);
     bool normalFastFall();
     void updateTackle(float dt);
