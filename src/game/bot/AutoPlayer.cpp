@@ -649,9 +649,7 @@ void AutoPlayer::observe(const MainCharacter& ape) {
     _frameSeconds = _game.clock().deltaTime();
     _fixedSeconds = _game.clock().fixedDeltaTime();
     if (const auto* shop = _game.find<ShopManager>()) {
-        _glideSink = static_cast<float>(shop->getItemLevel(ShopItems::Glide)) *
-                         MoveController::GLIDE_SINK_PER_LEVEL +
-                     MoveController::GLIDE_SINK_VELOCITY;
+        _glideSink = ApeMotion::glideSink(shop->getItemLevel(ShopItems::Glide));
     }
     if (const auto* input = _game.find<InputManager>()) {
         _swipePixels =

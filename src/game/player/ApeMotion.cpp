@@ -12,6 +12,11 @@ bool inAir(PlayerStates state) {
            state == PlayerStates::Fly || state == PlayerStates::Swim || state == PlayerStates::Dead;
 }
 
+float glideSink(int glideLevel) {
+    return static_cast<float>(glideLevel) * MoveController::GLIDE_SINK_PER_LEVEL +
+           MoveController::GLIDE_SINK_VELOCITY;
+}
+
 int platformLevel(float height, float groundHeight) {
     return static_cast<int>(std::trunc((height - groundHeight) / ConstantsMR::PLATFORM_SEPARATION));
 }

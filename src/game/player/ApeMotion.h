@@ -68,6 +68,9 @@ int platformLevel(float height, float groundHeight);
 
 bool inAir(PlayerStates state);
 
+// The glide's sinking speed with the glide upgrade at `glideLevel`.
+float glideSink(int glideLevel);
+
 }  // namespace ApeMotion
 
 }  // namespace mr

@@ -525,7 +525,7 @@ void MoveController::setGliding(bool value) {
     }
     if (value) {
         _gravity = 0.0f;
-        _velocity.y = static_cast<float>(glideLevel()) * GLIDE_SINK_PER_LEVEL + GLIDE_SINK_VELOCITY;
+        _velocity.y = ApeMotion::glideSink(glideLevel());
         slots().onStartGlide.fire();
     } else {
         if (_state == PlayerStates::Jump || _state == PlayerStates::FastFall) {
