@@ -136,6 +136,7 @@ void AutoPlayer::readWorld(const MainCharacter& ape) {
     if (!spawner) {
         return;
     }
+    const bool canSwim = ape.profiles().find(CharacterProfileId::Water) != nullptr;
     for (const MRObject* o : spawner->activeList()) {
         const MRObject::Family family = o->family();
         if (family == MRObject::Family::Platform || family == MRObject::Family::PlatformBreakable ||
@@ -184,7 +185,8 @@ void AutoPlayer::readWorld(const MainCharacter& ape) {
         const std::string& tag = trigger->gameObject().tag();
         if (tag == "PlatformObstacle") {
             const bool side = obstacle->_hitReactionType != Obstacle::ReactionTypes::None;
-            _boxes.push_back({r, BoxKind::Standable, side});
+            const bool drowns = o->mrId == MRId::PIPE && !canSwim;
+            _boxes.push_back({r, BoxKind::Standable, side, 1.0f, drowns});
         } else if (tag == "Obstacle" && obstacle->killonHit) {
             _boxes.push_back({r, BoxKind::Deadly, true});
         } else if (tag == "Obstacle" && obstacle->_slowOnHit > 0.0f) {
@@ -400,7 +402,7 @@ bool AutoPlayer::touchWorld(Sim& s, Outcome& out) const {
                 const float r = std::fabs(c.right() - p.left());
                 if (a < d && (a <= std::min(l, r) + 0.05f || l >= r)) {
                     hitPlatform(c.top(), false);
-                } else if (l < r && box.sideDeadly && !invincible) {
+                } else if (l < r && ((box.sideDeadly && !invincible) || box.drownsBehind)) {
                     return false;
                 }
                 break;

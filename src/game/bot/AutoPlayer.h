@@ -83,6 +83,9 @@ class AutoPlayer {
         BoxKind kind = BoxKind::Deadly;
         bool sideDeadly = true;  // Standable: a side contact kills
         float slow = 1.0f;       // Slowing: the speed factor a touch leaves the ape with
+        // Standable: a front contact while dashing leads underwater, where an ape that
+        // cannot swim (no swimming profile in this build) drowns.
+        bool drownsBehind = false;
     };
 
   private:
