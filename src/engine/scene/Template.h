@@ -27,7 +27,8 @@ class BuiltObjects {
     // component wakes yet), then the top-level ones in the order they were built, so each
     // tree wakes as a whole when its top object does.
     void activate();
-    // Destroys every top-level object built (and with it the rest); used after a problem.
+    // Destroys every top-level object built (and with it the rest, at the end of the frame
+    // as Scene::destroy does) and forgets them; used after a problem.
     void destroy(Scene& scene);
 
     const std::vector<Entry>& entries() const { return entries_; }
@@ -66,7 +67,8 @@ class Template {
     // is destroyed, `error` says "JSON path: problem", and nullptr is returned.
     SceneObject* instantiate(Scene& scene, const ComponentFactory& factory, SceneObject* parent,
                              std::string& error) const;
-    // The same, with the tree left inactive in `built` until built.activate().
+    // The same, with the tree left inactive in `built` until built.activate() (on a
+    // problem `built` is left as it was).
     SceneObject* build(Scene& scene, const ComponentFactory& factory, SceneObject* parent,
                        BuiltObjects& built, std::string& error) const;
 
@@ -83,7 +85,7 @@ class Template {
 // "parent", an object listed before it. Every object is built inactive into `built`, to be
 // activated with built.activate() once the game's parts are connected. Empty on success,
 // else "JSON path: problem" (buildSceneFile: "file: JSON path: problem"); after a problem
-// every object built is destroyed and `built` is left empty.
+// every object this call built is destroyed and `built` is left as it was.
 std::string buildScene(const nlohmann::json& doc, Scene& scene, const ComponentFactory& factory,
                        BuiltObjects& built);
 std::string buildSceneFile(const std::filesystem::path& file, Scene& scene,
