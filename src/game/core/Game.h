@@ -44,8 +44,9 @@ class Game {
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    // Loads the art and animations of content/, then content/main_scene.json, builds its
-    // objects, and lets the scene start.
+    // Loads the art and animations of content/, then builds the objects of
+    // content/main_scene.json inactive (engine::buildSceneFile, the loader templates use
+    // too), connects the game's parts, and activates the objects.
     // Empty on success; otherwise the problem (file, JSON path, what is wrong).
     std::string boot();
     // Rasterises content/art into the atlas and loads content/anim (boot does this first).

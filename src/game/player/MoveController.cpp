@@ -29,11 +29,6 @@ constexpr float TRIP_SLIDE_DAMPING = 0.9f;
 constexpr float TRIP_EXTRA_TIME = 1.0f;
 constexpr float WATER_BOUNCE_FACTOR = 1.6f;
 
-bool inAirState(PlayerStates s) {
-    return s == PlayerStates::Jump || s == PlayerStates::FastFall || s == PlayerStates::Fly ||
-           s == PlayerStates::Swim || s == PlayerStates::Dead;
-}
-
 // Assigns a profile's single handler to a slot (an empty handler leaves it empty).
 void assign(engine::Event<>& slot, const CharacterProfile::Handler& handler, MoveController& mc) {
     slot.clear();
@@ -350,57 +345,70 @@ bool MoveController::update(float dt) {
             _ropeBananaPrize = false;
         }
     }
-    _lastFramePosition = (_lastFramePosition + 1) % FRAMES_TO_SAVE;
-    _lastHeight[static_cast<std::size_t>(_lastFramePosition)] = _position.y;
-
     const PlayerStates s = _state;
-    _position.x += _velocity.x * dt;
-    _position.y += std::max(_velocity.y * dt, MIN_VERTICAL_MOVEMENT_PER_FRAME);
-
-    if (s == PlayerStates::Run && _isTouchingPlatformTimer <= 0.0f) {
-        _isFalling = true;
-        _state = PlayerStates::Jump;
+    ApeBody b = body();
+    const ApeMoved moved = ApeMotion::stepPosition(b, _groundHeight, dt);
+    setBody(b);
+    if (moved.ranOffPlatform) {
         slots().onStartFall.fire();
     }
     if (links().setRunningFeetLoop) {
         links().setRunningFeetLoop(s == PlayerStates::Run);
     }
-    if (_isFalling && _position.y < _groundHeight + ConstantsMR::GROUND_WATER_DISTANCE) {
-        ++_framesInWater;
-        if (_framesInWater >= 2) {
-            slots().onDeathByWater.fire();
-        }
-    } else {
-        _framesInWater = 0;
+    if (moved.drowning) {
+        slots().onDeathByWater.fire();
     }
     if (_jumpNextFrame) {
         jumpAction(false);
         _jumpNextFrame = false;
     }
     placeTransform();
-    _isTouchingPlatformTimer -= dt;
-    _currentPlatformHeight = static_cast<int>(
-        std::trunc((_position.y + 0.1f - _groundHeight) / ConstantsMR::PLATFORM_SEPARATION));
+    _currentPlatformHeight = ApeMotion::platformLevel(_position.y + 0.1f, _groundHeight);
     return true;
 }
 
 void MoveController::updateVelocity(float dt) {
-    _desiredHorizontalVelocity =
-        std::min(_desiredHorizontalVelocity + ConstantsMR::HORIZONTAL_ACCELERATION * dt,
-                 ConstantsMR::MAX_VELOCITY);
-    if (std::fabs(_desiredHorizontalVelocity - _velocity.x) < 0.002f) {
-        _velocity.x = _desiredHorizontalVelocity;
-    } else if (!(_tackleTimer > 0.0f)) {
-        _velocity.x += (_desiredHorizontalVelocity - _velocity.x) * VELOCITY_APPROACH_RATE * dt;
-    }
-    _velocity.x += _impulse.x;
-    _velocity.y += _impulse.y + _gravity * dt;
-    _impulse = {};
-    if (inAirState(_state) && _velocity.y < 0.0f && !_isFalling) {
-        _isFalling = true;
+    ApeBody b = body();
+    const bool startsFalling = ApeMotion::stepVelocity(b, dt);
+    setBody(b);
+    if (startsFalling) {
         slots().onStartFall.fire();
     }
     onUpdateVelocity.fire(dt);
+}
+
+ApeBody MoveController::body() const {
+    ApeBody b;
+    b.position = _position;
+    b.velocity = _velocity;
+    b.impulse = _impulse;
+    b.gravity = _gravity;
+    b.desiredVelocity = _desiredHorizontalVelocity;
+    b.touchingPlatformTimer = _isTouchingPlatformTimer;
+    b.tackleTimer = _tackleTimer;
+    b.state = _state;
+    b.falling = _isFalling;
+    b.fastFallPlatformHeight = _fastFallPlatformHeight;
+    b.lastHeight = _lastHeight;
+    b.lastHeightIndex = _lastFramePosition;
+    b.framesInWater = _framesInWater;
+    return b;
+}
+
+void MoveController::setBody(const ApeBody& b) {
+    _position = b.position;
+    _velocity = b.velocity;
+    _impulse = b.impulse;
+    _gravity = b.gravity;
+    _desiredHorizontalVelocity = b.desiredVelocity;
+    _isTouchingPlatformTimer = b.touchingPlatformTimer;
+    _tackleTimer = b.tackleTimer;
+    _state = b.state;
+    _isFalling = b.falling;
+    _fastFallPlatformHeight = b.fastFallPlatformHeight;
+    _lastHeight = b.lastHeight;
+    _lastFramePosition = b.lastHeightIndex;
+    _framesInWater = b.framesInWater;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -518,7 +526,7 @@ void MoveController::setGliding(bool value) {
     }
     if (value) {
         _gravity = 0.0f;
-        _velocity.y = static_cast<float>(glideLevel()) * GLIDE_SINK_PER_LEVEL + GLIDE_SINK_VELOCITY;
+        _velocity.y = ApeMotion::glideSink(glideLevel());
         slots().onStartGlide.fire();
     } else {
         if (_state == PlayerStates::Jump || _state == PlayerStates::FastFall) {
@@ -741,23 +749,14 @@ bool MoveController::hitPlatform(float height, bool canIgnore, bool isBreakableP
     if (_state == PlayerStates::Dead && _checkTripEndExtraTimer && isBreakablePlatform) {
         return false;
     }
-    if (canIgnore && _fastFallPlatformHeight > 0) {
-        const int level = static_cast<int>(
-            std::trunc((_position.y + ConstantsMR::PLATFORM_COLLISION_THRESHOLD - _groundHeight) /
-                       ConstantsMR::PLATFORM_SEPARATION));
-        if (level >= _fastFallPlatformHeight) {
-            return false;
-        }
-    }
-    const bool fromAir = _state == PlayerStates::Jump || _state == PlayerStates::FastFall ||
-                         _state == PlayerStates::Dead ||
-                         (_state == PlayerStates::Fly && !canIgnore);
-    if (fromAir && _isFalling) {
-        _position.y = height;
-        _isFalling = false;
+    ApeBody b = body();
+    const ApeLanding landing = ApeMotion::land(b, height, canIgnore, _groundHeight);
+    setBody(b);
+    if (landing == ApeLanding::FromAir) {
         slots().onEndFall.fire(isBreakablePlatform);  // still sees the impact speed
-        _velocity.y = 0.0f;
-        _isTouchingPlatformTimer = ConstantsMR::TOUCHING_PLATFORM_MIN_TIME;
+        b = body();
+        ApeMotion::settleAfterLanding(b);
+        setBody(b);
         if (_isJumpingToSafety) {
             _isJumpingToSafety = false;
             const auto* logic = game().find<GameLogic>();
@@ -769,17 +768,9 @@ bool MoveController::hitPlatform(float height, bool canIgnore, bool isBreakableP
         if (!isBreakablePlatform && powerups && powerups->hasWaterBounce()) {
             _waterBouncesRemaining = 1;
         }
-        _fastFallPlatformHeight = 0;
         return true;
     }
-    if (_state == PlayerStates::Run &&
-        std::fabs(height - _position.y) < ConstantsMR::RUNNING_PLATFORM_COLLISION_THRESHOLD) {
-        _position.y = height;
-        _velocity.y = 0.0f;
-        _isTouchingPlatformTimer = ConstantsMR::TOUCHING_PLATFORM_MIN_TIME;
-        return true;
-    }
-    return false;
+    return landing == ApeLanding::Running;
 }
 
 void MoveController::endFallDefault(bool) {

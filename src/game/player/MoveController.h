@@ -12,6 +12,7 @@
 #include "engine/core/Math.h"
 #include "game/core/ConstantsMR.h"
 #include "game/core/eArea.h"
+#include "game/player/ApeMotion.h"
 #include "game/player/CharacterProfile.h"
 #include "game/player/PlayerState.h"
 
@@ -81,7 +82,7 @@ class MoveController {
     static constexpr float SCREEN_HEIGHT_LIMIT_WATER = 5.04f;
     static constexpr float ROPE_TIMER = 0.1f;
     static constexpr float MIN_VERTICAL_MOVEMENT_PER_FRAME = -0.38f;
-    static constexpr int FRAMES_TO_SAVE = 3;
+    static constexpr int FRAMES_TO_SAVE = ApeBody::FRAMES_TO_SAVE;
     static constexpr float DIVING_ACCEL_Y = 2.16f;
     static constexpr float DIVING_ACCEL_Y_FIRST = 3.72f;
     static constexpr float TIME_RESET_ACCELERATION = 0.5f;
@@ -187,6 +188,8 @@ class MoveController {
     void addDash();
 
     // Queries.
+    // The kinematics as the shared step (ApeMotion) sees them.
+    ApeBody body() const;
     engine::Vec2 position() const { return _position; }
     engine::Vec2 getVelocity() const { return _velocity; }
     float getDesiredVelocity() const { return _desiredHorizontalVelocity; }
@@ -271,6 +274,7 @@ class MoveController {
 
   private:
     void updateVelocity(float dt);
+    void setBody(const ApeBody& b);
     bool normalFastFall();
     void updateTackle(float dt);
     void comsumePowerDash(float dt);
