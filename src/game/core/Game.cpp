@@ -154,7 +154,7 @@ std::string Game::boot() {
     for (auto& [obj, active] : built) {
         obj->setActive(active);
     }
-    return {};
+    return startRefusal_;
 }
 
 }  // namespace mr
