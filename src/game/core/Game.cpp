@@ -98,7 +98,7 @@ std::string Game::boot() {
     }
     wireGameParts(*this);
     built.activate();
-    return {};
+    return startRefusal_;
 }
 
 }  // namespace mr
