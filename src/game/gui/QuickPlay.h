@@ -22,8 +22,8 @@ class QuickPlay : public GameComponent {
   private:
     void onTap();
 
-    engine::EventToken _tapToken = 0;
-    engine::EventToken _timerToken = 0;
+    engine::Subscription _tapToken;
+    engine::Subscription _timerToken;
     float _gameOverTime = 0.0f;
     bool _introReported = false;
 };
