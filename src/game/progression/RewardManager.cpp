@@ -140,21 +140,20 @@ void RewardManager::start() {
     link();
     // The run loop raises onGameStart once the profile is loaded; if it already has, the
     // track is set up now.
-    if (game().hasInstance<GameLogic>() && _gameStartToken == 0) {
+    if (game().hasInstance<GameLogic>() && !_gameStartToken.active()) {
         GameLogic* logic = game().instance<GameLogic>();
         if (logic->gameState() != LOADING) {
             initRewardManager();
         }
-        _gameStartToken = logic->onGameStart.add([this] { initRewardManager(); });
+        _gameStartToken = logic->onGameStart.subscribe([this] { initRewardManager(); });
     }
 }
 
 void RewardManager::onDestroy() {
     unlink();
-    if (_gameStartToken != 0 && game().hasInstance<GameLogic>()) {
-        game().instance<GameLogic>()->onGameStart.remove(_gameStartToken);
+    if (_gameStartToken.active() && game().hasInstance<GameLogic>()) {
+        _gameStartToken.reset();
     }
-    _gameStartToken = 0;
 }
 
 void RewardManager::link() {

@@ -97,7 +97,7 @@ class RewardManager : public Singleton<RewardManager> {
     void unlink();
 
     bool _linked = false;
-    engine::EventToken _gameStartToken = 0;
+    engine::Subscription _gameStartToken;
 };
 
 }  // namespace mr

@@ -36,18 +36,17 @@ void ShopManager::start() {
     linkOthers();
     // The run loop loads the profile and then raises onGameStart: put the stored items on
     // again in case this manager started first.
-    if (game().hasInstance<GameLogic>() && _gameStartToken == 0) {
+    if (game().hasInstance<GameLogic>() && !_gameStartToken.active()) {
         _gameStartToken =
-            game().instance<GameLogic>()->onGameStart.add([this] { updateEquipment(); });
+            game().instance<GameLogic>()->onGameStart.subscribe([this] { updateEquipment(); });
     }
 }
 
 void ShopManager::onDestroy() {
     unlinkOthers();
-    if (_gameStartToken != 0 && game().hasInstance<GameLogic>()) {
-        game().instance<GameLogic>()->onGameStart.remove(_gameStartToken);
+    if (_gameStartToken.active() && game().hasInstance<GameLogic>()) {
+        _gameStartToken.reset();
     }
-    _gameStartToken = 0;
 }
 
 std::string ShopManager::setUp() {

@@ -141,7 +141,7 @@ class ShopManager : public Singleton<ShopManager> {
     Parachute* _equippedParachute = nullptr;
     bool _setUp = false;
     bool _linked = false;
-    engine::EventToken _gameStartToken = 0;
+    engine::Subscription _gameStartToken;
 };
 
 }  // namespace mr
