@@ -42,7 +42,7 @@ class Area : public GameComponent {
     void WaitForResetBGsUpdate();
     void StopWaitForResetBGs(bool fullreset);
     void resetBGs();
-    bool isWaitingForResetBGs() const { return _waitToken != 0; }
+    bool isWaitingForResetBGs() const { return _waitToken.active(); }
 
     // Raised after a deactivated area has reset its backgrounds.
     engine::Event<> onLateAreaDisable;
@@ -67,8 +67,8 @@ class Area : public GameComponent {
 
   private:
     bool _active = false;
-    engine::EventToken _waitToken = 0;
-    engine::EventToken _lateResetToken = 0;
+    engine::Subscription _waitToken;
+    engine::Subscription _lateResetToken;
 };
 
 }  // namespace mr
