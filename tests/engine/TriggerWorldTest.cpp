@@ -40,8 +40,8 @@ class Ear : public Component, public TriggerListener {
 // Unit boxes at the origin of their objects; `at` moves them between steps.
 struct Field {
     Log log;
+    TriggerWorld world;  // outlives the scene, whose teardown takes the boxes out of it
     Scene scene;
-    TriggerWorld world;
 
     SceneObject& box(const char* name, float x, bool dynamic) {
         SceneObject& o = scene.createObject(name);
