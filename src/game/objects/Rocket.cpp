@@ -130,9 +130,6 @@ void Rocket::startFlight() {
 }
 
 void Rocket::stopFlight() {
-    if (!_flightToken.active()) {
-        return;
-    }
     _flightToken.reset();
 }
 
