@@ -151,9 +151,7 @@ void RewardManager::start() {
 
 void RewardManager::onDestroy() {
     unlink();
-    if (_gameStartToken.active() && game().hasInstance<GameLogic>()) {
-        _gameStartToken.reset();
-    }
+    _gameStartToken.reset();
 }
 
 void RewardManager::link() {

@@ -44,9 +44,7 @@ void ShopManager::start() {
 
 void ShopManager::onDestroy() {
     unlinkOthers();
-    if (_gameStartToken.active() && game().hasInstance<GameLogic>()) {
-        _gameStartToken.reset();
-    }
+    _gameStartToken.reset();
 }
 
 std::string ShopManager::setUp() {
