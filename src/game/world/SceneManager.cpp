@@ -139,10 +139,6 @@ void SceneManager::onEnable() {
 }
 
 void SceneManager::onDisable() {
-    auto* logic = game().find<GameLogic>();
-    if (!logic) {
-        return;
-    }
     _updateToken.reset();
     _lateResetToken.reset();
     _startSwitchToken.reset();
