@@ -19,7 +19,9 @@ namespace mr::engine {
 // from a handler is torn down in the same flush.
 class Scene {
   public:
-    Scene() = default;
+    static constexpr std::size_t START_RESERVE = 1024;
+
+    Scene();
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;

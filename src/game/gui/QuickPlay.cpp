@@ -26,8 +26,17 @@ void QuickPlay::start() {
         }
         if (logic && logic->IsOnGameOver()) {
             _gameOverTime += game().clock().unscaledDeltaTime();
+            if (_gameOverTime >= REVIVE_OFFER_SECONDS) {
+                endRun();
+            }
         } else {
             _gameOverTime = 0.0f;
+        }
+    });
+    _quitToken = game().engine().onQuit.subscribe([this] {
+        auto* logic = game().find<GameLogic>();
+        if (logic && logic->IsOnGameOver()) {
+            endRun();
         }
     });
 }
@@ -35,6 +44,18 @@ void QuickPlay::start() {
 void QuickPlay::onDisable() {
     _tapToken.reset();
     _timerToken.reset();
+    _quitToken.reset();
+}
+
+void QuickPlay::endRun() {
+    auto* stats = game().find<GameStats>();
+    if (!stats || stats->isCommitted()) {
+        return;
+    }
+    stats->commitStats();
+    if (auto* profile = game().find<ProfileManager>()) {
+        profile->saveData(true);
+    }
 }
 
 void QuickPlay::onTap() {
@@ -47,12 +68,9 @@ void QuickPlay::onTap() {
         return;
     }
     if (logic->IsOnGameOver() && _gameOverTime >= kGameOverGrace) {
+        endRun();
         if (auto* stats = game().find<GameStats>()) {
-            stats->commitStats();
             stats->reset();
-        }
-        if (auto* profile = game().find<ProfileManager>()) {
-            profile->saveData(true);
         }
         logic->restart(true, true);
     }
