@@ -29,7 +29,7 @@ void Giraffe::onAwake() {
 
 void Giraffe::onEnable() {
     if (auto* logic = game().find<GameLogic>()) {
-        _updateToken = logic->onUpdate.add([this] { giraffeUpdate(); });
+        _updateToken = logic->onUpdate.subscribe([this] { giraffeUpdate(); });
     }
     if (MainCharacter* ape = apeOf(game())) {
         ape->links.tryGiraffeBounce = [this] { return tryBounce(); };
@@ -37,10 +37,7 @@ void Giraffe::onEnable() {
 }
 
 void Giraffe::onDisable() {
-    if (auto* logic = game().find<GameLogic>()) {
-        logic->onUpdate.remove(_updateToken);
-    }
-    _updateToken = 0;
+    _updateToken.reset();
     if (MainCharacter* ape = apeOf(game())) {
         ape->links.tryGiraffeBounce = nullptr;
     }

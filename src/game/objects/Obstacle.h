@@ -104,7 +104,7 @@ class Obstacle : public MRObject {
     void payBananas(const MainCharacter* character);
     void addGenericCount(bool obstacleDestroyed, const MainCharacter* character);
 
-    engine::EventToken _updateToken = 0;
+    engine::Subscription _updateToken;
 };
 
 }  // namespace mr

@@ -30,10 +30,12 @@ constexpr float TRIP_EXTRA_TIME = 1.0f;
 constexpr float WATER_BOUNCE_FACTOR = 1.6f;
 
 // Assigns a profile's single handler to a slot (an empty handler leaves it empty).
-void assign(engine::Event<>& slot, const CharacterProfile::Handler& handler, MoveController& mc) {
+void assign(engine::Event<>& slot, const CharacterProfile::Handler& handler, MoveController& mc,
+            engine::Subscription& owner) {
     slot.clear();
+    owner.reset();
     if (handler) {
-        slot.add([handler, &mc] { handler(mc); });
+        owner = slot.subscribe([handler, &mc] { handler(mc); });
     }
 }
 
@@ -60,9 +62,6 @@ MoveController::~MoveController() {
     if (!_ended) {
         end();
     }
-    // Lists that were firing when this controller went away still hold its handlers
-    // for the rest of that firing; they see this and do nothing.
-    *_alive = false;
 }
 
 Game& MoveController::game() const {
@@ -91,23 +90,24 @@ bool MoveController::changeTo(CharacterProfileId id, engine::Animator* animator)
     _animator = animator;
     MoveControllerSlots& s = slots();
     onUpdateVelocity.clear();
-    _updateTackleToken = _consumePowerDashToken = _switchAreaVelocityToken = _burningToken = 0;
+    _updateTackleToken.reset();
+    _consumePowerDashToken.reset();
+    _switchAreaVelocityToken.reset();
+    _burningToken.reset();
     for (const auto& handler : profile->onUpdateVelocity) {
         onUpdateVelocity.add([this, handler](float dt) { handler(*this, dt); });
     }
-    assign(s.onStartFall, profile->onStartFall, *this);
+    assign(s.onStartFall, profile->onStartFall, *this, _startFallToken);
     s.onEndFall.clear();
+    _endFallToken.reset();
     if (profile->onEndFall) {
-        s.onEndFall.add([this, alive = _alive, h = profile->onEndFall](bool breakable) {
-            if (*alive) {
-                h(*this, breakable);
-            }
-        });
+        _endFallToken = s.onEndFall.subscribe(
+            [this, h = profile->onEndFall](bool breakable) { h(*this, breakable); });
     }
-    assign(s.onStartJump, profile->onStartJump, *this);
-    assign(s.onStartFastFall, profile->onStartFastFall, *this);
-    assign(s.onStartDash, profile->onStartDash, *this);
-    assign(s.onDeathByWater, profile->onDeathByWater, *this);
+    assign(s.onStartJump, profile->onStartJump, *this, _startJumpToken);
+    assign(s.onStartFastFall, profile->onStartFastFall, *this, _startFastFallToken);
+    assign(s.onStartDash, profile->onStartDash, *this, _startDashToken);
+    assign(s.onDeathByWater, profile->onDeathByWater, *this, _deathByWaterToken);
     if (profile->settings) {
         profile->settings(*this);
     }
@@ -165,7 +165,10 @@ void MoveController::end() {
     _tackleExtraTimer = 0.0f;
     _tackleStartTimer = 0.0f;
     onUpdateVelocity.clear();
-    _updateTackleToken = _consumePowerDashToken = _switchAreaVelocityToken = _burningToken = 0;
+    _updateTackleToken.reset();
+    _consumePowerDashToken.reset();
+    _switchAreaVelocityToken.reset();
+    _burningToken.reset();
     clearProfileSlots();
     _gravity = 0.0f;
     _isOnGround = false;
@@ -187,43 +190,27 @@ void MoveController::subscribeGestures(GestureSet gestures) {
         return;
     }
     if (gestures & GestureJump) {
-        _tapToken = input->onTapEvent.add([this, alive = _alive](engine::Vec2 p) {
-            if (*alive) {
-                jumpAction(p);
-            }
-        });
+        _tapToken = input->onTapEvent.subscribe([this](engine::Vec2 p) { jumpAction(p); });
     }
     if (gestures & GestureGlide) {
-        _pressToken = input->onPressEvent.add([this, alive = _alive](engine::Vec2 p) {
-            if (*alive) {
-                startTouchAction(p);
-            }
-        });
-        _releaseToken = input->onReleaseEvent.add([this, alive = _alive] {
-            if (*alive) {
-                endTouchAction();
-            }
-        });
+        _pressToken =
+            input->onPressEvent.subscribe([this](engine::Vec2 p) { startTouchAction(p); });
+        _releaseToken = input->onReleaseEvent.subscribe([this] { endTouchAction(); });
     }
     if (gestures & GestureFastFall) {
-        _swipeDownToken = input->onSwipeEventDown.add(
-            [this, alive = _alive] { return *alive && fastFallAction(); });
+        _swipeDownToken = input->onSwipeEventDown.subscribe([this] { return fastFallAction(); });
     }
     if (gestures & GestureDash) {
-        _swipeRightToken =
-            input->onSwipeEventRight.add([this, alive = _alive] { return *alive && dashAction(); });
+        _swipeRightToken = input->onSwipeEventRight.subscribe([this] { return dashAction(); });
     }
 }
 
 void MoveController::unsubscribeGestures() {
-    if (auto* input = game().find<InputManager>()) {
-        input->onTapEvent.remove(_tapToken);
-        input->onPressEvent.remove(_pressToken);
-        input->onReleaseEvent.remove(_releaseToken);
-        input->onSwipeEventDown.remove(_swipeDownToken);
-        input->onSwipeEventRight.remove(_swipeRightToken);
-    }
-    _tapToken = _pressToken = _releaseToken = _swipeDownToken = _swipeRightToken = 0;
+    _tapToken.reset();
+    _pressToken.reset();
+    _releaseToken.reset();
+    _swipeDownToken.reset();
+    _swipeRightToken.reset();
 }
 
 void MoveController::setGestures(GestureSet gestures) {
@@ -301,11 +288,8 @@ void MoveController::placeTransform() {
     _object->setPosition({_position.x, _position.y, 0.0f});
 }
 
-void MoveController::removeVelocityHandler(engine::EventToken& token) {
-    if (token != 0) {
-        onUpdateVelocity.remove(token);
-        token = 0;
-    }
+void MoveController::removeVelocityHandler(engine::Subscription& subscription) {
+    subscription.reset();
 }
 
 bool MoveController::isInvincible() const {
@@ -854,7 +838,7 @@ void MoveController::jumpOutOfCave() {
     setAnimBool(BurnFlag, true);
     _state = PlayerStates::Jump;
     _ignoreInputTimer = CAVE_EXIT_INPUT_BLOCK;
-    if (_burningToken == 0) {
+    if (!_burningToken.active()) {
         _burningToken = addVelocityHandler([this](float dt) { updateBurning(dt); });
     }
     _isJumpingToSafety = true;
@@ -965,11 +949,7 @@ void MoveController::tripDeath(bool isCrab) {
     MoveControllerSlots& s = slots();
     s.onStartFall.clear();
     s.onEndFall.clear();
-    s.onEndFall.add([this, alive = _alive](bool breakable) {
-        if (*alive) {
-            endFallTrip(breakable);
-        }
-    });
+    _endFallToken = s.onEndFall.subscribe([this](bool breakable) { endFallTrip(breakable); });
     _tripJumpAgain = true;
     _isFalling = false;
     setGliding(false);
@@ -986,7 +966,10 @@ void MoveController::endFallTrip(bool) {
         return;
     }
     onUpdateVelocity.clear();
-    _updateTackleToken = _consumePowerDashToken = _switchAreaVelocityToken = _burningToken = 0;
+    _updateTackleToken.reset();
+    _consumePowerDashToken.reset();
+    _switchAreaVelocityToken.reset();
+    _burningToken.reset();
     onUpdateVelocity.add([this](float dt) { updateTripDeathEnd(dt); });
     _tripEndTimer = TRIP_SLIDE_TIME;
     slots().onEndFall.clear();
@@ -1005,11 +988,8 @@ void MoveController::updateTripDeathEnd(float dt) {
             }
             _tripEndExtraTimer = TRIP_EXTRA_TIME;
             slots().onEndFall.clear();
-            slots().onEndFall.add([this, alive = _alive](bool breakable) {
-                if (*alive) {
-                    endFallTripFinal(breakable);
-                }
-            });
+            _endFallToken = slots().onEndFall.subscribe(
+                [this](bool breakable) { endFallTripFinal(breakable); });
         }
         return;
     }
@@ -1084,7 +1064,7 @@ void MoveController::temporalVelocityReduction(float time, float reduction) {
     _switchAreaVelocityTime = time;
     _switchAreaVelocityTimer = time;
     _switchAreaVelocityReduction = reduction;
-    if (_switchAreaVelocityToken == 0) {
+    if (!_switchAreaVelocityToken.active()) {
         _switchAreaVelocityToken =
             addVelocityHandler([this](float dt) { updateSwitchAreaVelocity(dt); });
     }

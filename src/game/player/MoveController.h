@@ -251,10 +251,10 @@ class MoveController {
     MoveControllerSlots& slots() const;
     const MoveControllerLinks& links() const;
     VelocityEvent onUpdateVelocity;
-    engine::EventToken addVelocityHandler(std::function<void(float)> handler) {
-        return onUpdateVelocity.add(std::move(handler));
+    [[nodiscard]] engine::Subscription addVelocityHandler(std::function<void(float)> handler) {
+        return onUpdateVelocity.subscribe(std::move(handler));
     }
-    void removeVelocityHandler(engine::EventToken& token);
+    void removeVelocityHandler(engine::Subscription& subscription);
     engine::Animator* animator() const { return _animator; }
     void setState(PlayerStates state) { _state = state; }
     engine::Vec2& velocity() { return _velocity; }
@@ -354,19 +354,25 @@ class MoveController {
     float _switchAreaVelocityTimer = 0.0f;
 
     // Handlers this controller added to onUpdateVelocity.
-    engine::EventToken _updateTackleToken = 0;
-    engine::EventToken _consumePowerDashToken = 0;
-    engine::EventToken _switchAreaVelocityToken = 0;
-    engine::EventToken _burningToken = 0;
+    engine::Subscription _updateTackleToken;
+    engine::Subscription _consumePowerDashToken;
+    engine::Subscription _switchAreaVelocityToken;
+    engine::Subscription _burningToken;
 
     // Gesture subscriptions.
-    engine::EventToken _tapToken = 0;
-    engine::EventToken _pressToken = 0;
-    engine::EventToken _releaseToken = 0;
-    engine::EventToken _swipeDownToken = 0;
-    engine::EventToken _swipeRightToken = 0;
-    // Shared with every handler this controller subscribes outside itself.
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    engine::Subscription _tapToken;
+    engine::Subscription _pressToken;
+    engine::Subscription _releaseToken;
+    engine::Subscription _swipeDownToken;
+    engine::Subscription _swipeRightToken;
+    // The profile's handlers in the main character's slots: they go with this controller,
+    // also when it ends in the middle of a firing.
+    engine::Subscription _startFallToken;
+    engine::Subscription _endFallToken;
+    engine::Subscription _startJumpToken;
+    engine::Subscription _startFastFallToken;
+    engine::Subscription _startDashToken;
+    engine::Subscription _deathByWaterToken;
 };
 
 }  // namespace mr

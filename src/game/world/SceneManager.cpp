@@ -278,38 +278,31 @@ void SceneManager::onEnable() {
     if (!logic) {
         return;
     }
-    if (_updateEnabled && _updateToken == 0) {
-        _updateToken = logic->onGameUpdate.add([this] { updateScenes(); });
+    if (_updateEnabled && !_updateToken.active()) {
+        _updateToken = logic->onGameUpdate.subscribe([this] { updateScenes(); });
     }
-    _lateResetToken = logic->onLateGameReset.add([this](bool full) { resetScenes(full); });
-    _startSwitchToken = logic->onStartSwitchArea.add([this](eArea a) { onStartSwitchArea(a); });
-    _switchToken = logic->onSwitchArea.add([this](eArea a) { onSwitchArea(a); });
+    _lateResetToken = logic->onLateGameReset.subscribe([this](bool full) { resetScenes(full); });
+    _startSwitchToken =
+        logic->onStartSwitchArea.subscribe([this](eArea a) { onStartSwitchArea(a); });
+    _switchToken = logic->onSwitchArea.subscribe([this](eArea a) { onSwitchArea(a); });
 }
 
 void SceneManager::onDisable() {
-    auto* logic = game().find<GameLogic>();
-    if (!logic) {
-        return;
-    }
-    logic->onGameUpdate.remove(_updateToken);
-    _updateToken = 0;
-    logic->onLateGameReset.remove(_lateResetToken);
-    logic->onStartSwitchArea.remove(_startSwitchToken);
-    logic->onSwitchArea.remove(_switchToken);
+    _updateToken.reset();
+    _lateResetToken.reset();
+    _startSwitchToken.reset();
+    _switchToken.reset();
 }
 
 void SceneManager::disableUpdate() {
     _updateEnabled = false;
-    if (auto* logic = game().find<GameLogic>(); logic && _updateToken != 0) {
-        logic->onGameUpdate.remove(_updateToken);
-    }
-    _updateToken = 0;
+    _updateToken.reset();
 }
 
 void SceneManager::enableUpdate() {
     _updateEnabled = true;
-    if (auto* logic = game().find<GameLogic>(); logic && _updateToken == 0) {
-        _updateToken = logic->onGameUpdate.add([this] { updateScenes(); });
+    if (auto* logic = game().find<GameLogic>(); logic && !_updateToken.active()) {
+        _updateToken = logic->onGameUpdate.subscribe([this] { updateScenes(); });
     }
 }
 

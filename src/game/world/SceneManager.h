@@ -190,10 +190,10 @@ class SceneManager : public Singleton<SceneManager> {
     float _nextPiranhaPosition = 0.0f;
     bool _updateEnabled = true;
 
-    engine::EventToken _updateToken = 0;
-    engine::EventToken _lateResetToken = 0;
-    engine::EventToken _startSwitchToken = 0;
-    engine::EventToken _switchToken = 0;
+    engine::Subscription _updateToken;
+    engine::Subscription _lateResetToken;
+    engine::Subscription _startSwitchToken;
+    engine::Subscription _switchToken;
 };
 
 }  // namespace mr
