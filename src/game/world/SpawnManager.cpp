@@ -35,7 +35,9 @@ void SpawnManager::start() {
     }
     if (logic) {
         _resetToken = logic->onGameReset.add([this](bool full) { resetSpawns(full); });
-        _switchToken = logic->onSwitchArea.add([this](eArea a) { onSwitchSpawns(a); });
+        // Before the switch, so the pieces that the new area lays out on the switch itself
+        // (its rest scene) are queued after the old world is dropped, not dropped with it.
+        _switchToken = logic->onStartSwitchArea.add([this](eArea a) { onSwitchSpawns(a); });
     }
     _subscribed = true;
 }
@@ -49,7 +51,7 @@ void SpawnManager::onDisable() {
     }
     if (auto* logic = game().find<GameLogic>()) {
         logic->onGameReset.remove(_resetToken);
-        logic->onSwitchArea.remove(_switchToken);
+        logic->onStartSwitchArea.remove(_switchToken);
     }
     _subscribed = false;
 }
