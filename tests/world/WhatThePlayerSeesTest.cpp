@@ -253,8 +253,11 @@ TEST(WhatThePlayerSees, IntoTheCaveTheApeDropsToItsGroundAndStaysOnScreen) {
         g.game.frame();
     }
     ASSERT_EQ(g.ape->getMoveState(), PlayerStates::Run);
-    // What a cave entrance does when the ape dashes into it.
+    // What a cave entrance does when the ape dashes into it: he drops in from 0.8 under the
+    // Jungle's floor offset.
+    const float jungleBottom = g.logic->currentYoffset;
     g.logic->switchArea(eArea::CAVE);
+    EXPECT_NEAR(g.apeObject->position().y, jungleBottom - 0.8f, 0.01f);
     const float caveGround = g.logic->getArea(eArea::CAVE)->AreaBottom + ConstantsMR::GROUND_HEIGHT;
     std::vector<engine::Rect> scratch;
     int landedAt = -1;
