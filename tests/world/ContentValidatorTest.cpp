@@ -97,17 +97,17 @@ TEST(ContentValidator, AWorldObjectDrawnWithoutArtIsReported) {
         const char* path;  // the JSON path the report names
     };
     const char* flat = R"("type": "RectRenderer", "size": [0.7, 0.9], "color": "#8a5a2b")";
-    const std::string flatBarrel = std::string(flat);
     const Case cases[] = {
         // A main-scene object drawn as a flat rectangle.
         {"main_scene.json", "\"type\": \"SpriteRenderer\",\n          \"sprite\": \"start_barrel\"",
-         flatBarrel.c_str(), "/components/1: StartBarrel1"},
+         flat, "/components/1: StartBarrel1"},
         // A main-scene sprite that the art lacks.
         {"main_scene.json", "\"sprite\": \"best_distance_sign\"", "\"sprite\": \"best_sign\"",
          "/components/0/sprite: BestDistanceSign"},
         // A template's child drawn as a flat rectangle.
-        {"templates/jungle/LOG_NEW.json", "\"type\": \"SpriteRenderer\",\n     \"sprite\": \"rolling_log\"",
-         flatBarrel.c_str(), "/children/0/components/0: Wheel"},
+        {"templates/jungle/LOG_NEW.json",
+         "\"type\": \"SpriteRenderer\",\n     \"sprite\": \"rolling_log\"", flat,
+         "/children/0/components/0: Wheel"},
     };
     for (const Case& c : cases) {
         test::TempDir dir;
