@@ -101,8 +101,8 @@ TEST(SteadyRun, AutoplayAllocatesNothingAfterTheFirstMinute) {
         eArea visits;
     };
     const Case cases[] = {
-        {"ten minutes in one run", 7, kFrames - kFirstMinute, eArea::JUNGLE},
-        {"a run through the Cave", 9, 12000, eArea::CAVE},
+        {"ten minutes in one run", 1, kFrames - kFirstMinute, eArea::JUNGLE},
+        {"a run through the Cave", 4, 12000, eArea::CAVE},
     };
     for (const Case& c : cases) {
         engine::HeadlessPlatform platform;
