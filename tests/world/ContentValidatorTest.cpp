@@ -88,3 +88,38 @@ TEST(ContentValidator, AMissingKeyOfTheScheduleIsReported) {
     const ContentReport r = ContentValidator::validate(content);
     EXPECT_TRUE(mentions(r, "no scene for area CAVE difficulty 3 category 1", "scenes"));
 }
+
+TEST(ContentValidator, AWorldObjectDrawnWithoutArtIsReported) {
+    struct Case {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* path;  // the JSON path the report names
+    };
+    const char* flat = R"("type": "RectRenderer", "size": [0.7, 0.9], "color": "#8a5a2b")";
+    const Case cases[] = {
+        // A main-scene object drawn as a flat rectangle.
+        {"main_scene.json", "\"type\": \"SpriteRenderer\",\n          \"sprite\": \"start_barrel\"",
+         flat, "/components/1: StartBarrel1"},
+        // A main-scene sprite that the art lacks.
+        {"main_scene.json", "\"sprite\": \"best_distance_sign\"", "\"sprite\": \"best_sign\"",
+         "/components/0/sprite: BestDistanceSign"},
+        // A template's child drawn as a flat rectangle.
+        {"templates/jungle/LOG_NEW.json",
+         "\"type\": \"SpriteRenderer\",\n     \"sprite\": \"rolling_log\"", flat,
+         "/children/0/components/0: Wheel"},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        const fs::path content = copyContent(dir);
+        const fs::path file = content / c.file;
+        std::string text = test::readFile(file);
+        const auto at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.file << " lacks " << c.from;
+        text.replace(at, std::string(c.from).size(), c.to);
+        test::writeFile(file, text);
+        const ContentReport r = ContentValidator::validate(content);
+        EXPECT_TRUE(mentions(r, c.file, c.path))
+            << c.file << ": " << (r.errors.empty() ? "no error" : r.errors[0]);
+    }
+}

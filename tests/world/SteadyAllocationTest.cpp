@@ -106,8 +106,8 @@ TEST(SteadyRun, AutoplayAllocatesNothingAfterTheFirstMinute) {
         eArea visits;
     };
     const Case cases[] = {
-        {"ten minutes in one run", {3, 9, 11, 8, 7}, kFrames - kFirstMinute, eArea::JUNGLE},
-        {"a run through the Cave", {2, 3, 4, 8, 9}, 12000, eArea::CAVE},
+        {"ten minutes in one run", {1, 3, 9, 11, 8, 7}, kFrames - kFirstMinute, eArea::JUNGLE},
+        {"a run through the Cave", {4, 2, 3, 8, 9}, 12000, eArea::CAVE},
     };
     for (const Case& c : cases) {
         bool played = false;

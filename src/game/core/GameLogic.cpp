@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/anim/Animator.h"
+
 #include "game/core/GameStats.h"
 #include "game/gui/IPopupPresenter.h"
 #include "game/player/IMainCharacter.h"
@@ -42,6 +44,11 @@ void GameLogic::onAwake() {
     }
     if (!introMainCharName.empty()) {
         introMainChar = game().scene().find(introMainCharName);
+        if (!introMainChar) {
+            game().log().line("GameLogic: start figure not found: " + introMainCharName);
+        } else {
+            _introAnimator = introMainChar->getComponent<engine::Animator>();
+        }
     }
     if (!introBananaParticlesName.empty()) {
         introBananaParticles = game().scene().find(introBananaParticlesName);
@@ -105,6 +112,10 @@ void GameLogic::initGameState(bool fullreset) {
         introMainChar->setActive(false);
         introMainChar->setActive(true);
     }
+    if (_introAnimator) {
+        _introAnimator->resetTrigger(FearHash);
+        _introAnimator->play(IdleHash);
+    }
     _gameState = MAIN_MENU;
     if (!_mainCharObject && !mainCharName.empty()) {
         _mainCharObject = game().scene().find(mainCharName);
@@ -165,6 +176,9 @@ void GameLogic::frameUpdate() {
     if (_gameState == PLAYING && !onGameUpdate.empty()) {
         onGameUpdate.fire();
         distanceUpdate();
+    }
+    if (_introAnimator && _introAnimator->isActiveAndEnabled()) {
+        _introAnimator->update(game().globals().customDt);
     }
     onUpdateAnimations.fire();
     onUpdate.fire();
@@ -254,6 +268,9 @@ void GameLogic::startPlaying(bool fullreset) {
     _gameState = WAITING_START;
     if (fullreset) {
         meters = 0.0f;
+        if (_introAnimator) {
+            _introAnimator->setTrigger(FearHash);
+        }
         _startTimer = SURPRISED_ANIMATION_LENGTH;
         if (auto* missions = game().find<MissionManager>()) {
             missions->getCurrentMissions(true);

@@ -14,6 +14,10 @@
 #include "game/core/eGameState.h"
 #include "game/services/NativeActivity.h"
 
+namespace mr::engine {
+class Animator;
+}
+
 namespace mr {
 
 class Area;
@@ -42,6 +46,9 @@ class GameLogic : public Singleton<GameLogic> {
     static constexpr int HideTriggerHash = engine::hashName("HideTrigger");
     static constexpr int BiteTriggerHash = engine::hashName("BiteTrigger");
     static constexpr int CocoHash = engine::hashName("Coco");
+    // The start figure's states and trigger.
+    static constexpr int FearHash = engine::hashName("Fear");
+    static constexpr int IdleHash = engine::hashName("Idle");
 
     using simpleDelegate = engine::Event<>;
     using boolDelegate = engine::Event<bool>;
@@ -143,6 +150,7 @@ class GameLogic : public Singleton<GameLogic> {
     GameStats* _stats = nullptr;  // looked up at game start
     InputManager* _input = nullptr;
     engine::SceneObject* introMainChar = nullptr;
+    engine::Animator* _introAnimator = nullptr;  // the start figure's, if it has one
     engine::SceneObject* introBananaParticles = nullptr;
     engine::SceneObject* _mainCharObject = nullptr;
     std::map<eArea, Area*> areasDict;

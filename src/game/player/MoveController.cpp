@@ -825,6 +825,8 @@ void MoveController::switchArea(eArea area) {
     const bool fromCave = logic && logic->previousArea && logic->previousArea->type == eArea::CAVE;
     if (fromCave && (area == eArea::JUNGLE || area == eArea::BEACH)) {
         jumpOutOfCave();
+    } else if (area == eArea::CAVE) {
+        enterCave();
     }
 }
 
@@ -855,6 +857,20 @@ void MoveController::updateBurning(float) {
     removeVelocityHandler(_burningToken);
     _isJumpingToSafety = false;
     playFastSound("ExitCave");
+}
+
+void MoveController::enterCave() {
+    // The ape drops through the entrance: from just under the old area's floor it falls to
+    // the cave's ground, where the camera is gliding to.
+    endRunningDash();
+    _velocity.y = 0.0f;
+    _position.y = _lastGroundHeight - ConstantsMR::GROUND_HEIGHT - CAVE_DROP_DEPTH;
+    _impulse = {};
+    _isTouchingPlatformTimer = 0.0f;  // nothing holds it any more: the next step falls
+    setAnimTrigger(ForceRollTrigger);
+    setAnimBool(FallFlag, true);
+    _ignoreInputTimer = CAVE_INPUT_BLOCK;
+    placeTransform();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -99,6 +99,10 @@ class MoveController {
     // The throw up out of the Cave's lava and how long it blocks input.
     static constexpr float CAVE_EXIT_JUMP = 27.6f;
     static constexpr float CAVE_EXIT_INPUT_BLOCK = 1.0f;
+    // Entering the Cave: how far under the old area's floor the ape starts its fall, and
+    // how long input stays blocked.
+    static constexpr float CAVE_DROP_DEPTH = 0.8f;
+    static constexpr float CAVE_INPUT_BLOCK = 0.5f;
     // On the snake the ape hangs this far below the canopy's rope.
     static constexpr float CANOPY_ROPE_HANG = 0.8f;
 
@@ -173,8 +177,9 @@ class MoveController {
     void jumpToSafety(float strength, float velScale);
     // On the snake, solid ground puts the ape on the canopy's rope instead.
     void forceMoveToCanopyRope();
-    // Area switch: the ground line follows the run loop's new area; leaving the Cave for
-    // the area above throws the ape up out of the lava (jumpOutOfCave).
+    // Area switch: the ground line follows the run loop's new area; into the Cave the ape
+    // drops below the old floor and falls to the cave's ground; leaving the Cave for the
+    // area above throws the ape up out of the lava (jumpOutOfCave).
     void switchArea(eArea area);
     // Burning, the ape is thrown up out of the Cave, invincible and with input blocked 1 s,
     // until it rises above the new ground line.
@@ -279,6 +284,7 @@ class MoveController {
     void updateTackle(float dt);
     void comsumePowerDash(float dt);
     void endRunningDash();
+    void enterCave();
     void updateSwitchAreaVelocity(float dt);
     void updateBurning(float dt);
     void endFallTrip(bool isBreakablePlatform);

@@ -35,7 +35,9 @@ void SpawnManager::start() {
     }
     if (logic) {
         _resetToken = logic->onGameReset.subscribe([this](bool full) { resetSpawns(full); });
-        _switchToken = logic->onSwitchArea.subscribe([this](eArea a) { onSwitchSpawns(a); });
+        // Before the switch, so the pieces that the new area lays out on the switch itself
+        // (its rest scene) are queued after the old world is dropped, not dropped with it.
+        _switchToken = logic->onStartSwitchArea.subscribe([this](eArea a) { onSwitchSpawns(a); });
     }
     _subscribed = true;
 }
