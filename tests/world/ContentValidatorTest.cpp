@@ -59,6 +59,12 @@ TEST(ContentValidator, BrokenFilesAreNamedWithTheirJsonPath) {
         {"objects.json", "\"halfSize\": 0.3", "\"halfSize\": -1", "/objectData/"},
         {"templates/jungle/LOG.json", "\"mrId\": 17", "\"mrId\": \"17\"", "/components/0"},
         {"scenes/jungle/c1_d1_07.json", "\"entrance\": 1", "\"entrance\": 0", "cave entrance"},
+        // Numbers of the main scene that size or index something, and the item catalogue.
+        {"main_scene.json", "\"startingArea\": 0", "\"startingArea\": 99", "startingArea"},
+        {"main_scene.json", "\"startingArea\": 0", "\"startingArea\": -2", "startingArea"},
+        {"main_scene.json", "\"reserve\": 512", "\"reserve\": 2000000000", "reserve"},
+        {"main_scene.json", "\"area\": 2,", "\"area\": 7,", "/components/0: area"},
+        {"items.json", "\"hats\": [", "\"hats\": 3, \"old\": [", "/hats"},
     };
     for (const Case& c : cases) {
         test::TempDir dir;

@@ -29,6 +29,15 @@ void ShopManager::readFields(engine::FieldReader& fields) {
     fields.optional("catalogue", catalogue);
 }
 
+void ShopManager::onAwake() {
+    // A shop without its catalogue cannot be played with: the game does not start.
+    ItemCatalogue items;
+    if (std::string problem = loadItemCatalogue(game().options().contentDir / catalogue, items);
+        !problem.empty()) {
+        game().refuseStart(problem);
+    }
+}
+
 void ShopManager::start() {
     setUp();
     // The run loop loads the profile and then raises onGameStart: put the stored items on

@@ -136,6 +136,7 @@ class ShopManager : public Singleton<ShopManager> {
     bool isParachuteLocked(Parachutes parachute) const;
 
   protected:
+    void onAwake() override;
     void start() override;
     void onDestroy() override;
 

@@ -70,6 +70,7 @@ class Checker {
             report_.errors.push_back(problem);
             return std::move(report_);
         }
+        checkMainScene();
         readAreas();
         checkMainSceneArt();
         readObjects();
@@ -82,6 +83,17 @@ class Checker {
     }
 
   private:
+    // The main scene built as the game builds it, on a game of its own: every field of
+    // every manager read and range-checked, the item catalogue and the scene library
+    // loaded, so content the game would refuse at start is refused here.
+    void checkMainScene() {
+        engine::HeadlessPlatform platform;
+        Game game(platform, GameOptions{1, {}, dir_, false, false});
+        if (std::string problem = game.boot(); !problem.empty()) {
+            report_.errors.push_back(problem);
+        }
+    }
+
     void error(const fs::path& file, const std::string& what) {
         report_.errors.push_back(file.generic_string() + ": " + what);
     }
