@@ -6,6 +6,7 @@
 
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/scene/SceneObject.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
@@ -33,7 +34,7 @@ namespace mr::test {
 // scenes are laid out: a test places the pickups it needs where the ape will run.
 struct PickupHarness {
     explicit PickupHarness(std::uint64_t seed = 3)
-        : platform(settings()), game(platform, GameOptions{seed, {}, contentDir(), false, false}) {
+        : platform(settings()), game(platform, GameOptions{seed, {}, contentDir(), false, false}, marimboAssembly()) {
         game.log().setCapture(true);
         auto& s = game.scene();
         std::vector<engine::SceneObject*> built;

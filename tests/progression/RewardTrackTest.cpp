@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/core/Game.h"
 #include "game/core/GameStats.h"
 #include "game/progression/MissionManager.h"
@@ -31,7 +32,7 @@ GameOptions quietOptions() {
 }
 
 struct RewardWorld {
-    RewardWorld() : game(platform, quietOptions()) {
+    RewardWorld() : game(platform, quietOptions(), marimboAssembly()) {
         game.log().setCapture(true);
         auto& o = game.scene().createObject("managers");
         stats = &o.addComponent<GameStats>(game);
@@ -271,7 +272,7 @@ TEST(RewardManager, StoredValuesOutOfRangeAreReadSafely) {
 
 TEST(RewardManager, AUtilityRewardWithoutItsShopItemPaysNothingButMovesOn) {
     engine::HeadlessPlatform platform;
-    Game game(platform, quietOptions());
+    Game game(platform, quietOptions(), marimboAssembly());
     auto& o = game.scene().createObject("managers");
     auto& profile = o.addComponent<ProfileManager>(game);
     auto& rewards = o.addComponent<RewardManager>(game);

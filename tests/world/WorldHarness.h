@@ -5,6 +5,7 @@
 
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/scene/SceneObject.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
@@ -165,7 +166,7 @@ struct WorldHarness {
     }
 
     engine::HeadlessPlatform platform;
-    Game game{platform, GameOptions{7, {}, contentDir(), false, false}};
+    Game game{platform, GameOptions{7, {}, contentDir(), false, false}, marimboAssembly()};
     ProfileManager* profile = nullptr;
     GameStats* stats = nullptr;
     RunningApe* ape = nullptr;

@@ -16,6 +16,7 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/bot/HeadlessRunner.h"
 #include "game/bot/Replay.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
@@ -288,7 +289,7 @@ int main(int argc, char** argv) {
         headless->setScreenDpi(replay->dpi);
     }
 
-    mr::Game game(*platform, gameOptions);
+    mr::Game game(*platform, gameOptions, mr::marimboAssembly());
     if (std::string problem = game.boot(); !problem.empty()) {
         game.log().line("Cannot start: " + problem);
         return 1;

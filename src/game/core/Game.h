@@ -18,6 +18,7 @@
 #include "engine/scene/ComponentFactory.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/core/ConstantsMR.h"
+#include "game/core/GameAssembly.h"
 #include "game/core/Globals.h"
 
 namespace mr {
@@ -38,13 +39,14 @@ struct GameOptions {
 // never share state; a test builds a fresh one.
 class Game {
   public:
-    Game(engine::Platform& platform, GameOptions options);
+    // `assembly` registers the component types and wires the parts (see GameAssembly).
+    Game(engine::Platform& platform, GameOptions options, GameAssembly assembly = {});
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
     // Loads the art and animations of content/, then content/main_scene.json, builds its
-    // objects, and lets the scene start.
+    // objects, wires the parts (the assembly's wireParts) and lets the scene start.
     // Empty on success; otherwise the problem (file, JSON path, what is wrong).
     std::string boot();
     // Rasterises content/art into the atlas and loads content/anim (boot does this first).
@@ -139,6 +141,7 @@ class Game {
 
     engine::Platform* platform_;
     GameOptions options_;
+    GameAssembly assembly_;
     mutable engine::Log log_;
     engine::Rng rng_;
     engine::SettingsStore settings_;

@@ -9,6 +9,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/core/ConstantsMR.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/player/MainCharacter.h"
@@ -59,7 +60,7 @@ Attempt tryPiece(const std::filesystem::path& contentDir, const std::string& key
     options.contentDir = contentDir;
     options.logToFile = false;
     options.echoLog = false;
-    Game game(platform, options);
+    Game game(platform, options, marimboAssembly());
     if (std::string problem = game.boot(); !problem.empty()) {
         a.how = "the game does not start: " + problem;
         return a;
@@ -154,7 +155,7 @@ ContentValidator::PlayabilityReport ContentValidator::checkPlayability(
     options.contentDir = contentDir;
     options.logToFile = false;
     options.echoLog = false;
-    Game game(platform, options);
+    Game game(platform, options, marimboAssembly());
     if (std::string problem = game.boot(); !problem.empty()) {
         report.failures.push_back("the game does not start: " + problem);
         return report;

@@ -12,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "game/core/ConstantsMR.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/core/Game.h"
 #include "game/objects/MRObject.h"
 #include "game/objects/MRParticle.h"
@@ -62,7 +63,7 @@ std::string keyOf(const fs::path& file, const fs::path& folder) {
 class Checker {
   public:
     explicit Checker(const fs::path& dir)
-        : dir_(dir), game_(platform_, GameOptions{1, {}, dir, false, false}) {}
+        : dir_(dir), game_(platform_, GameOptions{1, {}, dir, false, false}, marimboAssembly()) {}
 
     ContentReport run() {
         // Templates name sprites of the art, so the art is loaded first and checked too.
