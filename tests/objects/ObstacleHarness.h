@@ -68,6 +68,7 @@ struct ObstacleHarness {
         logic = &lo.addComponent<GameLogic>(game);
         logic->mainCharName = "Player";
         logic->areaNames = {"Jungle", "TreeTop", "Cave", "Underwater", "Beach"};
+        marimboAssembly().wireParts(game);
         for (engine::SceneObject* o : built) {
             o->setActive(true);
         }

@@ -13,7 +13,6 @@
 #include "game/objects/ObjectManager.h"
 #include "game/objects/ParticlePoolManager.h"
 #include "game/objects/Pickup.h"
-#include "game/objects/PickupWiring.h"
 #include "game/objects/PoolManager.h"
 #include "game/objects/PowerupManager.h"
 #include "game/objects/RocketFall.h"
@@ -78,7 +77,7 @@ struct PickupHarness {
         logic = &lo.addComponent<GameLogic>(game);
         logic->mainCharName = "Player";
         logic->areaNames = {"Jungle", "TreeTop", "Cave", "Underwater", "Beach"};
-        wirePickups(game);
+        marimboAssembly().wireParts(game);
         for (engine::SceneObject* o : built) {
             o->setActive(true);
         }

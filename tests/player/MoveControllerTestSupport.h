@@ -71,6 +71,7 @@ struct ApeHarness {
         logic->mainCharName = "Player";
         logic->areaNames = {"Jungle", "TreeTop", "Cave", "Underwater", "Beach"};
         game.engine().onFixedStep.add([this] { playSurface(); });
+        marimboAssembly().wireParts(game);
         root.setActive(true);
         player.setActive(true);
         cam.setActive(true);

@@ -93,6 +93,7 @@ struct PursuerHarness {
         logic->mainCharName = "Player";
         logic->areaNames = {"Jungle", "TreeTop", "Cave", "Underwater", "Beach"};
         game.engine().onFixedStep.add([this] { playSurface(); });
+        marimboAssembly().wireParts(game);
         for (engine::SceneObject* o : built) {
             if (o != crocodileObject && o->name() != "ReviveMonkey" && o->name() != "RebirthGlow") {
                 o->setActive(true);

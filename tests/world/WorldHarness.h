@@ -125,6 +125,7 @@ struct WorldHarness {
         logic->mainCharName = "Ape";
         logic->areaNames = {"Area_Jungle", "Area_TreeTop", "Area_Cave", "Area_Underwater",
                             "Area_Beach"};
+        marimboAssembly().wireParts(game);
         for (engine::SceneObject* o : built) {
             if (std::string(o->name()).rfind("Area_", 0) != 0) {
                 o->setActive(true);

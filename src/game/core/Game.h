@@ -1,9 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -120,6 +122,17 @@ class Game {
         return ref;
     }
 
+    // Parts not built yet whose links a stand-in binds ("Sound", "HUD", ...), in the order
+    // the assembly put them in; each says so once in the log when it is put in.
+    void addStandIn(std::string part, const std::string& logLine) {
+        log_.line(logLine);
+        standIns_.push_back(std::move(part));
+    }
+    const std::vector<std::string>& standIns() const { return standIns_; }
+    bool hasStandIn(std::string_view part) const {
+        return std::find(standIns_.begin(), standIns_.end(), part) != standIns_.end();
+    }
+
     // Managers: Singleton<T> registers its own base subobject.
     template <typename T>
     void registerManager(Singleton<T>* base) {
@@ -153,6 +166,7 @@ class Game {
     QualitySettings quality_;
     std::unordered_map<std::type_index, void*> instances_;
     std::vector<std::shared_ptr<void>> services_;  // outlive the scene
+    std::vector<std::string> standIns_;
     engine::Engine engine_;  // last: its scene's components are destroyed first
 };
 

@@ -31,9 +31,8 @@ void Giraffe::onEnable() {
     if (auto* logic = game().find<GameLogic>()) {
         _updateToken = logic->onUpdate.add([this] { giraffeUpdate(); });
     }
-    if (MainCharacter* ape = apeOf(game())) {
-        ape->links.tryGiraffeBounce = [this] { return tryBounce(); };
-    }
+    // The ape's fall out of the treetop asks the giraffe in the world for a bounce.
+    game().registerInstance<Giraffe>(this);
 }
 
 void Giraffe::onDisable() {
@@ -41,9 +40,7 @@ void Giraffe::onDisable() {
         logic->onUpdate.remove(_updateToken);
     }
     _updateToken = 0;
-    if (MainCharacter* ape = apeOf(game())) {
-        ape->links.tryGiraffeBounce = nullptr;
-    }
+    game().unregisterInstance<Giraffe>(this);
 }
 
 void Giraffe::giraffeUpdate() {

@@ -44,9 +44,6 @@ void PowerupManager::onDisable() {
         logic->onGameUpdate.remove(_gameUpdateToken);
         logic->onStartRunning.remove(_startRunningToken);
         logic->onStartPlaying.remove(_startPlayingToken);
-        if (logic->powerDashStep) {
-            logic->powerDashStep = nullptr;
-        }
     }
 
     game().engine().onFrame.remove(_frameToken);
@@ -54,18 +51,6 @@ void PowerupManager::onDisable() {
     _frameToken = 0;
 }
 
-void PowerupManager::start() {
-    if (auto* logic = game().instance<GameLogic>()) {
-        logic->powerDashStep = [this] { updatePowerDashValue(1); };
-    }
-    if (MainCharacter* character = findCharacter(game())) {
-        // Looked up at each call, so the link never outlives the manager.
-        character->characterLinks.isMagnetPowerupActive = [&g = game()] {
-            const auto* powerups = g.find<PowerupManager>();
-            return powerups && powerups->isMagnetActive();
-        };
-    }
-}
 
 // ---------------------------------------------------------------------------------------
 // Start of a run, counters, per-frame work

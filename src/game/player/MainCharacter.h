@@ -27,8 +27,8 @@ class SceneObject;
 namespace mr {
 
 // What the character asks of parts that live in other modules (music, the HUD's boar bar,
-// the water crocodile, the canopy, the underwater area, analytics). Each owner sets its
-// entry when it starts; an empty entry is skipped.
+// the water crocodile, the canopy, the underwater area, analytics). The composition root
+// connects every entry at start, to its owner or to the stand-in of a part not built yet.
 struct MainCharacterLinks {
     // category, action, label
     std::function<void(std::string_view, std::string_view, std::string_view)> analyticsEvent;
@@ -43,6 +43,22 @@ struct MainCharacterLinks {
     std::function<void()> playElectrocutionSound;
     std::function<void()> releaseCaughtJellyfish;
     std::function<bool()> isMagnetPowerupActive;
+
+    template <typename Visitor>
+    void visitLinks(Visitor&& visit) {
+        visit("analyticsEvent", analyticsEvent);
+        visit("playMusicLoop", playMusicLoop);
+        visit("showBoarBar", showBoarBar);
+        visit("hideBoarBar", hideBoarBar);
+        visit("waterCrocodileFinalAttack", waterCrocodileFinalAttack);
+        visit("canopyRemoveOffscreen", canopyRemoveOffscreen);
+        visit("playTurtlePickSound", playTurtlePickSound);
+        visit("underwaterEndTurtle", underwaterEndTurtle);
+        visit("resetStreamCounter", resetStreamCounter);
+        visit("playElectrocutionSound", playElectrocutionSound);
+        visit("releaseCaughtJellyfish", releaseCaughtJellyfish);
+        visit("isMagnetPowerupActive", isMagnetPowerupActive);
+    }
 };
 
 // The ape as a scene object: its collision box, its on-foot figure, the movement

@@ -42,9 +42,9 @@ struct MoveControllerSlots {
 };
 
 // What the controller asks of parts that live in other modules (sound, the banana wave,
-// the HUD, the scene and object managers, the treetop's giraffe). Each owner sets its
-// entry when it starts; an empty entry means that part is not in this build and the call
-// is skipped.
+// the HUD, the scene and object managers, the treetop's giraffe). The composition root
+// connects every entry at start, to its owner or to the stand-in of a part not built yet;
+// the start-up check names any entry left empty.
 struct MoveControllerLinks {
     std::function<void(std::string_view sound)> playFastSound;  // "Jump", "Roll", ...
     // The main character's own clips: "powerDash", "gorillaFallLava", "crabGrab",
@@ -66,6 +66,25 @@ struct MoveControllerLinks {
     std::function<bool()> tryGiraffeBounce;  // the treetop's safety net
     // The object manager's banana burst: count, seconds apart, start, velocity, gravity.
     std::function<void(int, float, engine::Vec2, engine::Vec2, float)> setBananaCreator;
+
+    template <typename Visitor>
+    void visitLinks(Visitor&& visit) {
+        visit("playFastSound", playFastSound);
+        visit("playCharacterSound", playCharacterSound);
+        visit("setRunningFeetLoop", setRunningFeetLoop);
+        visit("playDeathMusic", playDeathMusic);
+        visit("hudOnTackleStart", hudOnTackleStart);
+        visit("hudOnTackleEnd", hudOnTackleEnd);
+        visit("stopWave", stopWave);
+        visit("setWaveSlowdownTimer", setWaveSlowdownTimer);
+        visit("playWaveDeathSoundIfShowing", playWaveDeathSoundIfShowing);
+        visit("clearOffscreenScenes", clearOffscreenScenes);
+        visit("forceCanopyRope", forceCanopyRope);
+        visit("waterSplash", waterSplash);
+        visit("lavaSplash", lavaSplash);
+        visit("tryGiraffeBounce", tryGiraffeBounce);
+        visit("setBananaCreator", setBananaCreator);
+    }
 };
 
 // The ape's hand-written physics and move set: integrates position and velocity, keeps

@@ -12,6 +12,7 @@
 #include "game/assembly/MarimboAssembly.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
+#include "game/objects/PowerupManager.h"
 #include "game/player/MainCharacter.h"
 #include "game/player/MoveController.h"
 #include "game/progression/ProfileData.h"
@@ -107,10 +108,16 @@ Attempt tryPiece(const std::filesystem::path& contentDir, const std::string& key
     scenes->addRestScenesWithPos(cursor, false);
 
     AutoPlayer bot(game, platform.gestures());
+    // A power dash clears the world ahead of the camera, and this world is laid out by
+    // hand once: the piece must be passable without one, so the bar is kept empty.
+    auto* powerups = game.find<PowerupManager>();
     const float length = pieceEnd - pieceStart;
     const long limit = MENU_FRAMES + static_cast<long>((pieceEnd + 10.0f) / speed * 60.0f * 2.0f);
     bool sped = false;
     for (long f = 0; f < limit; ++f) {
+        if (powerups) {
+            powerups->setPowerDashValue(0.0f);
+        }
         bot.step();
         game.frame();
         if (logic->IsOnGameOver()) {
