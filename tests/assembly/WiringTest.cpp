@@ -62,7 +62,9 @@ TEST(Wiring, TheCheckNamesAnEmptyLinkOfEveryBag) {
         {"MainCharacterLinks.waterCrocodileFinalAttack",
          [](Game&, MainCharacter& ape) { ape.characterLinks.waterCrocodileFinalAttack = nullptr; }},
         {"ObjectManager.Links.jumpToSafety",
-         [](Game& game, MainCharacter&) { game.find<ObjectManager>()->links.jumpToSafety = nullptr; }},
+         [](Game& game, MainCharacter&) {
+             game.find<ObjectManager>()->links.jumpToSafety = nullptr;
+         }},
         {"Rebirth.Links.restartGame",
          [](Game& game, MainCharacter&) { game.find<Rebirth>()->links.restartGame = nullptr; }},
         {"SpawnManager.addCanopyRope",
@@ -70,7 +72,9 @@ TEST(Wiring, TheCheckNamesAnEmptyLinkOfEveryBag) {
         {"SceneManager.isDashing",
          [](Game& game, MainCharacter&) { game.find<SceneManager>()->isDashing = nullptr; }},
         {"BananaWave.setMovingSoundVolume",
-         [](Game& game, MainCharacter&) { game.find<BananaWave>()->setMovingSoundVolume = nullptr; }},
+         [](Game& game, MainCharacter&) {
+             game.find<BananaWave>()->setMovingSoundVolume = nullptr;
+         }},
         {"GameLogic.powerDashStep",
          [](Game& game, MainCharacter&) { game.find<GameLogic>()->powerDashStep = nullptr; }},
     };

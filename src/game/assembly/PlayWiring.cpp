@@ -127,6 +127,11 @@ void wirePlayLinks(Game& game) {
                 powerups->updatePowerDashValue(1);
             }
         };
+        logic->playWaterSplash = [&game] {
+            if (auto* particles = game.find<ParticleManager>()) {
+                particles->playWaterSplash();
+            }
+        };
     }
 }
 

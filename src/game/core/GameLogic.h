@@ -118,11 +118,13 @@ class GameLogic : public Singleton<GameLogic> {
     std::function<int()> wornHatIndex;            // shop: index of the worn hat
     std::function<int()> equippedParachuteIndex;  // shop: index of the equipped parachute
     std::function<void()> powerDashStep;          // power-ups: one banana reached the bar
+    std::function<void()> playWaterSplash;        // particles: the splash where the ape fell
     template <typename Visitor>
     void visitLinks(Visitor&& visit) {
         visit("wornHatIndex", wornHatIndex);
         visit("equippedParachuteIndex", equippedParachuteIndex);
         visit("powerDashStep", powerDashStep);
+        visit("playWaterSplash", playWaterSplash);
     }
 
     NativeActivity& nativeActivity() { return _native; }
