@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 #include "assembly/MainSceneGame.h"
 #include "engine/physics/BoxTrigger.h"
+#include "game/core/GameStats.h"
 #include "game/objects/MRParticle.h"
+#include "game/objects/ObjectManager.h"
 #include "game/objects/ParticlePoolManager.h"
+#include "game/objects/PoolManager.h"
 #include "game/objects/PowerupManager.h"
 #include "game/player/MRCamera.h"
 #include "game/world/MRPlatforms.h"
 #include "game/world/MRScene.h"
 #include "game/world/SceneManager.h"
+#include "game/world/SpawnManager.h"
 
 using namespace mr;
 
@@ -103,6 +108,67 @@ TEST(PlayScenarios, APowerDashClearsTheSceneryAhead) {
             EXPECT_NE(now, ahead) << aheadKey << " is still ahead";
         } else {
             EXPECT_EQ(now, ahead);
+        }
+    }
+}
+
+namespace {
+
+int liveObjects(Game& game, MRId id) {
+    int n = 0;
+    for (const MRObject* o : game.find<SpawnManager>()->activeList()) {
+        n += o->mrId == id ? 1 : 0;
+    }
+    return n;
+}
+
+}  // namespace
+
+// The ape runs into a liana and swings on it; a tap in the forward swing throws him off
+// at twice the run speed and a burst of bananas follows him (the liana's prize); a tap
+// before the swing has gone 18 degrees forward wins nothing.
+TEST(PlayScenarios, ATapInTheLianasForwardSwingWinsTheBananaPrize) {
+    struct Case {
+        const char* name;
+        float tapAtAngle;
+        bool prize;
+    };
+    for (const Case c : {Case{"early tap", -5.0f, false}, Case{"forward swing", 30.0f, true}}) {
+        SCOPED_TRACE(c.name);
+        test::MainSceneGame g(7);
+        ASSERT_EQ(g.problem, "");
+        ASSERT_TRUE(g.startRunByTap());
+        g.frames(60);
+        const engine::Vec2 ape = g.ape->getPosition();
+        ASSERT_NE(g.game.find<PoolManager>()->spawnObject(MRId::ROPE,
+                                                          {ape.x + 3.0f, ape.y + 2.0f, 0.0f}, true),
+                  nullptr);
+        MoveController* controller = g.ape->moveController();
+        ASSERT_TRUE(
+            g.framesUntil([&] { return controller->getMoveState() == PlayerStates::Rope; }, 120));
+        EXPECT_EQ(g.game.find<GameStats>()->getValue(Stats::GRABBED_ROPES), 1);
+        ASSERT_TRUE(g.framesUntil([&] { return controller->ropeAngle() >= c.tapAtAngle; }, 60));
+        const float runSpeed = controller->getDesiredVelocity();
+        const int bananasBefore = liveObjects(g.game, MRId::BANANA_SPAWN);
+        g.tap();
+        EXPECT_NE(controller->getMoveState(), PlayerStates::Rope);
+        EXPECT_EQ(g.game.find<GameStats>()->getValue(Stats::JUMPS_ROPE_BOOST), c.prize ? 1 : 0);
+        if (c.prize) {
+            EXPECT_GT(controller->getVelocity().x, 1.5f * runSpeed);
+        }
+        bool trail = false;
+        int mostBananas = 0;
+        for (int i = 0; i < 30; ++i) {
+            g.game.frame();
+            trail = trail || g.game.find<ObjectManager>()->bananaCreatorRemaining() > 0;
+            mostBananas =
+                std::max(mostBananas, liveObjects(g.game, MRId::BANANA_SPAWN) - bananasBefore);
+        }
+        EXPECT_EQ(trail, c.prize);
+        if (c.prize) {
+            EXPECT_GE(mostBananas, 3);
+        } else {
+            EXPECT_EQ(mostBananas, 0);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/objects/ObjectManager.h"
+#include "game/objects/Rope.h"
 #include "game/player/MainCharacter.h"
 #include "game/player/Rebirth.h"
 #include "game/world/BananaWave.h"
@@ -52,6 +53,10 @@ void checkPlayLinks(Game& game, UnboundLinks& unbound) {
         unbound.check("Rebirth.Links", rebirth->links);
     } else {
         unbound.missing("Rebirth");
+    }
+    // The lianas reach the ape through the rope grabber he registers.
+    if (!game.find<IRopeGrabber>()) {
+        unbound.missing("IRopeGrabber");
     }
     checkOwner<SpawnManager>(game, unbound, "SpawnManager");
     checkOwner<SceneManager>(game, unbound, "SceneManager");

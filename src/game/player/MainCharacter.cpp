@@ -53,6 +53,8 @@ void MainCharacter::readFields(engine::FieldReader& fields) {
 }
 
 void MainCharacter::awake() {
+    // The lianas hand themselves to whoever takes them: the ape.
+    game().registerInstance<IRopeGrabber>(this);
     // The collision box rides on a child object, its bottom edge at the ape's feet.
     engine::SceneObject& box = game().scene().createObject("ApeCollider", &gameObject());
     box.setTag(gameObject().tag());
@@ -129,7 +131,14 @@ void MainCharacter::onDisable() {
 }
 
 void MainCharacter::onDestroy() {
+    game().unregisterInstance<IRopeGrabber>(this);
     endMoveController();
+}
+
+void MainCharacter::PickRope(Rope& rope) {
+    if (_moveController && _playerState == PlayerState::Normal) {
+        _moveController->startRope(rope);
+    }
 }
 
 void MainCharacter::endMoveController() {

@@ -13,6 +13,7 @@
 #include "game/core/GameComponent.h"
 #include "game/core/eArea.h"
 #include "game/objects/MRId.h"
+#include "game/objects/Rope.h"
 #include "game/player/CharacterProfile.h"
 #include "game/player/ContactDispatch.h"
 #include "game/player/IMainCharacter.h"
@@ -70,7 +71,7 @@ struct MainCharacterLinks {
 // every contact to the contact dispatch (hitSomething). With "flatGround" on, the ape runs
 // on an endless flat ground instead: the active area's ground line, reported to the
 // controller through hitGround() on every step in which the ape's feet touch it (tests).
-class MainCharacter : public GameComponent, public IMainCharacter {
+class MainCharacter : public GameComponent, public IMainCharacter, public IRopeGrabber {
   public:
     static constexpr float COLLISION_DEFAULT_SIZE_X = 0.756f;
     static constexpr float COLLISION_DEFAULT_SIZE_Y = 0.882f;
@@ -158,6 +159,8 @@ class MainCharacter : public GameComponent, public IMainCharacter {
     void exitWater();
     void bittenByCrocodile();
     void hideNormalGorilla();
+    // A liana the ape touched: he takes it on foot only (the controller's rope mode).
+    void PickRope(Rope& rope) override;
     void showNormalGorilla();
 
     // Under water; none of them ends the run. hitWaterSquid answers whether the squid is

@@ -24,6 +24,7 @@ namespace mr {
 
 class Game;
 class MainCharacter;
+class Rope;
 
 // The controller's handler slots. They outlive any one controller (the main character
 // owns them), so listeners that the tutorial adds to onEndTackle, onStartGlide and
@@ -114,6 +115,15 @@ class MoveController {
     static constexpr float DEATH_SCREEN_MARGIN = -1.5f;
     static constexpr float SLOWDOWN_MIN_METERS = 500.0f;
     static constexpr float JUMP_TO_SAFETY_INPUT_BLOCK = 0.6f;
+    // The liana: a tap at a forward swing angle in this range (degrees) throws the ape
+    // forward at twice the run speed and wins the banana prize; at 63 degrees or more the
+    // ape lets go by itself.
+    static constexpr float ROPE_BOOST_MIN_ANGLE = 18.0f;
+    static constexpr float ROPE_BOOST_MAX_ANGLE = 54.0f;
+    static constexpr float ROPE_RELEASE_ANGLE = 63.0f;
+    static constexpr float ROPE_RELEASE_JUMP = 2.4f;
+    static constexpr float ROPE_ANIMATION_RANGE = 130.0f;
+    static constexpr std::int32_t GorillaVineState = engine::hashName("Gorilla_Vine");
     // On the snake the ape hangs this far below the canopy's rope.
     static constexpr float CANOPY_ROPE_HANG = 0.8f;
 
@@ -237,7 +247,14 @@ class MoveController {
     bool startTackle();
     void endTackle();
     void die();
+    // The liana: the ape takes it (ignored during a dash), hangs on the circle below its
+    // pivot while he keeps moving, and lets go by a tap or a swipe (jumpFromRope), by
+    // swinging too far, or by leaving its reach.
+    void startRope(Rope& rope);
+    void jumpFromRope();
     void endRope();
+    float ropeAngle() const { return _ropeAngle; }
+    bool ropeBananaPrize() const { return _ropeBananaPrize; }
 
     // The on-foot profile's handlers.
     void startFallDefault();
@@ -335,6 +352,10 @@ class MoveController {
     float _timeToResetAcceleration = 0.0f;
     float _ropeTimer = 0.0f;
     bool _ropeBananaPrize = false;
+    Rope* _rope = nullptr;  // the liana the ape hangs on (pooled, never destroyed in a run)
+    float _ropeLength = 0.0f;
+    engine::Vec2 _ropePos;
+    float _ropeAngle = 0.0f;
 
     float _tackleVelocityFactor = ConstantsMR::TACKLE_VELOCITY_FACTOR;
 
