@@ -720,9 +720,9 @@ void MainCharacter::showNormalGorilla() {
     }
     _moveController->changeToDefaultCharacter(_defaultAnimator);
     const auto* logic = game().find<GameLogic>();
+    // The object manager's landing sequence throws the ape up to safety next.
     _moveController->setPosition(
         {_moveController->position().x, logic ? logic->currentYoffset : 0.0f});
-    _moveController->jumpToSafety(ANIMAL_SAFETY_JUMP, ROCKET_SAFETY_VEL_SCALE);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -98,7 +98,6 @@ class MainCharacter : public GameComponent, public IMainCharacter, public IRopeG
     static constexpr float NAKED_TURTLE_HEIGHT = 0.5f;
     static constexpr float ANIMAL_SAFETY_JUMP = 12.0f;
     static constexpr float ANIMAL_SAFETY_VEL_SCALE = 4.0f;
-    static constexpr float ROCKET_SAFETY_VEL_SCALE = 1.0f;
     static constexpr float PIRANHA_SLOW = 0.8f;
     static constexpr float WATER_ENEMY_SLOW = 0.6f;
     static constexpr std::int32_t EndCheetaTrigger = engine::hashName("EndCheetaTrigger");
