@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/platform/headless/HeadlessPlatform.h"
-#include "game/bot/HeadlessRunner.h"
 #include "game/assembly/MarimboAssembly.h"
+#include "game/bot/HeadlessRunner.h"
 #include "game/core/Game.h"
 #include "game/core/GameStats.h"
 #include "game/progression/ProfileData.h"

@@ -13,6 +13,7 @@
 #include "game/player/InputManager.h"
 #include "game/progression/ProfileManager.h"
 #include "game/world/Area.h"
+#include "support/StillApe.h"
 #include "support/TestSupport.h"
 
 using namespace mr;
@@ -20,7 +21,7 @@ using namespace mr;
 namespace {
 
 // Stands in for the main character: runs at a set speed and records what the loop asks.
-class FakeCharacter : public GameComponent, public IMainCharacter {
+class FakeCharacter : public GameComponent, public test::StillApe {
   public:
     explicit FakeCharacter(Game& g) : GameComponent(g) {}
     void setVisible(bool v) override { visible = v; }

@@ -36,7 +36,8 @@ namespace mr::test {
 // content, without the scene generator: a test places the obstacles it needs.
 struct ObstacleHarness {
     ObstacleHarness()
-        : platform(settings()), game(platform, GameOptions{3, {}, contentDir(), false, false}, marimboAssembly()) {
+        : platform(settings()),
+          game(platform, GameOptions{3, {}, contentDir(), false, false}, marimboAssembly()) {
         game.log().setCapture(true);
         auto& root = make("Managers");
         profile = &root.addComponent<ProfileManager>(game);

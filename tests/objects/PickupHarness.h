@@ -33,7 +33,8 @@ namespace mr::test {
 // scenes are laid out: a test places the pickups it needs where the ape will run.
 struct PickupHarness {
     explicit PickupHarness(std::uint64_t seed = 3)
-        : platform(settings()), game(platform, GameOptions{seed, {}, contentDir(), false, false}, marimboAssembly()) {
+        : platform(settings()),
+          game(platform, GameOptions{seed, {}, contentDir(), false, false}, marimboAssembly()) {
         game.log().setCapture(true);
         auto& s = game.scene();
         std::vector<engine::SceneObject*> built;

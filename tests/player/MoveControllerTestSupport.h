@@ -36,7 +36,8 @@ struct ApeHarnessOptions {
 // flat ground unless a test turns it off and plays the world itself (`surface`).
 struct ApeHarness {
     explicit ApeHarness(ApeHarnessOptions o = {})
-        : platform(settings(o)), game(platform, GameOptions{1, {}, {}, false, false}, marimboAssembly()) {
+        : platform(settings(o)),
+          game(platform, GameOptions{1, {}, {}, false, false}, marimboAssembly()) {
         platform.setFrameSeconds(o.frameSeconds);
         auto& root = game.scene().createObject("Managers");
         root.setActive(false);

@@ -311,7 +311,8 @@ class ProfileManagerTest : public ::testing::Test {
     Launch launch(const fs::path& dataDir) {
         Launch l;
         l.game = std::make_unique<Game>(
-            platform, mr::GameOptions{1, dataDir, mr::test::contentDir(), false, false}, mr::marimboAssembly());
+            platform, mr::GameOptions{1, dataDir, mr::test::contentDir(), false, false},
+            mr::marimboAssembly());
         l.game->log().setCapture(true);
         l.profile = &l.game->scene().createObject("Profile").addComponent<ProfileManager>(*l.game);
         return l;
@@ -798,7 +799,8 @@ TEST_F(ProfileManagerTest, KeysAndMissionsOutsideTheirRangesAreRefusedWithALogLi
 }
 
 TEST_F(ProfileManagerTest, ContentCanPlaceTheManagerOnTheScene) {
-    Game game(platform, mr::GameOptions{1, {}, mr::test::contentDir(), false, false}, mr::marimboAssembly());
+    Game game(platform, mr::GameOptions{1, {}, mr::test::contentDir(), false, false},
+              mr::marimboAssembly());
     auto& object = game.scene().createObject("Managers");
     EXPECT_EQ(game.factory().build(object, {{"type", "ProfileManager"}}), "");
     ProfileManager* profile = ProfileManager::Instance(game);

@@ -35,7 +35,8 @@ namespace mr::test {
 // runs on the jungle's flat ground (line -2.64) unless a test gives it a surface at a
 // platform level.
 struct PursuerHarness {
-    PursuerHarness() : game(platform, GameOptions{3, {}, contentDir(), false, false}, marimboAssembly()) {
+    PursuerHarness()
+        : game(platform, GameOptions{3, {}, contentDir(), false, false}, marimboAssembly()) {
         game.log().setCapture(true);
         auto& s = game.scene();
         std::vector<engine::SceneObject*> built;

@@ -20,17 +20,23 @@
 #include "game/world/Area.h"
 #include "game/world/SceneManager.h"
 #include "game/world/SpawnManager.h"
+#include "support/StillApe.h"
 #include "support/TestSupport.h"
 
 namespace mr::test {
 
 // Stands in for the ape: runs right at a set speed on every playing frame.
-class RunningApe : public GameComponent, public IMainCharacter {
+class RunningApe : public GameComponent, public StillApe {
   public:
     explicit RunningApe(Game& g) : GameComponent(g) {}
     void setVisible(bool) override {}
     void startRunning() override {}
     float horizontalVelocity() const override { return velocity; }
+    engine::Vec2 getPosition() const override {
+        const engine::Vec3 p = gameObject().position();
+        return {p.x, p.y};
+    }
+    float getDesiredVelocity() const override { return velocity; }
     bool isGliding() const override { return false; }
     PlayerState getPlayerState() const override { return state; }
     void setDeathType(DeathType) override {}

@@ -51,7 +51,6 @@ void PowerupManager::onDisable() {
     _frameToken = 0;
 }
 
-
 // ---------------------------------------------------------------------------------------
 // Start of a run, counters, per-frame work
 

@@ -181,9 +181,9 @@ class MainCharacter : public GameComponent, public IMainCharacter, public IRopeG
     void setBoarSoundTimer(float t) { _boarSoundTimer = t; }
     // The last obstacle touched; NOT_ASSIGNED after a clean landing.
     MRId lastHitId = MRId::NOT_ASSIGNED;
-    void slowHit(float slow);
-    void forceMoveToHeight(float height);
-    float forceJump(float normalFactor, float fastFallFactor);
+    void slowHit(float slow) override;
+    void forceMoveToHeight(float height) override;
+    float forceJump(float normalFactor, float fastFallFactor) override;
     void hasExtraLives(bool value) { _extraLives = value ? 1 : 0; }
     // The rocket pickup puts the ape in the Rocket state and its flight back to Normal.
     void setPlayerState(PlayerState state) { _playerState = state; }
@@ -200,7 +200,7 @@ class MainCharacter : public GameComponent, public IMainCharacter, public IRopeG
     bool isOnHog() const { return _playerState == PlayerState::Hog; }
     bool isOnTurtle() const { return _playerState == PlayerState::Turtle; }
     bool isOnRocket() const { return _playerState == PlayerState::Rocket; }
-    bool isOnCheeta() const { return _playerState == PlayerState::Cheeta; }
+    bool isOnCheeta() const override { return _playerState == PlayerState::Cheeta; }
     bool isOnStream() const { return _moveController && _moveController->isOnStream(); }
     bool hasPiranaActive() const { return _feetPiranhaTimer > 0.0f; }
     bool hasThornsActive() const { return _thornsTimer > 0.0f; }
@@ -212,15 +212,15 @@ class MainCharacter : public GameComponent, public IMainCharacter, public IRopeG
     int snakeLives() const { return _snakeLives; }
     float onTurtleRemaining() const { return _onTurtleRemaining; }
     bool isFigureShown(Figure figure) const;
-    bool isTackling() const;
+    bool isTackling() const override;
     bool isRunning() const { return horizontalVelocity() > 0.0f; }
-    bool isFalling() const;
-    bool isTouchingPlatform() const;
-    engine::Vec2 getPosition() const;
+    bool isFalling() const override;
+    bool isTouchingPlatform() const override;
+    engine::Vec2 getPosition() const override;
     float verticalVelocity() const;
-    float getDesiredVelocity() const;
+    float getDesiredVelocity() const override;
     int getPlatformHeight() const;
-    PlayerStates getMoveState() const;
+    PlayerStates getMoveState() const override;
     bool hasBeenRived() const { return _usedRevive; }
     bool isInvulnerable() const { return _isInvulnerable; }
     int extraLives() const { return _extraLives; }

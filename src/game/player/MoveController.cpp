@@ -741,8 +741,7 @@ void MoveController::startRope(Rope& rope) {
     } else {
         _position = _ropePos + away * (_ropeLength / distance);
     }
-    _ropeAngle = std::atan2(_position.x - _ropePos.x, _ropePos.y - _position.y) * 180.0f /
-                 kPi;
+    _ropeAngle = std::atan2(_position.x - _ropePos.x, _ropePos.y - _position.y) * 180.0f / kPi;
     setAnimBool(FallFlag, false);
     rope.setRopeAngle(_ropeAngle);
     setGliding(false);

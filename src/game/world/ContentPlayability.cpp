@@ -7,9 +7,9 @@
 
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/scene/SceneObject.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/core/ConstantsMR.h"
-#include "game/assembly/MarimboAssembly.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/objects/PowerupManager.h"

@@ -89,7 +89,7 @@ class SceneManager : public Singleton<SceneManager> {
     // Links to other parts, connected by the composition root.
     // The canopy's difficulty of the next snake scene; -1: none of its own.
     std::function<int()> canopyDifficulty;
-    std::function<bool()> isDashing;        // the ape is in a power dash
+    std::function<bool()> isDashing;  // the ape is in a power dash
     template <typename Visitor>
     void visitLinks(Visitor&& visit) {
         visit("canopyDifficulty", canopyDifficulty);
