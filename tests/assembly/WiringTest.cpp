@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@ namespace {
 // The parts of the game that are not built yet: each has a stand-in that binds its links.
 // The list shrinks as the parts land and is empty when all have.
 const std::vector<std::string> kNotBuiltYet = {"Sound",  "HUD",        "Screens", "Analytics",
-                                               "Canopy", "Underwater", "Rides"};
+                                               "Canopy", "Underwater", "Rides",   "Advertising"};
 
 std::vector<std::string> unboundLinks(Game& game) {
     UnboundLinks unbound;
@@ -42,12 +43,19 @@ TEST(Wiring, TheMainSceneLeavesNoLinkUnboundDuringARun) {
 TEST(Wiring, OnlyThePartsNotBuiltYetStandInAndEachSaysSoOnce) {
     test::MainSceneGame g;
     ASSERT_EQ(g.problem, "");
+    g.frames(10);
     EXPECT_EQ(g.game.standIns(), kNotBuiltYet);
-    int sayings = 0;
+    // Each stand-in's line comes once; every part has one at least.
+    std::map<std::string, int> sayings;
     for (const std::string& line : g.game.log().captured()) {
-        sayings += line.find("not built yet") != std::string::npos ? 1 : 0;
+        if (line.find("not built") != std::string::npos) {
+            ++sayings[line];
+        }
     }
-    EXPECT_EQ(sayings, static_cast<int>(kNotBuiltYet.size()));
+    for (const auto& [line, count] : sayings) {
+        EXPECT_EQ(count, 1) << line;
+    }
+    EXPECT_GE(sayings.size(), kNotBuiltYet.size());
 }
 
 // The check names an entry nobody connected, in every bag it visits.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/assembly/GameWiring.h"
 #include "game/assembly/MarimboAssembly.h"
 #include "game/core/Game.h"
 #include "game/core/GameStats.h"
@@ -40,6 +41,7 @@ struct RewardWorld {
         missions = &o.addComponent<MissionManager>(game);
         shop = &o.addComponent<ShopManager>(game);
         rewards = &o.addComponent<RewardManager>(game);
+        wireGameParts(game);
         profile->initProfileData();
         rewards->initRewardManager();
         stats->initGameStats();

@@ -2,6 +2,7 @@
 
 #include "game/assembly/PickupWiring.h"
 #include "game/assembly/PlayWiring.h"
+#include "game/assembly/ProgressionWiring.h"
 #include "game/assembly/StandIns.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
@@ -47,6 +48,7 @@ void wireGameParts(Game& game) {
         logic->onGameStart.add(
             [achievements, services] { achievements->initAchievements(*services); });
     }
+    wireProgression(game);
 }
 
 }  // namespace mr

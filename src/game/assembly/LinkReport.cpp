@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/assembly/PlayWiring.h"
+#include "game/assembly/ProgressionWiring.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/objects/ObjectManager.h"
@@ -67,6 +68,7 @@ void checkPlayLinks(Game& game, UnboundLinks& unbound) {
 void collectUnboundLinks(Game& game, UnboundLinks& unbound) {
     // One check per side of the game, each listing the bags it owns.
     checkPlayLinks(game, unbound);
+    checkProgressionLinks(game, unbound);
 }
 
 }  // namespace mr

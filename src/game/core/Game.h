@@ -18,6 +18,7 @@
 #include "engine/render/Atlas.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/ComponentFactory.h"
+#include "engine/storage/DataDirectory.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/core/ConstantsMR.h"
 #include "game/core/GameAssembly.h"
@@ -122,11 +123,14 @@ class Game {
         return ref;
     }
 
-    // Parts not built yet whose links a stand-in binds ("Sound", "HUD", ...), in the order
-    // the assembly put them in; each says so once in the log when it is put in.
+    // Parts not built yet whose links a stand-in binds ("Sound", "HUD", ...), each named
+    // once, in the order the assembly put them in. Every stand-in says so in the log once,
+    // when it is put in (a part may have several, one per side of the game it serves).
     void addStandIn(std::string part, const std::string& logLine) {
         log_.line(logLine);
-        standIns_.push_back(std::move(part));
+        if (!hasStandIn(part)) {
+            standIns_.push_back(std::move(part));
+        }
     }
     const std::vector<std::string>& standIns() const { return standIns_; }
     bool hasStandIn(std::string_view part) const {
@@ -156,6 +160,8 @@ class Game {
     GameOptions options_;
     GameAssembly assembly_;
     mutable engine::Log log_;
+    engine::DataDirectory dataDirectory_;  // held (locked) for the game's whole life
+    std::string dataDirProblem_;           // why the data directory cannot be used
     engine::Rng rng_;
     engine::SettingsStore settings_;
     engine::ComponentFactory factory_;

@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/storage/AtomicFile.h"
+#include "engine/storage/SetAside.h"
 
 namespace mr {
 
@@ -62,7 +64,10 @@ LocalGameServices::LocalGameServices(const std::vector<Record>& records, std::fi
         data.id = r.serviceID;
         data.type = r.type;
         _records[r.serviceID] = data;
+        _unlockLines[r.serviceID] =
+            "LocalGameServices: Achievement " + r.serviceID + " has been unlocked.";
     }
+    _unlockedNow.reserve(_records.size());
     if (!_file.empty()) {
         load();
     }
@@ -82,6 +87,15 @@ const MRAchievementData* LocalGameServices::getAchievementData(const std::string
 bool LocalGameServices::isAchievementComplete(const std::string& serviceID) const {
     const MRAchievementData* data = getAchievementData(serviceID);
     return data == nullptr || data->isComplete();
+}
+
+std::vector<std::string> LocalGameServices::unlockedNow() const {
+    std::vector<std::string> out;
+    out.reserve(_unlockedNow.size());
+    for (const std::string* id : _unlockedNow) {
+        out.push_back(*id);
+    }
+    return out;
 }
 
 bool LocalGameServices::reportProgress(const std::string& serviceID, double percent) {
@@ -104,8 +118,8 @@ bool LocalGameServices::reportProgress(const std::string& serviceID, double perc
         data.completedSteps = percent;
     }
     if (!wasComplete && data.isComplete()) {
-        _unlockedNow.push_back(serviceID);
-        logLine("LocalGameServices: Achievement " + serviceID + " has been unlocked.");
+        _unlockedNow.push_back(&it->first);
+        logLine(_unlockLines[serviceID]);
     }
     if (data.completedSteps != old && !_file.empty()) {
         save();
@@ -117,34 +131,41 @@ bool LocalGameServices::reportProgress(const std::string& serviceID, double perc
 }
 
 void LocalGameServices::load() {
-    std::ifstream in(_file, std::ios::binary);
-    if (!in) {
+    std::string problem;
+    bool missing = false;
+    const auto bytes = engine::readWholeFile(_file, MAX_FILE_BYTES, problem, &missing);
+    if (missing) {
         return;  // no file yet: nothing earned
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    in.close();
-    const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-    std::string problem;
-    if (doc.is_discarded()) {
-        problem = "not valid JSON";
-    } else if (!doc.is_object() || !doc.contains("achievements") ||
-               !doc["achievements"].is_object()) {
-        problem = "/achievements: must be an object";
-    } else {
-        for (const auto& [id, value] : doc["achievements"].items()) {
-            if (!value.is_number() || !std::isfinite(value.get<double>())) {
-                problem = "/achievements/" + id + ": must be a number";
-                break;
+    nlohmann::json doc;
+    if (bytes) {
+        doc = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+        if (doc.is_discarded()) {
+            problem = "not valid JSON";
+        } else if (!doc.is_object() || !doc.contains("achievements") ||
+                   !doc["achievements"].is_object()) {
+            problem = "/achievements: must be an object";
+        } else {
+            for (const auto& [id, value] : doc["achievements"].items()) {
+                if (!value.is_number() || !std::isfinite(value.get<double>())) {
+                    problem = "/achievements/" + id + ": must be a number";
+                    break;
+                }
             }
         }
     }
     if (!problem.empty()) {
-        const std::filesystem::path aside = _file.string() + ".bad";
-        std::error_code ec;
-        std::filesystem::rename(_file, aside, ec);
-        logLine("LocalGameServices: " + _file.string() + ": " + problem + "; set aside as " +
-                aside.string());
+        // Kept for a look under a name of its own; if it cannot be moved, nothing is
+        // written over it this session.
+        std::string moveProblem;
+        if (auto aside = engine::setFileAside(_file, "corrupt", moveProblem)) {
+            logLine("LocalGameServices: " + _file.string() + ": " + problem + "; set aside as " +
+                    aside->string());
+        } else {
+            _keepFileAsItIs = true;
+            logLine("LocalGameServices: " + _file.string() + ": " + problem + "; " + moveProblem +
+                    ", so achievements are not saved this session and the file is kept as it is");
+        }
         return;
     }
     for (const auto& [id, value] : doc["achievements"].items()) {
@@ -156,6 +177,9 @@ void LocalGameServices::load() {
 }
 
 bool LocalGameServices::save() const {
+    if (_keepFileAsItIs) {
+        return false;
+    }
     nlohmann::json achievements = nlohmann::json::object();
     for (const auto& [id, data] : _records) {
         if (data.completedSteps > 0.0) {

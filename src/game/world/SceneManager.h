@@ -148,6 +148,8 @@ class SceneManager : public Singleton<SceneManager> {
     Area* activeArea() const;
     bool isRiding() const;
     void loadLibrary();
+    void sizePools();
+    MRScene* libraryPiece(const std::string& key) const;
     // The nearest valid scene of the current area when a requested key has none (or only
     // scenes of length 0): same category at the nearest difficulty, then the ordinary
     // category. Null when the area has no usable scene at all.
