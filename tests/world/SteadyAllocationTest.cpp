@@ -101,8 +101,8 @@ TEST(SteadyRun, AutoplayAllocatesNothingAfterTheFirstMinute) {
         eArea visits;
     };
     const Case cases[] = {
-        {"ten minutes in one run", 8, kFrames - kFirstMinute, eArea::JUNGLE},
-        {"a run through the Cave", 18, 12000, eArea::CAVE},
+        {"ten minutes in one run", 7, kFrames - kFirstMinute, eArea::JUNGLE},
+        {"a run through the Cave", 5, 12000, eArea::CAVE},
     };
     for (const Case& c : cases) {
         engine::HeadlessPlatform platform;

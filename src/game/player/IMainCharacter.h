@@ -35,6 +35,8 @@ class IMainCharacter {
     // Bounces: put the ape's feet at `height`, then throw him up; the impulse given.
     virtual void forceMoveToHeight(float height) = 0;
     virtual float forceJump(float normalFactor, float fastFallFactor) = 0;
+    // Whether the ape can go under water: the world offers no way down there otherwise.
+    virtual bool canSwim() const { return true; }
 };
 
 }  // namespace mr

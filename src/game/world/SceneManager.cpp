@@ -202,6 +202,19 @@ void SceneManager::sizePools() {
     game().log().line(line);
 }
 
+void SceneManager::start() {
+    // Whether the world may lead under water is the ape's to say; the areas are all there.
+    const auto* logic = game().find<GameLogic>();
+    const IMainCharacter* ch = logic ? logic->mainCharacter() : nullptr;
+    _pipesOffered = !ch || ch->canSwim();
+    if (!_pipesOffered) {
+        _canPipeAppear = false;
+        game().log().line(
+            "SceneManager: the underwater area is not built yet (the ape cannot swim): "
+            "no pipe entrances are laid out, every forced entrance is a cave");
+    }
+}
+
 void SceneManager::onEnable() {
     auto* logic = game().instance<GameLogic>();
     if (!logic) {
@@ -533,9 +546,10 @@ MRScene* SceneManager::addScene(MRScene& scene, float& pos, bool addToActiveScen
         _cyclesCount = 0;
         _lastEntrance = inst->entrance;
         if (meters() > PIPE_RESTRICTION_DISTANCE) {
+            // Caves and pipes alternate; without pipes every forced entrance is a cave.
             const bool pipe = inst->entrance == MRScene::eEntrance::PIPE;
-            _canCaveAppear = pipe;
-            _canPipeAppear = !pipe;
+            _canCaveAppear = pipe || !_pipesOffered;
+            _canPipeAppear = !pipe && _pipesOffered;
         }
     }
     return inst;
@@ -786,7 +800,7 @@ void SceneManager::resetScenes(bool fullReset) {
     _activeSceneList.clear();
     _lastEntrance = MRScene::eEntrance::NONE;
     _canCaveAppear = true;
-    _canPipeAppear = true;
+    _canPipeAppear = _pipesOffered;
     _cyclesCount = 0;
     addRestScenes(false);
     _nextPiranhaPosition = 0.0f;
