@@ -54,7 +54,7 @@ struct Start {
 
 void putLegacyFile(const std::filesystem::path& dataDir, const std::string& vector) {
     std::filesystem::create_directories(dataDir);
-    std::filesystem::copy_file(test::sharedDir() / "vectors" / "legacy" / vector,
+    std::filesystem::copy_file(test::vectorsDir() / "legacy" / vector,
                                dataDir / LoadOldData::PRIMARY_FILE_NAME);
 }
 

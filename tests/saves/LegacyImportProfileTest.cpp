@@ -23,7 +23,7 @@ GameOptions quietOptions() {
 }
 
 std::filesystem::path legacyVector(const std::string& name) {
-    return test::sharedDir() / "vectors" / "legacy" / name;
+    return test::vectorsDir() / "legacy" / name;
 }
 
 // The profile store running the import from a files directory with the given legacy file.

@@ -47,19 +47,15 @@ class RunningApe : public GameComponent, public StillApe {
   protected:
     void onEnable() override {
         auto* logic = game().find<GameLogic>();
-        _token = logic->onGameUpdate.add([this] {
+        _token = logic->onGameUpdate.subscribe([this] {
             auto& o = gameObject();
             o.setPosition(o.position() + engine::Vec3{velocity * game().globals().customDt, 0, 0});
         });
     }
-    void onDisable() override {
-        if (auto* logic = game().find<GameLogic>()) {
-            logic->onGameUpdate.remove(_token);
-        }
-    }
+    void onDisable() override { _token.reset(); }
 
   private:
-    engine::EventToken _token = 0;
+    engine::Subscription _token;
 };
 
 // A headless game with the run core, the five areas as the main scene sets them, the

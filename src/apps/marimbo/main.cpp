@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/storage/AtomicFile.h"
 #include "game/assembly/MarimboAssembly.h"
 #include "game/bot/HeadlessRunner.h"
 #include "game/bot/Replay.h"
@@ -193,13 +194,6 @@ bool readFile(const fs::path& path, std::string& out) {
     return !in.bad();
 }
 
-bool writeFile(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    return static_cast<bool>(out);
-}
-
 fs::path executableDir() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -363,9 +357,10 @@ int main(int argc, char** argv) {
         if (opts.recordFile) {
             recording.frames = result.frames;
             recording.checksum = result.checksum;
-            if (!writeFile(*opts.recordFile, mr::formatReplay(recording))) {
-                std::fprintf(stderr, "marimbo: cannot write %s\n",
-                             opts.recordFile->string().c_str());
+            if (const std::string problem =
+                    mr::engine::writeFileAtomically(*opts.recordFile, mr::formatReplay(recording));
+                !problem.empty()) {
+                std::fprintf(stderr, "marimbo: %s\n", problem.c_str());
                 status = 1;
             }
         }

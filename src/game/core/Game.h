@@ -48,13 +48,22 @@ class Game {
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    // Loads the art and animations of content/, then content/main_scene.json, builds its
-    // objects, wires the parts (the assembly's wireParts) and lets the scene start.
+    // Loads the art and animations of content/, then builds the objects of
+    // content/main_scene.json inactive (engine::buildSceneFile, the loader templates use
+    // too), wires the parts (the assembly's wireParts), and activates the objects.
     // Empty on success; otherwise the problem (file, JSON path, what is wrong).
     std::string boot();
     // Rasterises content/art into the atlas and loads content/anim (boot does this first).
     // Empty on success, else the first problem.
     std::string loadArt();
+    // A part that finds, while the scene is built and woken, that the game cannot be
+    // played (content it cannot do without is unusable) says why here; boot() then fails
+    // with the first reason instead of starting a game that would break mid-run.
+    void refuseStart(std::string problem) {
+        if (startRefusal_.empty()) {
+            startRefusal_ = std::move(problem);
+        }
+    }
     // Runs one frame; false when the platform asked to quit.
     bool frame() { return engine_.frame(); }
 
@@ -162,6 +171,7 @@ class Game {
     mutable engine::Log log_;
     engine::DataDirectory dataDirectory_;  // held (locked) for the game's whole life
     std::string dataDirProblem_;           // why the data directory cannot be used
+    std::string startRefusal_;             // see refuseStart()
     engine::Rng rng_;
     engine::SettingsStore settings_;
     engine::ComponentFactory factory_;

@@ -54,13 +54,13 @@ void GameLogic::onAwake() {
 }
 
 void GameLogic::onEnable() {
-    _frameToken = game().engine().onFrame.add([this] { frameUpdate(); });
-    _fixedToken = game().engine().onFixedStep.add([this] { fixedUpdate(); });
+    _frameToken = game().engine().onFrame.subscribe([this] { frameUpdate(); });
+    _fixedToken = game().engine().onFixedStep.subscribe([this] { fixedUpdate(); });
 }
 
 void GameLogic::onDisable() {
-    game().engine().onFrame.remove(_frameToken);
-    game().engine().onFixedStep.remove(_fixedToken);
+    _frameToken.reset();
+    _fixedToken.reset();
 }
 
 void GameLogic::start() {
@@ -278,8 +278,8 @@ void GameLogic::startRunning() {
     if (mainChar) {
         mainChar->startRunning();
     }
-    if (introBananaParticles && introBananaParticles->activeSelf() && _introBananaToken == 0) {
-        _introBananaToken = onGameUpdate.add([this] { introBananaCountdown(); });
+    if (introBananaParticles && introBananaParticles->activeSelf() && !_introBananaToken.active()) {
+        _introBananaToken = onGameUpdate.subscribe([this] { introBananaCountdown(); });
     }
     onStartRunning.fire();
 }
@@ -297,8 +297,7 @@ void GameLogic::StopIntroBananaParticle() {
     }
     introBananaParticles->setActive(false);
     _introBananaTimeRemaining = BANANA_INTRO_TIMER;
-    onGameUpdate.remove(_introBananaToken);
-    _introBananaToken = 0;
+    _introBananaToken.reset();
 }
 
 void GameLogic::restart(bool play, bool fullreset) {

@@ -163,11 +163,11 @@ class GameLogic : public Singleton<GameLogic> {
     float _introBananaTimeRemaining = BANANA_INTRO_TIMER;
     std::array<float, FPS_SAMPLES> _fpsArray{};
     int _currentFpsCounter = 0;
-    engine::EventToken _introBananaToken = 0;
+    engine::Subscription _introBananaToken;
     std::function<void(bool)> notificationCallback;
     NativeActivity _native;
-    engine::EventToken _frameToken = 0;
-    engine::EventToken _fixedToken = 0;
+    engine::Subscription _frameToken;
+    engine::Subscription _fixedToken;
 };
 
 }  // namespace mr

@@ -28,17 +28,14 @@ void Giraffe::onAwake() {
 
 void Giraffe::onEnable() {
     if (auto* logic = game().find<GameLogic>()) {
-        _updateToken = logic->onUpdate.add([this] { giraffeUpdate(); });
+        _updateToken = logic->onUpdate.subscribe([this] { giraffeUpdate(); });
     }
     // The ape's fall out of the treetop asks the giraffe in the world for a bounce.
     game().registerInstance<Giraffe>(this);
 }
 
 void Giraffe::onDisable() {
-    if (auto* logic = game().find<GameLogic>()) {
-        logic->onUpdate.remove(_updateToken);
-    }
-    _updateToken = 0;
+    _updateToken.reset();
     game().unregisterInstance<Giraffe>(this);
 }
 

@@ -104,10 +104,10 @@ class ObjectManager : public Singleton<ObjectManager> {
     int _consecutiveFrogs = 0;
     int _rocketStep = 0;
 
-    engine::EventToken _resetToken = 0;
-    engine::EventToken _updateToken = 0;
-    engine::EventToken _switchToken = 0;
-    engine::EventToken _playToken = 0;
+    engine::Subscription _resetToken;
+    engine::Subscription _updateToken;
+    engine::Subscription _switchToken;
+    engine::Subscription _playToken;
 };
 
 }  // namespace mr

@@ -58,15 +58,13 @@ void Obstacle::onEnable() {
         return;
     }
     if (auto* logic = game().find<GameLogic>()) {
-        _updateToken = logic->onUpdate.add([this] { obstacleUpdate(game().globals().customDt); });
+        _updateToken =
+            logic->onUpdate.subscribe([this] { obstacleUpdate(game().globals().customDt); });
     }
 }
 
 void Obstacle::onDisable() {
-    if (auto* logic = game().find<GameLogic>(); logic && _updateToken != 0) {
-        logic->onUpdate.remove(_updateToken);
-    }
-    _updateToken = 0;
+    _updateToken.reset();
 }
 
 void Obstacle::reset() {

@@ -104,7 +104,7 @@ class Obstacle : public MRObject {
     void payBananas(const IMainCharacter* character);
     void addGenericCount(bool obstacleDestroyed, const IMainCharacter* character);
 
-    engine::EventToken _updateToken = 0;
+    engine::Subscription _updateToken;
 };
 
 }  // namespace mr

@@ -23,15 +23,12 @@ void PalmTree::onAwake() {
 
 void PalmTree::onEnable() {
     if (auto* logic = game().find<GameLogic>()) {
-        _updateToken = logic->onUpdate.add([this] { palmUpdate(); });
+        _updateToken = logic->onUpdate.subscribe([this] { palmUpdate(); });
     }
 }
 
 void PalmTree::onDisable() {
-    if (auto* logic = game().find<GameLogic>()) {
-        logic->onUpdate.remove(_updateToken);
-    }
-    _updateToken = 0;
+    _updateToken.reset();
 }
 
 float PalmTree::lean() const {

@@ -108,26 +108,22 @@ void MainCharacter::awake() {
 
 void MainCharacter::onEnable() {
     if (auto* logic = game().instance<GameLogic>()) {
-        _gameStartToken = logic->onGameStart.add([this] { startChar(); });
-        _gameResetToken = logic->onGameReset.add([this](bool full) { resetChar(full); });
-        _gameUpdateToken = logic->onGameUpdate.add([this] { mainCharUpdate(); });
-        _switchAreaToken = logic->onSwitchArea.add([this](eArea a) { onSwitchArea(a); });
-        _animationsToken = logic->onUpdateAnimations.add([this] { updateAnimations(); });
+        _gameStartToken = logic->onGameStart.subscribe([this] { startChar(); });
+        _gameResetToken = logic->onGameReset.subscribe([this](bool full) { resetChar(full); });
+        _gameUpdateToken = logic->onGameUpdate.subscribe([this] { mainCharUpdate(); });
+        _switchAreaToken = logic->onSwitchArea.subscribe([this](eArea a) { onSwitchArea(a); });
+        _animationsToken = logic->onUpdateAnimations.subscribe([this] { updateAnimations(); });
     }
-    _lateFrameToken = game().engine().onLateFrame.add([this] { lateFrame(); });
+    _lateFrameToken = game().engine().onLateFrame.subscribe([this] { lateFrame(); });
 }
 
 void MainCharacter::onDisable() {
-    if (auto* logic = game().find<GameLogic>()) {
-        logic->onGameStart.remove(_gameStartToken);
-        logic->onGameReset.remove(_gameResetToken);
-        logic->onGameUpdate.remove(_gameUpdateToken);
-        logic->onSwitchArea.remove(_switchAreaToken);
-        logic->onUpdateAnimations.remove(_animationsToken);
-    }
-    game().engine().onLateFrame.remove(_lateFrameToken);
-    _gameStartToken = _gameResetToken = _gameUpdateToken = _switchAreaToken = _lateFrameToken = 0;
-    _animationsToken = 0;
+    _gameStartToken.reset();
+    _gameResetToken.reset();
+    _gameUpdateToken.reset();
+    _switchAreaToken.reset();
+    _animationsToken.reset();
+    _lateFrameToken.reset();
 }
 
 void MainCharacter::onDestroy() {

@@ -317,12 +317,12 @@ class MainCharacter : public GameComponent, public IMainCharacter, public IRopeG
     int _framesOfInvulnerability = FRAMES_OF_INVULNERABILITY;
     int _invulnerablityFrameCounter = 0;
 
-    engine::EventToken _gameStartToken = 0;
-    engine::EventToken _gameResetToken = 0;
-    engine::EventToken _gameUpdateToken = 0;
-    engine::EventToken _switchAreaToken = 0;
-    engine::EventToken _lateFrameToken = 0;
-    engine::EventToken _animationsToken = 0;
+    engine::Subscription _gameStartToken;
+    engine::Subscription _gameResetToken;
+    engine::Subscription _gameUpdateToken;
+    engine::Subscription _switchAreaToken;
+    engine::Subscription _lateFrameToken;
+    engine::Subscription _animationsToken;
 };
 
 }  // namespace mr

@@ -12,6 +12,7 @@
 #include "engine/core/Math.h"
 #include "game/core/ConstantsMR.h"
 #include "game/core/eArea.h"
+#include "game/player/ApeMotion.h"
 #include "game/player/CharacterProfile.h"
 #include "game/player/PlayerState.h"
 
@@ -101,7 +102,7 @@ class MoveController {
     static constexpr float SCREEN_HEIGHT_LIMIT_WATER = 5.04f;
     static constexpr float ROPE_TIMER = 0.1f;
     static constexpr float MIN_VERTICAL_MOVEMENT_PER_FRAME = -0.38f;
-    static constexpr int FRAMES_TO_SAVE = 3;
+    static constexpr int FRAMES_TO_SAVE = ApeBody::FRAMES_TO_SAVE;
     static constexpr float DIVING_ACCEL_Y = 2.16f;
     static constexpr float DIVING_ACCEL_Y_FIRST = 3.72f;
     static constexpr float TIME_RESET_ACCELERATION = 0.5f;
@@ -216,6 +217,8 @@ class MoveController {
     void addDash();
 
     // Queries.
+    // The kinematics as the shared step (ApeMotion) sees them.
+    ApeBody body() const;
     engine::Vec2 position() const { return _position; }
     engine::Vec2 getVelocity() const { return _velocity; }
     float getDesiredVelocity() const { return _desiredHorizontalVelocity; }
@@ -284,10 +287,10 @@ class MoveController {
     MoveControllerSlots& slots() const;
     const MoveControllerLinks& links() const;
     VelocityEvent onUpdateVelocity;
-    engine::EventToken addVelocityHandler(std::function<void(float)> handler) {
-        return onUpdateVelocity.add(std::move(handler));
+    [[nodiscard]] engine::Subscription addVelocityHandler(std::function<void(float)> handler) {
+        return onUpdateVelocity.subscribe(std::move(handler));
     }
-    void removeVelocityHandler(engine::EventToken& token);
+    void removeVelocityHandler(engine::Subscription& subscription);
     engine::Animator* animator() const { return _animator; }
     void setState(PlayerStates state) { _state = state; }
     engine::Vec2& velocity() { return _velocity; }
@@ -307,6 +310,7 @@ class MoveController {
 
   private:
     void updateVelocity(float dt);
+    void setBody(const ApeBody& b);
     bool normalFastFall();
     void updateTackle(float dt);
     void comsumePowerDash(float dt);
@@ -390,19 +394,25 @@ class MoveController {
     float _switchAreaVelocityTimer = 0.0f;
 
     // Handlers this controller added to onUpdateVelocity.
-    engine::EventToken _updateTackleToken = 0;
-    engine::EventToken _consumePowerDashToken = 0;
-    engine::EventToken _switchAreaVelocityToken = 0;
-    engine::EventToken _burningToken = 0;
+    engine::Subscription _updateTackleToken;
+    engine::Subscription _consumePowerDashToken;
+    engine::Subscription _switchAreaVelocityToken;
+    engine::Subscription _burningToken;
 
     // Gesture subscriptions.
-    engine::EventToken _tapToken = 0;
-    engine::EventToken _pressToken = 0;
-    engine::EventToken _releaseToken = 0;
-    engine::EventToken _swipeDownToken = 0;
-    engine::EventToken _swipeRightToken = 0;
-    // Shared with every handler this controller subscribes outside itself.
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    engine::Subscription _tapToken;
+    engine::Subscription _pressToken;
+    engine::Subscription _releaseToken;
+    engine::Subscription _swipeDownToken;
+    engine::Subscription _swipeRightToken;
+    // The profile's handlers in the main character's slots: they go with this controller,
+    // also when it ends in the middle of a firing.
+    engine::Subscription _startFallToken;
+    engine::Subscription _endFallToken;
+    engine::Subscription _startJumpToken;
+    engine::Subscription _startFastFallToken;
+    engine::Subscription _startDashToken;
+    engine::Subscription _deathByWaterToken;
 };
 
 }  // namespace mr

@@ -60,7 +60,7 @@ class Rebirth : public Singleton<Rebirth> {
     void waitForGlow();
 
     // Whether a revive sequence is under way.
-    bool isReviving() const { return _updateToken != 0; }
+    bool isReviving() const { return _updateToken.active(); }
     bool isGlowing() const { return _glowing; }
     float charTopPos = 0.0f;
     float areaOffset() const { return _areaOffset; }
@@ -88,8 +88,8 @@ class Rebirth : public Singleton<Rebirth> {
     float _waitTimer = 0.0f;
     bool _glowing = false;
 
-    engine::EventToken _rebirthToken = 0;
-    engine::EventToken _updateToken = 0;
+    engine::Subscription _rebirthToken;
+    engine::Subscription _updateToken;
 };
 
 }  // namespace mr

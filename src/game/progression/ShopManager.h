@@ -155,7 +155,7 @@ class ShopManager : public Singleton<ShopManager> {
     Parachute* _equippedParachute = nullptr;
     bool _setUp = false;
     OfferLinks _offerLinks;
-    engine::EventToken _gameStartToken = 0;
+    engine::Subscription _gameStartToken;
 };
 
 }  // namespace mr

@@ -31,11 +31,11 @@ void SpawnManager::start() {
     auto* camera = game().instance<MRCamera>();
     auto* logic = game().instance<GameLogic>();
     if (camera) {
-        _cameraToken = camera->onLateUpdate.add([this] { updateSpawns(); });
+        _cameraToken = camera->onLateUpdate.subscribe([this] { updateSpawns(); });
     }
     if (logic) {
-        _resetToken = logic->onGameReset.add([this](bool full) { resetSpawns(full); });
-        _switchToken = logic->onSwitchArea.add([this](eArea a) { onSwitchSpawns(a); });
+        _resetToken = logic->onGameReset.subscribe([this](bool full) { resetSpawns(full); });
+        _switchToken = logic->onSwitchArea.subscribe([this](eArea a) { onSwitchSpawns(a); });
     }
     _subscribed = true;
 }
@@ -44,13 +44,9 @@ void SpawnManager::onDisable() {
     if (!_subscribed) {
         return;
     }
-    if (auto* camera = game().find<MRCamera>()) {
-        camera->onLateUpdate.remove(_cameraToken);
-    }
-    if (auto* logic = game().find<GameLogic>()) {
-        logic->onGameReset.remove(_resetToken);
-        logic->onSwitchArea.remove(_switchToken);
-    }
+    _cameraToken.reset();
+    _resetToken.reset();
+    _switchToken.reset();
     _subscribed = false;
 }
 

@@ -90,9 +90,9 @@ class SpawnManager : public Singleton<SpawnManager> {
     std::vector<MRObject*> _activeList;
     std::vector<spawnPiece> _waitingList;
     std::vector<spawnPlatform> _platformWaitingList;
-    engine::EventToken _cameraToken = 0;
-    engine::EventToken _resetToken = 0;
-    engine::EventToken _switchToken = 0;
+    engine::Subscription _cameraToken;
+    engine::Subscription _resetToken;
+    engine::Subscription _switchToken;
     bool _subscribed = false;
 };
 

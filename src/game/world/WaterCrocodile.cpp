@@ -25,15 +25,12 @@ void WaterCrocodile::onAwake() {
 void WaterCrocodile::onEnable() {
     resetCrocodile();
     if (auto* logic = game().instance<GameLogic>()) {
-        _gameUpdateToken = logic->onGameUpdate.add([this] { updateWaterCrocodile(); });
+        _gameUpdateToken = logic->onGameUpdate.subscribe([this] { updateWaterCrocodile(); });
     }
 }
 
 void WaterCrocodile::onDisable() {
-    if (auto* logic = game().find<GameLogic>()) {
-        logic->onGameUpdate.remove(_gameUpdateToken);
-    }
-    _gameUpdateToken = 0;
+    _gameUpdateToken.reset();
 }
 
 MainCharacter* WaterCrocodile::mainCharacter() const {
