@@ -10,7 +10,7 @@ namespace mr {
 Area::~Area() = default;
 
 void Area::readFields(engine::FieldReader& fields) {
-    fields.required("area", type)
+    fields.required("area", type, eArea::CAVE, eArea::BEACH)
         .optional("AreaBottom", AreaBottom)
         .optional("cameraOffset", cameraOffset)
         .optional("bananaBallYoffset", bananaBallYoffset)

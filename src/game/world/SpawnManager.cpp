@@ -16,7 +16,7 @@ namespace mr {
 SpawnManager::SpawnManager(Game& game) : Singleton<SpawnManager>(game) {}
 
 void SpawnManager::readFields(engine::FieldReader& fields) {
-    fields.optional("reserve", reserve);
+    fields.optional("reserve", reserve, 0, MAX_RESERVE);
 }
 
 void SpawnManager::onAwake() {

@@ -77,6 +77,8 @@ class SpawnManager : public Singleton<SpawnManager> {
     }
 
     // How many entries the lists hold before they would have to grow.
+    // Room kept in the live lists (from the scene); at most MAX_RESERVE.
+    static constexpr int MAX_RESERVE = 100000;
     int reserve = 512;
 
   protected:
