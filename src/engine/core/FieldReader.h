@@ -70,9 +70,9 @@ class FieldReader {
         const double value = fits ? v.get<double>() : 0.0;
         if (!fits || !std::isfinite(value) || value < static_cast<double>(lo) ||
             value > static_cast<double>(hi)) {
-            const std::string what = std::string(whole ? "must be a whole number from "
-                                                       : "must be a number from ") +
-                                     number(lo) + " to " + number(hi);
+            const std::string what =
+                std::string(whole ? "must be a whole number from " : "must be a number from ") +
+                number(lo) + " to " + number(hi);
             if (error_.empty()) {
                 error_ = std::string(name) + ": " + what;
             }
@@ -112,10 +112,9 @@ class FieldReader {
             }
             // A whole number beyond the field's type would wrap around on the way in.
             using Limits = std::numeric_limits<std::conditional_t<std::is_enum_v<T>, int, T>>;
-            if (v.is_number_unsigned() ? v.get<std::uint64_t>() >
-                                             static_cast<std::uint64_t>(Limits::max())
-                                       : v.get<std::int64_t>() < static_cast<std::int64_t>(
-                                                                     Limits::lowest())) {
+            if (v.is_number_unsigned()
+                    ? v.get<std::uint64_t>() > static_cast<std::uint64_t>(Limits::max())
+                    : v.get<std::int64_t>() < static_cast<std::int64_t>(Limits::lowest())) {
                 return fail(name, "is out of range");
             }
         } else if constexpr (std::is_floating_point_v<T>) {

@@ -18,7 +18,9 @@ GameLogic::GameLogic(Game& game) : Singleton<GameLogic>(game) {}
 
 void GameLogic::readFields(engine::FieldReader& fields) {
     int area = static_cast<int>(startingArea);
-    fields.optional("startingArea", area, static_cast<int>(eArea::CAVE), static_cast<int>(eArea::BEACH))
+    fields
+        .optional("startingArea", area, static_cast<int>(eArea::CAVE),
+                  static_cast<int>(eArea::BEACH))
         .optional("DebugNoDeath", DebugNoDeath)
         .optional("mainChar", mainCharName)
         .optional("introMainChar", introMainCharName)
