@@ -7,6 +7,7 @@
 
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/scene/SceneObject.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
@@ -57,7 +58,7 @@ TEST(AutoPlayerPrediction, FollowsTheControllerFrameByFrameThroughJumpGlideAndFa
     options.contentDir = test::contentDir();
     options.logToFile = false;
     options.echoLog = false;
-    Game game(platform, options);
+    Game game(platform, options, marimboAssembly());
     ASSERT_EQ(game.boot(), "");
     AutoPlayer bot(game, platform.gestures());
     const GameLogic* logic = game.find<GameLogic>();

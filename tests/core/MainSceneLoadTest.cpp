@@ -11,6 +11,7 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Template.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/core/Game.h"
 #include "support/TestSupport.h"
 
@@ -80,7 +81,8 @@ TEST(MainSceneLoad, EveryObjectComesOutAsTheFileDescribesIt) {
     {
         // What the loader builds, before anything wakes.
         engine::HeadlessPlatform platform;
-        Game game(platform, GameOptions{1, {}, test::contentDir(), false, false});
+        Game game(platform, GameOptions{1, {}, test::contentDir(), false, false},
+                  marimboAssembly());
         ASSERT_EQ(game.loadArt(), "");  // the figures name sprites and animations
         engine::BuiltObjects built;
         ASSERT_EQ(engine::buildSceneFile(file, game.scene(), game.factory(), built), "");
@@ -89,7 +91,7 @@ TEST(MainSceneLoad, EveryObjectComesOutAsTheFileDescribesIt) {
     }
     // What the game's boot leaves.
     engine::HeadlessPlatform platform;
-    Game game(platform, GameOptions{1, {}, test::contentDir(), false, false});
+    Game game(platform, GameOptions{1, {}, test::contentDir(), false, false}, marimboAssembly());
     ASSERT_EQ(game.boot(), "");
     const Seen seen = expectAsTheFileSays(doc, game.scene(), false);
     // The file exercises what is compared.
@@ -105,7 +107,7 @@ TEST(MainSceneLoad, AMainSceneMayUseChildrenScaleAndRotation) {
          "children": [{"name": "Kid", "active": false, "position": [0.5, 0]}]},
         {"name": "Late", "parent": "Kid", "rotation": -10, "tag": "Late"}]})");
     engine::HeadlessPlatform platform;
-    Game game(platform, GameOptions{1, {}, dir.path(), false, false});
+    Game game(platform, GameOptions{1, {}, dir.path(), false, false}, marimboAssembly());
     ASSERT_EQ(game.boot(), "");
     const engine::SceneObject* root = game.scene().find("Root");
     const engine::SceneObject* kid = game.scene().find("Kid");
@@ -141,7 +143,7 @@ TEST(MainSceneLoad, ProblemsNameTheFileAndTheJsonPath) {
         test::TempDir dir;
         test::writeFile(dir.path() / "main_scene.json", c.json);
         engine::HeadlessPlatform platform;
-        Game game(platform, GameOptions{1, {}, dir.path(), false, false});
+        Game game(platform, GameOptions{1, {}, dir.path(), false, false}, marimboAssembly());
         const std::string problem = game.boot();
         EXPECT_EQ(problem, dir.str() + "/" + c.expected) << c.json;
     }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/core/Game.h"
 #include "game/progression/LoadOldData.h"
 #include "game/progression/Missions.h"
@@ -40,7 +41,7 @@ class LegacyImportProfileTest : public ::testing::Test {
 
     test::TempDir files;
     engine::HeadlessPlatform platform;
-    Game game{platform, quietOptions()};
+    Game game{platform, quietOptions(), marimboAssembly()};
     ProfileManager& profile{
         game.scene().createObject("profile").addComponent<ProfileManager>(game)};
 };

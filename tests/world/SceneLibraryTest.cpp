@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
@@ -64,7 +65,7 @@ TEST(SceneLibrary, APieceThatDoesNotLoadIsLeftOutAndTheGamePlaysOn) {
             options.contentDir = content;
             options.echoLog = false;
             options.logToFile = false;
-            Game game(platform, options);
+            Game game(platform, options, marimboAssembly());
             game.log().setCapture(true);
             ASSERT_EQ(game.boot(), "");
             EXPECT_TRUE(game.log().contains("SceneManager: left out the scene piece " +
@@ -92,7 +93,7 @@ TEST(SceneLibrary, AKeyLeftWithoutAPieceStopsTheStartNamingTheFileAndPath) {
     options.contentDir = content;
     options.echoLog = false;
     options.logToFile = false;
-    Game game(platform, options);
+    Game game(platform, options, marimboAssembly());
     const std::string problem = game.boot();
     EXPECT_NE(problem.find("no piece for area JUNGLE difficulty 0 category 10"), std::string::npos)
         << problem;

@@ -107,7 +107,7 @@ TEST(SteadyRun, AutoplayAllocatesNothingAfterTheFirstMinute) {
     };
     const Case cases[] = {
         {"ten minutes in one run", {1, 3, 9, 11, 8, 7}, kFrames - kFirstMinute, eArea::JUNGLE},
-        {"a run through the Cave", {4, 2, 3, 8, 9}, 12000, eArea::CAVE},
+        {"a run through the Cave", {4, 2, 3, 8, 9, 5, 13}, 12000, eArea::CAVE},
     };
     for (const Case& c : cases) {
         bool played = false;
@@ -118,7 +118,7 @@ TEST(SteadyRun, AutoplayAllocatesNothingAfterTheFirstMinute) {
             options.contentDir = test::contentDir();
             options.logToFile = false;
             options.echoLog = false;
-            Game game(platform, options);
+            Game game(platform, options, marimboAssembly());
             ASSERT_EQ(game.boot(), "");
             AutoPlayer bot(game, platform.gestures());
             const auto* logic = game.find<GameLogic>();

@@ -12,6 +12,7 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/core/ConstantsMR.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
@@ -41,7 +42,7 @@ engine::PlatformSettings screen(int width, int height) {
 struct BootedGame {
     explicit BootedGame(int width = 1280, int height = 720)
         : platform(screen(width, height)),
-          game(platform, GameOptions{5, {}, test::contentDir(), false, false}) {
+          game(platform, GameOptions{5, {}, test::contentDir(), false, false}, marimboAssembly()) {
         game.log().setCapture(true);
         problem = game.boot();
         game.frame();  // the scene starts: the game is on its menu

@@ -18,6 +18,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/storage/AtomicFile.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/bot/HeadlessRunner.h"
 #include "game/bot/Replay.h"
 #include "game/core/Game.h"
@@ -299,7 +300,7 @@ int main(int argc, char** argv) {
         headless->setScreenDpi(replay->dpi);
     }
 
-    mr::Game game(*platform, gameOptions);
+    mr::Game game(*platform, gameOptions, mr::marimboAssembly());
     if (std::string problem = game.boot(); !problem.empty()) {
         game.log().line("Cannot start: " + problem);
         return 1;

@@ -8,8 +8,6 @@
 #include "engine/render/AtlasBuilder.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/Template.h"
-#include "game/assembly/GameComponents.h"
-#include "game/assembly/GameWiring.h"
 
 namespace mr {
 
@@ -26,8 +24,12 @@ std::string shortTypeName(const char* mangled) {
 
 }  // namespace
 
-Game::Game(engine::Platform& platform, GameOptions options)
-    : platform_(&platform), options_(std::move(options)), rng_(options_.seed), engine_(platform) {
+Game::Game(engine::Platform& platform, GameOptions options, GameAssembly assembly)
+    : platform_(&platform),
+      options_(std::move(options)),
+      assembly_(assembly),
+      rng_(options_.seed),
+      engine_(platform) {
     log_.setEchoToStderr(options_.echoLog);
     if (!options_.dataDir.empty()) {
         // Nothing is read or saved unless the folder is ours alone and takes files: a
@@ -50,7 +52,9 @@ Game::Game(engine::Platform& platform, GameOptions options)
     }
     engine::registerRenderComponents(factory_, renderSystem_, rng_);
     engine::registerAnimComponents(factory_, animations_);
-    registerGameComponents(factory_, *this);
+    if (assembly_.registerComponents) {
+        assembly_.registerComponents(*this);
+    }
 }
 
 Game::~Game() {
@@ -96,7 +100,9 @@ std::string Game::boot() {
         !problem.empty()) {
         return problem;
     }
-    wireGameParts(*this);
+    if (assembly_.wireParts) {
+        assembly_.wireParts(*this);
+    }
     built.activate();
     return startRefusal_;
 }

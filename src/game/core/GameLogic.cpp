@@ -381,6 +381,11 @@ void GameLogic::switchArea(eArea area) {
 void GameLogic::deathByWater() {
     if (mainChar) {
         mainChar->setVisible(false);
+    }
+    if (playWaterSplash) {
+        playWaterSplash();
+    }
+    if (mainChar) {
         mainChar->setDeathType(DeathType::Water);
     }
 }

@@ -121,10 +121,18 @@ class GameLogic : public Singleton<GameLogic> {
     // scenes, so without it the world generates even on a profile that has not seen it.
     bool tutorialPresent = false;
 
-    // Links to parts that are wired in by their own modules when present.
+    // Links to other parts, connected by the composition root.
     std::function<int()> wornHatIndex;            // shop: index of the worn hat
     std::function<int()> equippedParachuteIndex;  // shop: index of the equipped parachute
     std::function<void()> powerDashStep;          // power-ups: one banana reached the bar
+    std::function<void()> playWaterSplash;        // particles: the splash where the ape fell
+    template <typename Visitor>
+    void visitLinks(Visitor&& visit) {
+        visit("wornHatIndex", wornHatIndex);
+        visit("equippedParachuteIndex", equippedParachuteIndex);
+        visit("powerDashStep", powerDashStep);
+        visit("playWaterSplash", playWaterSplash);
+    }
 
     NativeActivity& nativeActivity() { return _native; }
     float startTimer() const { return _startTimer; }

@@ -6,8 +6,8 @@
 #include "game/core/GameLogic.h"
 #include "game/objects/ObjectLinks.h"
 #include "game/objects/ParticleManager.h"
+#include "game/player/IMainCharacter.h"
 #include "game/player/MRCamera.h"
-#include "game/player/MainCharacter.h"
 
 namespace mr {
 
@@ -64,7 +64,7 @@ void PalmTree::onTriggerEnter(engine::BoxTrigger& self, engine::BoxTrigger& othe
     if (&self != myCollider || other.gameObject().tag() != "Player") {
         return;
     }
-    MainCharacter* character = objectlinks::mainCharacter(game());
+    IMainCharacter* character = objectlinks::ape(game());
     if (!character || !character->isFalling()) {
         return;
     }

@@ -39,30 +39,12 @@ void PowerupManager::onEnable() {
 }
 
 void PowerupManager::onDisable() {
-    if (auto* logic = game().find<GameLogic>()) {
-        _gameResetToken.reset();
-        _gameUpdateToken.reset();
-        _startRunningToken.reset();
-        _startPlayingToken.reset();
-        if (logic->powerDashStep) {
-            logic->powerDashStep = nullptr;
-        }
-    }
+    _gameResetToken.reset();
+    _gameUpdateToken.reset();
+    _startRunningToken.reset();
+    _startPlayingToken.reset();
 
     _frameToken.reset();
-}
-
-void PowerupManager::start() {
-    if (auto* logic = game().instance<GameLogic>()) {
-        logic->powerDashStep = [this] { updatePowerDashValue(1); };
-    }
-    if (MainCharacter* character = findCharacter(game())) {
-        // Looked up at each call, so the link never outlives the manager.
-        character->characterLinks.isMagnetPowerupActive = [&g = game()] {
-            const auto* powerups = g.find<PowerupManager>();
-            return powerups && powerups->isMagnetActive();
-        };
-    }
 }
 
 // ---------------------------------------------------------------------------------------

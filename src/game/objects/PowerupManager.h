@@ -89,7 +89,6 @@ class PowerupManager : public Singleton<PowerupManager> {
   protected:
     void onEnable() override;
     void onDisable() override;
-    void start() override;
 
   private:
     bool apeIsDashing() const;

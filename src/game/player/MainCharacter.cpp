@@ -53,6 +53,8 @@ void MainCharacter::readFields(engine::FieldReader& fields) {
 }
 
 void MainCharacter::awake() {
+    // The lianas hand themselves to whoever takes them: the ape.
+    game().registerInstance<IRopeGrabber>(this);
     // The collision box rides on a child object, its bottom edge at the ape's feet.
     engine::SceneObject& box = game().scene().createObject("ApeCollider", &gameObject());
     box.setTag(gameObject().tag());
@@ -125,7 +127,14 @@ void MainCharacter::onDisable() {
 }
 
 void MainCharacter::onDestroy() {
+    game().unregisterInstance<IRopeGrabber>(this);
     endMoveController();
+}
+
+void MainCharacter::PickRope(Rope& rope) {
+    if (_moveController && _playerState == PlayerState::Normal) {
+        _moveController->startRope(rope);
+    }
 }
 
 void MainCharacter::endMoveController() {
@@ -707,9 +716,9 @@ void MainCharacter::showNormalGorilla() {
     }
     _moveController->changeToDefaultCharacter(_defaultAnimator);
     const auto* logic = game().find<GameLogic>();
+    // The object manager's landing sequence throws the ape up to safety next.
     _moveController->setPosition(
         {_moveController->position().x, logic ? logic->currentYoffset : 0.0f});
-    _moveController->jumpToSafety(ANIMAL_SAFETY_JUMP, ROCKET_SAFETY_VEL_SCALE);
 }
 
 // ---------------------------------------------------------------------------------------

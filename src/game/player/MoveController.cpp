@@ -10,6 +10,7 @@
 #include "game/core/GameStats.h"
 #include "game/objects/ParticleManager.h"
 #include "game/objects/PowerupManager.h"
+#include "game/objects/Rope.h"
 #include "game/player/InputManager.h"
 #include "game/player/MRCamera.h"
 #include "game/player/MainCharacter.h"
@@ -19,6 +20,8 @@
 namespace mr {
 
 namespace {
+
+constexpr float kPi = 3.14159265f;
 
 constexpr float HARD_LANDING_SHAKE_STRENGTH = 0.5f;
 constexpr float HARD_LANDING_SHAKE_DURATION = 0.133333f;
@@ -176,6 +179,7 @@ void MoveController::end() {
     _jumpNextFrame = false;
     _ropeBananaPrize = false;
     _ropeTimer = 0.0f;
+    _rope = nullptr;
     _framesInWater = 0;
     _ended = true;
 }
@@ -415,8 +419,7 @@ void MoveController::jumpAction(bool tryJumpAgain) {
             jump(_jumpStrength);
             break;
         case PlayerStates::Rope:
-            endRope();
-            _ropeTimer = ROPE_TIMER;
+            jumpFromRope();
             jump(_jumpStrength);
             break;
         case PlayerStates::Swim:
@@ -550,8 +553,7 @@ bool MoveController::normalFastFall() {
         return false;
     }
     if (_state == PlayerStates::Rope) {
-        endRope();
-        _ropeTimer = ROPE_TIMER;
+        jumpFromRope();
     }
     _fastFallPlatformHeight = _currentPlatformHeight;
     _state = PlayerStates::FastFall;
@@ -713,7 +715,51 @@ void MoveController::slowVelocity(float slow) {
 // ---------------------------------------------------------------------------------------
 // Liana
 
+void MoveController::startRope(Rope& rope) {
+    if (_state == PlayerStates::Tackle) {
+        return;
+    }
+    setAnimBool(VineFlag, true);
+    _rope = &rope;
+    _gravity = 0.0f;
+    _velocity.y = 0.0f;
+    _state = PlayerStates::Rope;
+    _isFalling = false;
+    _ropePos = rope.getPos();
+    const engine::Vec2 away = _position - _ropePos;
+    const float distance = std::sqrt(away.x * away.x + away.y * away.y);
+    _ropeLength = std::clamp(distance, MIN_ROPE_DISTANCE, MAX_ROPE_DISTANCE);
+    if (distance < 0.00001f) {
+        _position = _ropePos;
+    } else {
+        _position = _ropePos + away * (_ropeLength / distance);
+    }
+    _ropeAngle = std::atan2(_position.x - _ropePos.x, _ropePos.y - _position.y) * 180.0f / kPi;
+    setAnimBool(FallFlag, false);
+    rope.setRopeAngle(_ropeAngle);
+    setGliding(false);
+}
+
+void MoveController::jumpFromRope() {
+    endRope();
+    if (_ropeAngle >= ROPE_BOOST_MIN_ANGLE && _ropeAngle <= ROPE_BOOST_MAX_ANGLE) {
+        _velocity.x = 2.0f * _desiredHorizontalVelocity;
+        _ropeBananaPrize = true;
+        if (auto* stats = game().find<GameStats>()) {
+            stats->addValue(Stats::JUMPS_ROPE_BOOST, 1);
+        }
+    } else if (_ropeAngle < ROPE_BOOST_MIN_ANGLE) {
+        _velocity.x = 0.6f * _desiredHorizontalVelocity;
+    }
+    _ropeTimer = ROPE_TIMER;
+}
+
 void MoveController::endRope() {
+    // The liana swings on by itself.
+    if (_rope) {
+        _rope->jumpFromRope();
+        _rope = nullptr;
+    }
     _gravity = ConstantsMR::WORLD_GRAVITY;
     _object->transform().localRotation = 0.0f;
     setAnimBool(VineFlag, false);
@@ -723,7 +769,22 @@ void MoveController::updateRope(float) {
     if (_state != PlayerStates::Rope) {
         return;
     }
-    // The swing on the liana belongs to the liana mode (startRope), not in this build yet.
+    const float dx = _position.x - _ropePos.x;
+    if (std::fabs(dx) <= _ropeLength) {
+        _position.y = _ropePos.y - std::sqrt(_ropeLength * _ropeLength - dx * dx);
+        _ropeAngle = std::atan2(dx, _ropePos.y - _position.y) * 180.0f / kPi;
+        if (_rope) {
+            _rope->setRopeAngle(_ropeAngle);
+        }
+        if (_animator) {
+            _animator->play(GorillaVineState, _ropeAngle / ROPE_ANIMATION_RANGE + 0.5f);
+        }
+        _object->transform().localRotation = _ropeAngle;
+    }
+    if (_ropeAngle >= ROPE_RELEASE_ANGLE || std::fabs(dx) > _ropeLength) {
+        endRope();
+        jump(ROPE_RELEASE_JUMP);
+    }
 }
 
 // ---------------------------------------------------------------------------------------

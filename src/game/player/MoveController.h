@@ -25,6 +25,7 @@ namespace mr {
 
 class Game;
 class MainCharacter;
+class Rope;
 
 // The controller's handler slots. They outlive any one controller (the main character
 // owns them), so listeners that the tutorial adds to onEndTackle, onStartGlide and
@@ -43,9 +44,9 @@ struct MoveControllerSlots {
 };
 
 // What the controller asks of parts that live in other modules (sound, the banana wave,
-// the HUD, the scene and object managers, the treetop's giraffe). Each owner sets its
-// entry when it starts; an empty entry means that part is not in this build and the call
-// is skipped.
+// the HUD, the scene and object managers, the treetop's giraffe). The composition root
+// connects every entry at start, to its owner or to the stand-in of a part not built yet;
+// the start-up check names any entry left empty.
 struct MoveControllerLinks {
     std::function<void(std::string_view sound)> playFastSound;  // "Jump", "Roll", ...
     // The main character's own clips: "powerDash", "gorillaFallLava", "crabGrab",
@@ -67,6 +68,25 @@ struct MoveControllerLinks {
     std::function<bool()> tryGiraffeBounce;  // the treetop's safety net
     // The object manager's banana burst: count, seconds apart, start, velocity, gravity.
     std::function<void(int, float, engine::Vec2, engine::Vec2, float)> setBananaCreator;
+
+    template <typename Visitor>
+    void visitLinks(Visitor&& visit) {
+        visit("playFastSound", playFastSound);
+        visit("playCharacterSound", playCharacterSound);
+        visit("setRunningFeetLoop", setRunningFeetLoop);
+        visit("playDeathMusic", playDeathMusic);
+        visit("hudOnTackleStart", hudOnTackleStart);
+        visit("hudOnTackleEnd", hudOnTackleEnd);
+        visit("stopWave", stopWave);
+        visit("setWaveSlowdownTimer", setWaveSlowdownTimer);
+        visit("playWaveDeathSoundIfShowing", playWaveDeathSoundIfShowing);
+        visit("clearOffscreenScenes", clearOffscreenScenes);
+        visit("forceCanopyRope", forceCanopyRope);
+        visit("waterSplash", waterSplash);
+        visit("lavaSplash", lavaSplash);
+        visit("tryGiraffeBounce", tryGiraffeBounce);
+        visit("setBananaCreator", setBananaCreator);
+    }
 };
 
 // The ape's hand-written physics and move set: integrates position and velocity, keeps
@@ -96,6 +116,15 @@ class MoveController {
     static constexpr float DEATH_SCREEN_MARGIN = -1.5f;
     static constexpr float SLOWDOWN_MIN_METERS = 500.0f;
     static constexpr float JUMP_TO_SAFETY_INPUT_BLOCK = 0.6f;
+    // The liana: a tap at a forward swing angle in this range (degrees) throws the ape
+    // forward at twice the run speed and wins the banana prize; at 63 degrees or more the
+    // ape lets go by itself.
+    static constexpr float ROPE_BOOST_MIN_ANGLE = 18.0f;
+    static constexpr float ROPE_BOOST_MAX_ANGLE = 54.0f;
+    static constexpr float ROPE_RELEASE_ANGLE = 63.0f;
+    static constexpr float ROPE_RELEASE_JUMP = 2.4f;
+    static constexpr float ROPE_ANIMATION_RANGE = 130.0f;
+    static constexpr std::int32_t GorillaVineState = engine::hashName("Gorilla_Vine");
     // The throw up out of the Cave's lava and how long it blocks input.
     static constexpr float CAVE_EXIT_JUMP = 27.6f;
     static constexpr float CAVE_EXIT_INPUT_BLOCK = 1.0f;
@@ -233,7 +262,14 @@ class MoveController {
     bool startTackle();
     void endTackle();
     void die();
+    // The liana: the ape takes it (ignored during a dash), hangs on the circle below its
+    // pivot while he keeps moving, and lets go by a tap or a swipe (jumpFromRope), by
+    // swinging too far, or by leaving its reach.
+    void startRope(Rope& rope);
+    void jumpFromRope();
     void endRope();
+    float ropeAngle() const { return _ropeAngle; }
+    bool ropeBananaPrize() const { return _ropeBananaPrize; }
 
     // The on-foot profile's handlers.
     void startFallDefault();
@@ -334,6 +370,10 @@ class MoveController {
     float _timeToResetAcceleration = 0.0f;
     float _ropeTimer = 0.0f;
     bool _ropeBananaPrize = false;
+    Rope* _rope = nullptr;  // the liana the ape hangs on (pooled, never destroyed in a run)
+    float _ropeLength = 0.0f;
+    engine::Vec2 _ropePos;
+    float _ropeAngle = 0.0f;
 
     float _tackleVelocityFactor = ConstantsMR::TACKLE_VELOCITY_FACTOR;
 

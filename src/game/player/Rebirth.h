@@ -39,13 +39,20 @@ class Rebirth : public Singleton<Rebirth> {
     std::string rebirthSound;
     std::string rebirthGlow;
 
-    // What the sequence calls in other parts; the screen controller and the sound part
-    // set these when they are in the build. Without a screen controller the run loop
+    // What the sequence calls in other parts (the screen controller and the sound part),
+    // connected by the composition root. Without a screen controller the run loop
     // restarts the run itself (restart(true, false)).
     struct Links {
         std::function<void(std::string_view clip)> playSound;
         std::function<void(bool play, bool fullreset)> restartGame;
         std::function<void(bool fullreset)> endRestartHud;
+
+        template <typename Visitor>
+        void visitLinks(Visitor&& visit) {
+            visit("playSound", playSound);
+            visit("restartGame", restartGame);
+            visit("endRestartHud", endRestartHud);
+        }
     } links;
 
     void startRebirth();

@@ -96,19 +96,6 @@ void BananaWave::onGameStart() {
     auto* logic = game().find<GameLogic>();
     engine::SceneObject* ape = logic ? logic->mainCharacterObject() : nullptr;
     _mainCharacter = ape ? ape->getComponent<MainCharacter>() : nullptr;
-    if (_mainCharacter) {
-        // What the movement controller asks of the wave.
-        MoveControllerLinks& links = _mainCharacter->links;
-        links.stopWave = [this] { stopWave(); };
-        links.setWaveSlowdownTimer = [this](float t) { temporalVelocityReduction(t); };
-        if (!links.playWaveDeathSoundIfShowing) {
-            links.playWaveDeathSoundIfShowing = [this] {
-                if (_showing && _mainCharacter && _mainCharacter->links.playFastSound) {
-                    _mainCharacter->links.playFastSound("BananaWaveDeath");
-                }
-            };
-        }
-    }
     if (logic && !_switchAreaToken.active()) {
         _switchAreaToken = logic->onSwitchArea.subscribe([this](eArea a) { onSwitchArea(a); });
     }

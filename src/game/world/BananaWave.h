@@ -91,6 +91,11 @@ class BananaWave : public Singleton<BananaWave> {
     // and its volume (0..1) on every on-screen frame.
     std::function<void(bool play)> toggleMovingSound;
     std::function<void(float volume)> setMovingSoundVolume;
+    template <typename Visitor>
+    void visitLinks(Visitor&& visit) {
+        visit("toggleMovingSound", toggleMovingSound);
+        visit("setMovingSoundVolume", setMovingSoundVolume);
+    }
 
   protected:
     void onAwake() override;

@@ -11,6 +11,7 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/core/ConstantsMR.h"
 #include "game/core/Game.h"
 #include "game/objects/MRObject.h"
@@ -62,7 +63,7 @@ std::string keyOf(const fs::path& file, const fs::path& folder) {
 class Checker {
   public:
     explicit Checker(const fs::path& dir)
-        : dir_(dir), game_(platform_, GameOptions{1, {}, dir, false, false}) {}
+        : dir_(dir), game_(platform_, GameOptions{1, {}, dir, false, false}, marimboAssembly()) {}
 
     ContentReport run() {
         // Templates name sprites of the art, so the art is loaded first and checked too.
@@ -88,7 +89,7 @@ class Checker {
     // loaded, so content the game would refuse at start is refused here.
     void checkMainScene() {
         engine::HeadlessPlatform platform;
-        Game game(platform, GameOptions{1, {}, dir_, false, false});
+        Game game(platform, GameOptions{1, {}, dir_, false, false}, marimboAssembly());
         if (std::string problem = game.boot(); !problem.empty()) {
             report_.errors.push_back(problem);
         }

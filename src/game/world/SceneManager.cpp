@@ -415,8 +415,11 @@ MRScene* SceneManager::fallbackScene(int category, int diff) {
 
 MRScene* SceneManager::addRandomScene(int category, float& pos, int diff, bool addToActiveScenes) {
     // 1. Difficulty.
-    if (_currentCategory == CANOPY_CATEGORY && canopyDifficulty) {
-        diff = canopyDifficulty();
+    // The canopy answers -1 when it has no difficulty of its own for the scene.
+    const int canopy =
+        _currentCategory == CANOPY_CATEGORY && canopyDifficulty ? canopyDifficulty() : -1;
+    if (canopy != -1) {
+        diff = canopy;
     } else if (diff == -1) {
         diff = difficultyAt(_currentTerciaryLevel, _currentTerciarySectionIndex);
     }

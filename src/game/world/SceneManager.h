@@ -88,9 +88,15 @@ class SceneManager : public Singleton<SceneManager> {
     float lastSceneX = 0.0f;
     int activeTemples = 0;
 
-    // Links to parts wired in by their own modules when present.
-    std::function<int()> canopyDifficulty;  // the canopy's difficulty of the next snake scene
-    std::function<bool()> isDashing;        // the ape is in a power dash
+    // Links to other parts, connected by the composition root.
+    // The canopy's difficulty of the next snake scene; -1: none of its own.
+    std::function<int()> canopyDifficulty;
+    std::function<bool()> isDashing;  // the ape is in a power dash
+    template <typename Visitor>
+    void visitLinks(Visitor&& visit) {
+        visit("canopyDifficulty", canopyDifficulty);
+        visit("isDashing", isDashing);
+    }
 
     // Scene data.
     std::string libraryFolder = "scenes";

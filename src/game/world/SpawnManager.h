@@ -66,9 +66,15 @@ class SpawnManager : public Singleton<SpawnManager> {
     const std::vector<spawnPiece>& waitingList() const { return _waitingList; }
     const std::vector<spawnPlatform>& platformWaitingList() const { return _platformWaitingList; }
 
-    // The canopy takes the ropes and poles of laid-out scenes when it is present.
+    // The canopy takes the ropes and poles of laid-out scenes (connected by the
+    // composition root).
     std::function<void(engine::Vec2 start, engine::Vec2 end)> addCanopyRope;
     std::function<void(engine::Vec3 position)> addCanopyPole;
+    template <typename Visitor>
+    void visitLinks(Visitor&& visit) {
+        visit("addCanopyRope", addCanopyRope);
+        visit("addCanopyPole", addCanopyPole);
+    }
 
     // How many entries the lists hold before they would have to grow.
     // Room kept in the live lists (from the scene); at most MAX_RESERVE.
