@@ -16,6 +16,7 @@
 #include "game/world/MRScene.h"
 #include "game/world/SceneManager.h"
 #include "game/world/SpawnManager.h"
+#include "support/BootedGame.h"
 #include "support/TestSupport.h"
 
 using namespace mr;
@@ -24,24 +25,8 @@ namespace {
 
 // The whole game booted from content/ on the headless backend: the ape stands on the
 // generated world's own colliders.
-struct BootedGame {
-    BootedGame() {
-        game.log().setCapture(true);
-        problem = game.boot();
-        game.frame();
-        logic = game.instance<GameLogic>();
-        scenes = game.instance<SceneManager>();
-        spawner = game.instance<SpawnManager>();
-        if (logic && logic->mainCharacterObject()) {
-            ape = logic->mainCharacterObject()->getComponent<MainCharacter>();
-        }
-    }
-    void startRun() {
-        logic->startPlaying(true);
-        for (int i = 0; i < 600 && !logic->isGameRunning(); ++i) {
-            game.frame();
-        }
-    }
+struct ApeWorld : test::BootedGame {
+    ApeWorld() : BootedGame(11) {}
     // The highest top of a surface under the span [x - half, x + half] at most `below` under
     // y (platform groups, ground and obstacles that can be stood on), or NaN.
     float surfaceUnder(float x, float y, float below, float half = 0.0f) const {
@@ -69,20 +54,12 @@ struct BootedGame {
         }
         return best;
     }
-
-    engine::HeadlessPlatform platform;
-    Game game{platform, GameOptions{11, {}, test::contentDir(), false, false}, marimboAssembly()};
-    std::string problem;
-    GameLogic* logic = nullptr;
-    SceneManager* scenes = nullptr;
-    SpawnManager* spawner = nullptr;
-    MainCharacter* ape = nullptr;
 };
 
 }  // namespace
 
 TEST(ApeWorld, TheApeStandsOnTheGeneratedGround) {
-    BootedGame g;
+    ApeWorld g;
     ASSERT_EQ(g.problem, "");
     ASSERT_NE(g.ape, nullptr);
     EXPECT_FALSE(g.ape->flatGround);
@@ -106,7 +83,7 @@ TEST(ApeWorld, RealObstaclesTripOrCrashTheApe) {
     // a frontal crash, against its left side.
     for (const Case c :
          {Case{MRId::LOG, PlayerState::TripDeath}, Case{MRId::ROCK, PlayerState::NormalDeath}}) {
-        BootedGame g;
+        ApeWorld g;
         ASSERT_EQ(g.problem, "");
         g.startRun();
         g.ape->hasExtraLives(false);  // every run starts with one; this case is about the hit
@@ -138,7 +115,7 @@ TEST(ApeWorld, RealObstaclesTripOrCrashTheApe) {
 }
 
 TEST(ApeWorld, ARideStartClearsTheWorldAhead) {
-    BootedGame g;
+    ApeWorld g;
     ASSERT_EQ(g.problem, "");
     g.startRun();
     for (int i = 0; i < 600 && g.spawner->waitingList().empty(); ++i) {
@@ -156,7 +133,7 @@ TEST(ApeWorld, ARideStartClearsTheWorldAhead) {
 }
 
 TEST(ApeWorld, ThirtySecondsOfJungleOnTheGeneratedPlatforms) {
-    BootedGame g;
+    ApeWorld g;
     ASSERT_EQ(g.problem, "");
     g.startRun();
     const float start = g.logic->globalTimer;

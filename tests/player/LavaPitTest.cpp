@@ -14,6 +14,7 @@
 #include "game/player/MoveController.h"
 #include "game/world/MRScene.h"
 #include "game/world/SceneManager.h"
+#include "support/BootedGame.h"
 #include "support/TestSupport.h"
 
 using namespace mr;
@@ -22,18 +23,8 @@ namespace {
 
 // The whole game booted from content/, with a run that has gone down into the Cave and
 // stands on the cave's floor.
-struct CaveRun {
-    CaveRun() {
-        game.log().setCapture(true);
-        problem = game.boot();
-        game.frame();
-        logic = game.instance<GameLogic>();
-        scenes = game.instance<SceneManager>();
-        stats = game.instance<GameStats>();
-        if (logic && logic->mainCharacterObject()) {
-            ape = logic->mainCharacterObject()->getComponent<MainCharacter>();
-        }
-    }
+struct CaveRun : test::BootedGame {
+    CaveRun() : BootedGame(5) {}
     bool enterCave() {
         logic->startPlaying(true);
         for (int i = 0; i < 600 && !logic->isGameRunning(); ++i) {
@@ -73,14 +64,6 @@ struct CaveRun {
         const engine::Animator* a = ape->defaultAnimator();
         return a && a->getBool(MoveController::BurnFlag);
     }
-
-    engine::HeadlessPlatform platform;
-    Game game{platform, GameOptions{5, {}, test::contentDir(), false, false}, marimboAssembly()};
-    std::string problem;
-    GameLogic* logic = nullptr;
-    SceneManager* scenes = nullptr;
-    GameStats* stats = nullptr;
-    MainCharacter* ape = nullptr;
 };
 
 }  // namespace

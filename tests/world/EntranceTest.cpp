@@ -15,6 +15,7 @@
 #include "game/progression/ProfileManager.h"
 #include "game/world/MRScene.h"
 #include "game/world/SceneManager.h"
+#include "support/BootedGame.h"
 #include "support/TestSupport.h"
 
 using namespace mr;
@@ -22,25 +23,8 @@ using namespace mr;
 namespace {
 
 // The whole game booted from content/ on the headless backend.
-struct BootedWorld {
-    BootedWorld() {
-        game.log().setCapture(true);
-        problem = game.boot();
-        game.frame();
-        logic = game.instance<GameLogic>();
-        scenes = game.instance<SceneManager>();
-        stats = game.instance<GameStats>();
-        profile = game.instance<ProfileManager>();
-        if (logic && logic->mainCharacterObject()) {
-            ape = logic->mainCharacterObject()->getComponent<MainCharacter>();
-        }
-    }
-    void startRun() {
-        logic->startPlaying(true);
-        for (int i = 0; i < 600 && !logic->isGameRunning(); ++i) {
-            game.frame();
-        }
-    }
+struct BootedWorld : test::BootedGame {
+    BootedWorld() : BootedGame(3) {}
     // Runs into the side of an entrance placed on the ground just ahead, without a dash or
     // an extra life; true when the run paused for the entrance's hint.
     bool crashInto(MRId entrance) {
@@ -67,22 +51,6 @@ struct BootedWorld {
         const MRScene* s = scenes->addRandomScene(1, cursor, -1, true);
         return s ? s->entrance : MRScene::eEntrance::MAX;
     }
-    int linesContaining(const std::string& text) const {
-        int n = 0;
-        for (const std::string& l : game.log().captured()) {
-            n += l.find(text) != std::string::npos ? 1 : 0;
-        }
-        return n;
-    }
-
-    engine::HeadlessPlatform platform;
-    Game game{platform, GameOptions{3, {}, test::contentDir(), false, false}, marimboAssembly()};
-    std::string problem;
-    GameLogic* logic = nullptr;
-    SceneManager* scenes = nullptr;
-    GameStats* stats = nullptr;
-    ProfileManager* profile = nullptr;
-    MainCharacter* ape = nullptr;
 };
 
 }  // namespace
