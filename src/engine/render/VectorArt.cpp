@@ -683,6 +683,13 @@ class SvgBuilder {
             return fail(root, "width and height must be in 1.." +
                                   std::to_string(static_cast<int>(limits_.maxCanvas)));
         }
+        const double area = static_cast<double>(w) * static_cast<double>(h);
+        if (area > limits_.maxSpritePixels) {
+            return fail(root, "a canvas of " + std::to_string(static_cast<long long>(area)) +
+                                  " pixels is more than the " +
+                                  std::to_string(static_cast<long long>(limits_.maxSpritePixels)) +
+                                  " a sprite may cover");
+        }
         doc.width = w;
         doc.height = h;
         Style base;
@@ -728,6 +735,16 @@ class SvgBuilder {
             }
             if (!names.insert(*id).second) {
                 return fail(child, "sprite id \"" + *id + "\" is used twice");
+            }
+            const double filePixels = static_cast<double>(doc.sprites.size() + 1) * area;
+            if (filePixels > limits_.maxFilePixels) {
+                return fail(child,
+                            "sprite \"" + *id + "\" makes " +
+                                std::to_string(doc.sprites.size() + 1) + " sprites of " +
+                                std::to_string(static_cast<long long>(area)) +
+                                " canvas pixels, more than the " +
+                                std::to_string(static_cast<long long>(limits_.maxFilePixels)) +
+                                " pixels one file may rasterise");
             }
             VectorSprite sprite;
             sprite.name = *id;

@@ -55,6 +55,11 @@ struct VectorParseLimits {
     std::size_t maxElements = 100000;
     std::size_t maxPoints = 2000000;  // flattened points over the whole file
     float maxCanvas = 4096.0f;
+    // Every sprite is drawn on the file's whole canvas, so the canvas's area is what one
+    // sprite costs to rasterise, and that times the sprites is what the file costs (in
+    // canvas pixels, before any scaling). A full 1280 x 720 backdrop is 0.9 million.
+    double maxSpritePixels = 2.0e6;
+    double maxFilePixels = 8.0e6;
 };
 
 // Parses the SVG subset the game's art uses: <svg> with width, height and viewBox

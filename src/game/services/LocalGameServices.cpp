@@ -4,16 +4,19 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/storage/SafeRead.h"
 
 namespace mr {
 
 namespace {
+
+// One count per achievement, a few kilobytes in all.
+constexpr std::size_t MAX_FILE_BYTES = 256u * 1024u;
 
 // Writes `bytes` to `path` so that a crash leaves either the old or the new file.
 bool writeFileAtomically(const std::filesystem::path& path, const std::string& bytes,
@@ -117,16 +120,18 @@ bool LocalGameServices::reportProgress(const std::string& serviceID, double perc
 }
 
 void LocalGameServices::load() {
-    std::ifstream in(_file, std::ios::binary);
-    if (!in) {
+    std::string problem;
+    bool missing = false;
+    const std::optional<std::string> text =
+        engine::readRegularTextFile(_file, MAX_FILE_BYTES, problem, &missing);
+    if (missing) {
         return;  // no file yet: nothing earned
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    in.close();
-    const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-    std::string problem;
-    if (doc.is_discarded()) {
+    const nlohmann::json doc =
+        text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    if (!text) {
+        // the read problem names the file and says what is wrong
+    } else if (doc.is_discarded()) {
         problem = "not valid JSON";
     } else if (!doc.is_object() || !doc.contains("achievements") ||
                !doc["achievements"].is_object()) {
@@ -143,8 +148,8 @@ void LocalGameServices::load() {
         const std::filesystem::path aside = _file.string() + ".bad";
         std::error_code ec;
         std::filesystem::rename(_file, aside, ec);
-        logLine("LocalGameServices: " + _file.string() + ": " + problem + "; set aside as " +
-                aside.string());
+        logLine("LocalGameServices: " + (text ? _file.string() + ": " : "") + problem +
+                "; set aside as " + aside.string());
         return;
     }
     for (const auto& [id, value] : doc["achievements"].items()) {
