@@ -158,8 +158,8 @@ std::string loadArtDirectory(const std::filesystem::path& directory, Renderer& r
                        it->second;
             }
         }
-        canvasPixels += static_cast<double>(doc.width) * doc.height *
-                        static_cast<double>(doc.sprites.size());
+        canvasPixels +=
+            static_cast<double>(doc.width) * doc.height * static_cast<double>(doc.sprites.size());
         documents.emplace_back(name, std::move(*parsed.document));
     }
     if (canvasPixels > static_cast<double>(kMaxAtlasTexels)) {
@@ -171,8 +171,7 @@ std::string loadArtDirectory(const std::filesystem::path& directory, Renderer& r
     // A large screen asks for a large scale; the atlas's budget caps it, and so does the
     // page for a file whose canvas would not fit one at that scale.
     if (canvasPixels > 0.0) {
-        scale = std::min(scale,
-                         static_cast<float>(std::sqrt(kMaxAtlasTexels / canvasPixels)));
+        scale = std::min(scale, static_cast<float>(std::sqrt(kMaxAtlasTexels / canvasPixels)));
     }
     AtlasBuilder builder;
     for (const auto& [name, doc] : documents) {

@@ -111,8 +111,8 @@ std::optional<Bytes> readInto(const std::filesystem::path& path, std::size_t max
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> readRegularFile(const std::filesystem::path& path,
-                                                         std::size_t maxBytes,
-                                                         std::string& problem, bool* missing) {
+                                                         std::size_t maxBytes, std::string& problem,
+                                                         bool* missing) {
     return readInto<std::vector<std::uint8_t>>(path, maxBytes, problem, missing);
 }
 

@@ -28,8 +28,7 @@ struct ReadCaps {
 // empty and `problem` says what is wrong, naming the file. A missing file is reported through
 // `missing` (when given, `problem` is then empty) rather than as a problem.
 std::optional<std::vector<std::uint8_t>> readRegularFile(const std::filesystem::path& path,
-                                                         std::size_t maxBytes,
-                                                         std::string& problem,
+                                                         std::size_t maxBytes, std::string& problem,
                                                          bool* missing = nullptr);
 
 // The same, as text.

@@ -366,8 +366,8 @@ ReplayParseResult parseReplay(std::string_view text) {
         return result;
     }
     if (!ended) {
-        result.error = "replay is cut short after line " + std::to_string(lineNo) +
-                       " (no \"end\" line)";
+        result.error =
+            "replay is cut short after line " + std::to_string(lineNo) + " (no \"end\" line)";
         return result;
     }
     result.data = std::move(data);

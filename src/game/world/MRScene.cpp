@@ -143,8 +143,9 @@ std::string checkObjectCount(const nlohmann::json& data) {
         }
         total += list.size();
         if (total > MRScene::MAX_OBJECTS) {
-            return at + ": the piece holds " + std::to_string(total) + " objects up to here, more " +
-                   "than the " + std::to_string(MRScene::MAX_OBJECTS) + " one piece may hold";
+            return at + ": the piece holds " + std::to_string(total) +
+                   " objects up to here, more than the " + std::to_string(MRScene::MAX_OBJECTS) +
+                   " one piece may hold";
         }
         return {};
     };

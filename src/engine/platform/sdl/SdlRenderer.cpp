@@ -112,8 +112,8 @@ TextureId SdlRenderer::loadTexture(const std::string& path) {
         log_->line("Cannot load image " + problem);
         return kNoTexture;
     }
-    SDL_Surface* surface = IMG_Load_RW(
-        SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
+    SDL_Surface* surface =
+        IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
     if (surface == nullptr) {
         log_->line("Cannot load image " + path + ": " + IMG_GetError());
         return kNoTexture;
