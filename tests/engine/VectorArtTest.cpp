@@ -173,6 +173,35 @@ TEST(VectorArt, ACanvasOrASpriteCountThatWouldCostTooMuchToRasteriseIsRefused) {
               std::string::npos)
         << many.error;
 
+    // Within the canvas caps, shapes can still cost too much: an outline zig-zagging over
+    // the whole height crosses every row a thousand times, and shapes piled on one another
+    // walk the canvas over and over.
+    std::string zig = "<g id=\"zig\"><polyline fill=\"#f00\" stroke=\"#000\" points=\"";
+    for (int i = 0; i < 400; ++i) {
+        zig += std::to_string(i * 2) + (i % 2 == 0 ? ",0 " : ",1000 ");
+    }
+    zig += "\"/></g>";
+    const VectorParseResult crossing =
+        parseSvg(svg(zig, "width=\"1000\" height=\"1000\""), "zig.svg");
+    EXPECT_FALSE(crossing.document);
+    EXPECT_NE(crossing.error.find("zig.svg: line 1: <polyline>: the file's shapes up to here take"),
+              std::string::npos)
+        << crossing.error;
+    EXPECT_NE(crossing.error.find("edge crossings to rasterise, more than the 16000000 and "
+                                  "4000000 one file may take"),
+              std::string::npos)
+        << crossing.error;
+    std::string piled = "<g id=\"pile\">";
+    for (int i = 0; i < 20; ++i) {
+        piled += "<rect width=\"1000\" height=\"1000\"/>";
+    }
+    piled += "</g>";
+    const VectorParseResult visits =
+        parseSvg(svg(piled, "width=\"1000\" height=\"1000\""), "pile.svg");
+    EXPECT_FALSE(visits.document);
+    EXPECT_NE(visits.error.find("pile.svg: line 1: <rect>: the file's shapes"), std::string::npos)
+        << visits.error;
+
     // Within both caps the same sprites parse.
     const VectorParseResult fine = parseSvg(svg(hundred, "width=\"200\" height=\"200\""), "ok.svg");
     ASSERT_TRUE(fine.document) << fine.error;

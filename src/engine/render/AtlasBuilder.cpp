@@ -137,7 +137,8 @@ std::string loadArtDirectory(const std::filesystem::path& directory, Renderer& r
     limits.maxBytes = ReadCaps::VECTOR_ART;
     std::vector<std::pair<std::string, VectorDocument>> documents;
     std::map<std::string, std::string> owners;  // sprite name -> file
-    double canvasPixels = 0.0;                  // what every sprite costs at scale 1
+    double canvasPixels = 0.0;                  // what every sprite covers at scale 1
+    RasterWork work;                            // and what drawing them takes
     for (const auto& path : files) {
         std::string problem;
         const std::optional<std::string> bytes =
@@ -160,6 +161,8 @@ std::string loadArtDirectory(const std::filesystem::path& directory, Renderer& r
         }
         canvasPixels +=
             static_cast<double>(doc.width) * doc.height * static_cast<double>(doc.sprites.size());
+        work.pixels += doc.work.pixels;
+        work.crossings += doc.work.crossings;
         documents.emplace_back(name, std::move(*parsed.document));
     }
     if (canvasPixels > static_cast<double>(kMaxAtlasTexels)) {
@@ -168,10 +171,24 @@ std::string loadArtDirectory(const std::filesystem::path& directory, Renderer& r
                " pixels at its authored size, more than the " + std::to_string(kMaxAtlasTexels) +
                " its atlas may hold";
     }
+    if (work.pixels > kMaxArtWorkPixels || work.crossings > kMaxArtWorkCrossings) {
+        return directory.string() + ": the art takes " +
+               std::to_string(static_cast<long long>(work.pixels)) + " pixel visits and " +
+               std::to_string(static_cast<long long>(work.crossings)) +
+               " edge crossings to rasterise at its authored size, more than the " +
+               std::to_string(static_cast<long long>(kMaxArtWorkPixels)) + " and " +
+               std::to_string(static_cast<long long>(kMaxArtWorkCrossings)) + " allowed";
+    }
     // A large screen asks for a large scale; the atlas's budget caps it, and so does the
     // page for a file whose canvas would not fit one at that scale.
     if (canvasPixels > 0.0) {
         scale = std::min(scale, static_cast<float>(std::sqrt(kMaxAtlasTexels / canvasPixels)));
+    }
+    if (work.pixels > 0.0) {
+        scale = std::min(scale, static_cast<float>(std::sqrt(kMaxArtWorkPixels / work.pixels)));
+    }
+    if (work.crossings > 0.0) {
+        scale = std::min(scale, static_cast<float>(kMaxArtWorkCrossings / work.crossings));
     }
     AtlasBuilder builder;
     for (const auto& [name, doc] : documents) {

@@ -34,6 +34,9 @@ constexpr int kAtlasPageSize = 2048;
 constexpr int kAtlasPadding = 2;
 // What the art of one folder may rasterise to in all: four full pages, 64 MB of RGBA.
 constexpr std::size_t kMaxAtlasTexels = 16u << 20;
+// And the work of rasterising it (see RasterWork), a second or two at most.
+constexpr double kMaxArtWorkPixels = 64.0e6;
+constexpr double kMaxArtWorkCrossings = 32.0e6;
 
 // Collects images, packs them and creates the atlas textures at load time.
 class AtlasBuilder {
@@ -59,8 +62,9 @@ class AtlasBuilder {
 // Parses every *.svg of `directory` (in name order), rasterises each sprite at `scale`
 // image pixels per canvas pixel and builds the atlas. Sprite names are unique across the
 // files. However large `scale` is, the art is rasterised at no more than fits
-// kMaxAtlasTexels in all and a page per sprite (the sprites' pixels per unit follow, so
-// they keep their size in the world); art that exceeds the budget at scale 1 is refused.
+// kMaxAtlasTexels and the work budgets in all and a page per sprite (the sprites' pixels per
+// unit follow, so they keep their size in the world); art that exceeds a budget at scale 1
+// is refused.
 // Empty on success, else the first problem (the file, line, element and what).
 std::string loadArtDirectory(const std::filesystem::path& directory, Renderer& renderer,
                              Atlas& atlas, float scale = 1.0f);
