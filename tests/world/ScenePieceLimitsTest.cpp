@@ -2,6 +2,7 @@
 // time the piece is laid out, so a piece of 100,000 bananas would slow every run down.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -108,4 +109,30 @@ TEST_F(ScenePieceLimits, AHugeListIsRefusedWhereverItIs) {
         EXPECT_EQ(build(error), nullptr) << c.name;
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.name << ": " << error;
     }
+}
+
+TEST(ScenePieceLimitsAtBoot, TheGameNamesTheFileAndTheJsonPathOfAnOversizedPiece) {
+    test::TempDir dir;
+    const auto content = dir.path() / "content";
+    std::filesystem::copy(test::contentDir(), content, std::filesystem::copy_options::recursive);
+    const auto file = content / "scenes" / "jungle" / "c1_d3_29.json";
+    nlohmann::json piece;
+    ASSERT_EQ(engine::readJsonFile(file, piece), "");
+    nlohmann::json& bananas = piece["components"][0]["bananas"];
+    const nlohmann::json banana = bananas[0];
+    for (int i = 0; i < 1000; ++i) {
+        bananas.push_back(banana);
+    }
+    test::writeFile(file, piece.dump());
+
+    engine::HeadlessPlatform platform;
+    GameOptions options;
+    options.contentDir = content;
+    options.logToFile = false;
+    options.echoLog = false;
+    Game game(platform, options);
+    game.log().setCapture(true);
+    game.boot();
+    EXPECT_TRUE(game.log().contains(
+        file.string() + ": /components/0: bananas: the piece holds 1065 objects up to here"));
 }

@@ -59,7 +59,7 @@ void SceneManager::loadLibrary() {
             t->instantiate(game().scene(), game().factory(), _libraryObject, error);
         MRScene* scene = o ? o->getComponent<MRScene>() : nullptr;
         if (!scene) {
-            game().log().line("SceneManager: scene " + key + ": " +
+            game().log().line("SceneManager: " + (folder / (key + ".json")).string() + ": " +
                               (error.empty() ? std::string("has no MRScene") : error));
             if (o) {
                 game().scene().destroy(*o);
