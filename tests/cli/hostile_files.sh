@@ -55,6 +55,12 @@ for file in settings.txt config.json achievements.json cloud/MRSave.snapshot; do
     says "a FIFO as $file" "$(basename "$file").*a FIFO, not a regular file"
 done
 
+# The earlier build's save, looked for in the data directory at the first start.
+data="$WORK/fifo-legacy"
+mkdir -p "$data"
+mkfifo "$data/playerData.txt"
+run 0 "a FIFO as the legacy save" "$GAME" --headless --frames 30 --data-dir "$data"
+
 # A FIFO where the log is appended to is left alone: the game runs without its log file.
 data="$WORK/fifo-log"
 mkdir -p "$data"
@@ -137,6 +143,10 @@ says "legacy of a FIFO" "a FIFO"
 run 1 "legacy of /dev/zero" "$TOOL" legacy /dev/zero
 says "legacy of /dev/zero" "/dev/zero: a character device"
 [ "$(head -n 1 "$WORK/out")" = "LDS_OpeningFileProblem" ] || fail "legacy of /dev/zero: $(head -n 1 "$WORK/out")"
+mkdir "$WORK/legacy-dir" && mkfifo "$WORK/legacy-dir/playerData.txt"
+run 1 "legacy of a folder holding a FIFO" "$TOOL" legacy "$WORK/legacy-dir"
+[ "$(head -n 1 "$WORK/out")" = "LDS_OpeningFileProblem" ] ||
+    fail "legacy of a folder holding a FIFO: $(head -n 1 "$WORK/out")"
 truncate -s 2M "$WORK/big.txt"
 run 1 "legacy of a 2 MB file" "$TOOL" legacy "$WORK/big.txt"
 says "legacy of a 2 MB file" "big.txt: 2097152 bytes, more than"
