@@ -8,11 +8,19 @@ Geometry (world units, scene origin on the area's floor): the ground's top is at
 platform level is 1.22 higher, a tile is 1.28 wide. Every piece starts and ends on ground.
 Gap widths follow the ape's reach (content notes): a plain jump at 4.2 clears about 1.5, a
 jump with a glide about 3.3; difficulty 3 is met from 5.2 and 4 from 7.1 units per second.
+
+The JSON files in the content folder are the source of truth; this script only adds what
+is missing. A file it would write that already exists is left as it is (the same content:
+nothing to do; other content: a hand edit, reported as kept), and it deletes nothing, so
+running it never loses a hand-edited template or a hand-added scene piece (the Jungle has
+pieces that exist only as JSON). To have the script regenerate a file of its own, delete
+that file and run it again; to change a piece by hand, edit its JSON. A new piece gets the
+next free scene index above every piece in the folder. The check tests/cli/scene_author.sh
+runs the script on a copy of the content and fails if anything changes.
 """
 import colorsys
 import json
 import os
-import shutil
 import sys
 
 CONTENT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "content")
@@ -129,11 +137,44 @@ TILE_IDS = ["PLATFORM_FLOOR", "PLATFORM_FLOOR_LEFT", "PLATFORM_FLOOR_RIGHT", "PL
 GROUND_TYPES = {"cave": (0, 1, 2), "jungle": (3, 4, 5), "treetop": (3, 4, 5), "beach": (8, 9, 10)}
 
 
+WRITTEN = []
+KEPT = []
+
+
 def write(path, data):
+    """Writes `data` to `path` unless the file exists (see the module's notes)."""
+    if os.path.exists(path):
+        with open(path) as f:
+            try:
+                same = json.load(f) == data
+            except ValueError:
+                same = False
+        if not same:
+            KEPT.append(os.path.relpath(path, CONTENT))
+        return
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
         json.dump(data, f, indent=1)
         f.write("\n")
+    WRITTEN.append(os.path.relpath(path, CONTENT))
+
+
+def used_scene_indices(sdir):
+    """Scene indices of the pieces already in the folder, by file."""
+    used = {}
+    for root, _, files in os.walk(sdir):
+        for name in files:
+            if name.endswith(".json"):
+                path = os.path.join(root, name)
+                with open(path) as f:
+                    try:
+                        doc = json.load(f)
+                    except ValueError:
+                        continue
+                for comp in doc.get("components", []) if isinstance(doc, dict) else []:
+                    if isinstance(comp, dict) and comp.get("type") == "MRScene":
+                        used[path] = comp.get("index")
+    return used
 
 
 def obj_template(name, comp_type, mrid, size, tag, fields, mrtype, persist, col, pivot_top=False):
@@ -158,9 +199,6 @@ def obj_template(name, comp_type, mrid, size, tag, fields, mrtype, persist, col,
 
 def build_templates():
     tdir = os.path.join(CONTENT, "templates")
-    for sub in ["cave", "jungle", "treetop", "underwater", "beach", "common", "Others", "animals",
-                "particles"]:
-        shutil.rmtree(os.path.join(tdir, sub), ignore_errors=True)
     pools = []
     data = {}
     preload = []
@@ -465,7 +503,15 @@ def rest_scene(area, tiles=12, water=False):
 
 def build_scenes():
     sdir = os.path.join(CONTENT, "scenes")
-    shutil.rmtree(sdir, ignore_errors=True)
+    # A piece this script does not have yet takes an index above every one in use.
+    used = used_scene_indices(sdir)
+    spare = max([i for i in used.values() if isinstance(i, int)] + [0]) + 1
+
+    def place(path, scene, index):
+        nonlocal spare
+        if not os.path.exists(path) and index in used.values():
+            index, spare = spare, spare + 1
+        write(path, scene.build(index))
     scenes = {}
     scenes["jungle"] = jungle_scenes()
     scenes["cave"] = area_scenes("cave", ["CAVE_ROCK", "MINE_TRAIL", "BANANA_ROCK", "DINOSAUR"], 11,
@@ -478,17 +524,21 @@ def build_scenes():
     for area, items in scenes.items():
         for n, s in enumerate(items):
             kind = "rest" if s.category < 0 else f"c{s.category}_d{s.difficulty}"
-            write(os.path.join(sdir, area, f"{kind}_{n:02d}.json"), s.build(index))
+            place(os.path.join(sdir, area, f"{kind}_{n:02d}.json"), s, index)
             index += 1
     rests = [("jungle", "rest", rest_scene("jungle")), ("jungle", "rest_water", rest_scene("jungle", 14)),
              ("cave", "rest", rest_scene("cave")), ("underwater", "rest", rest_scene("underwater")),
              ("beach", "rest", rest_scene("beach")), ("beach", "rest_water", rest_scene("beach", 14)),
              ("treetop", "rest", rest_scene("treetop", 8))]
     for area, name, s in rests:
-        write(os.path.join(sdir, area, name + ".json"), s.build(index))
+        place(os.path.join(sdir, area, name + ".json"), s, index)
         index += 1
 
 
 if __name__ == "__main__":
     build_templates()
     build_scenes()
+    print(f"scene_author: {len(WRITTEN)} files written, {len(KEPT)} existing files differ from "
+          f"the script's version and were kept")
+    for path in WRITTEN:
+        print("  written:", path)

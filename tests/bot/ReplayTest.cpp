@@ -36,6 +36,7 @@ TEST(ReplayFormat, AcceptsEveryEventKindAndRoundTrips) {
         "1 back\n"
         "4 focus 0\n"
         "9 key 3\n"
+        "9 swipe 2\n"
         "run-limit 20\n"
         "checksum 00000000deadbeef\n");
     const ReplayParseResult r = parseReplay(text);
@@ -44,7 +45,9 @@ TEST(ReplayFormat, AcceptsEveryEventKindAndRoundTrips) {
     EXPECT_EQ(d.seed, 7u);
     EXPECT_EQ(d.frames, 10);
     EXPECT_EQ(d.runLimitSeconds, 20.0);
-    ASSERT_EQ(d.events.size(), 5u);
+    ASSERT_EQ(d.events.size(), 6u);
+    EXPECT_EQ(d.events[5].kind, ReplayEvent::Kind::Swipe);
+    EXPECT_EQ(d.events[5].value, static_cast<int>(engine::Swipe::Down));
     EXPECT_EQ(d.events[1].touch.phase, engine::TouchPhase::Moved);
     EXPECT_FLOAT_EQ(d.events[1].touch.position.y, 310.25f);
     EXPECT_EQ(d.events[3].kind, ReplayEvent::Kind::Focus);
@@ -78,6 +81,7 @@ TEST(ReplayFormat, RefusesBrokenInputWithTheLineAndTheReason) {
         {"finger id too big", withBody("1 touch 99999 0 1 1\n"), "line 7: touch needs"},
         {"missing values", withBody("1 touch 90 0\n"), "line 7: touch needs"},
         {"unknown event", withBody("1 jump\n"), "line 7: unknown event \"jump\""},
+        {"bad swipe", withBody("1 swipe 4\n"), "line 7: swipe needs a direction"},
         {"unknown key", "marimbo-replay 1\nspeed 3\n", "line 2: unknown line \"speed\""},
         {"event before frames", "marimbo-replay 1\nseed 1\n0 back\n", "before \"frames\""},
         {"no seed", "marimbo-replay 1\nframes 3\nend\n", "lacks its seed"},

@@ -631,9 +631,28 @@ TEST_F(GameStatsCommitTest, BananaIncomeGoesThroughTheShopWhenLinked) {
     EXPECT_EQ(profile.getData(ProfileData::bananaBest), 25);
 
     stats.links().addBananas = nullptr;
+    stats.reset();  // the next run, with the same catch
+    stats.addValue(Stats::GRABBED_BANANAS, 25);
     stats.commitStats();
     EXPECT_EQ(profile.getData(ProfileData::bananaCurrent), 325);
     EXPECT_EQ(profile.getData(ProfileData::bananaTotal), 25);
+}
+
+TEST_F(GameStatsCommitTest, ARunIsFoldedIntoTheProfileOnce) {
+    profile.setData(ProfileData::bananaCurrent, 100, false);
+    stats.addValue(Stats::GRABBED_BANANAS, 30);
+    stats.addValue(Stats::DISTANCE, 400);
+    stats.commitStats();
+    EXPECT_TRUE(stats.isCommitted());
+    stats.commitStats();  // a second path that ends the same run
+    EXPECT_EQ(profile.getData(ProfileData::bananaCurrent), 130);
+    EXPECT_EQ(profile.getData(ProfileData::distanceTotal), 400);
+
+    stats.reset();
+    EXPECT_FALSE(stats.isCommitted());
+    stats.addValue(Stats::GRABBED_BANANAS, 5);
+    stats.commitStats();
+    EXPECT_EQ(profile.getData(ProfileData::bananaCurrent), 135);
 }
 
 TEST_F(GameStatsCommitTest, UnlinkedShopCountsComeFromTheItemKeys) {

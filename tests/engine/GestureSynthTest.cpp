@@ -133,3 +133,36 @@ TEST(GestureSynth, TheCentreFollowsTheScreenSize) {
     EXPECT_EQ(frames[0][0].position, (Vec2{960, 540}));
     EXPECT_EQ(later[0][0].position, (Vec2{500, 250}));
 }
+
+TEST(GestureSynth, AKeySwipeIsAWholeSwipeWithNoFinger) {
+    using S = GestureSynth::Swipe;
+    // Alone, and while the finger of a held key is down: one swipe in the next poll, no
+    // touch of its own, and the held finger carries on untouched.
+    for (bool holding : {false, true}) {
+        GestureSynth synth;
+        if (holding) {
+            synth.press();
+        }
+        synth.keySwipe(S::Down);
+        synth.keySwipe(S::Right);
+        Input input;
+        std::vector<std::vector<S>> swipes;
+        std::vector<TouchPhase> touches;
+        for (int i = 0; i < 3; ++i) {
+            input.beginFrame();
+            synth.emit(input);
+            swipes.push_back(input.swipes());
+            for (const Touch& t : input.touches()) {
+                touches.push_back(t.phase);
+            }
+        }
+        EXPECT_EQ(swipes, (std::vector<std::vector<S>>{{S::Down, S::Right}, {}, {}})) << holding;
+        if (holding) {
+            EXPECT_EQ(touches, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Stationary,
+                                                        TouchPhase::Stationary}));
+        } else {
+            EXPECT_TRUE(touches.empty());
+            EXPECT_TRUE(synth.idle());
+        }
+    }
+}

@@ -174,7 +174,7 @@ TEST_F(SettingsStoreTest, ADamagedFileIsSetAsideAndTheBackupUsed) {
              return s;
          }()},
         {"a line added", withChecksum("marimbo-settings 1\nx=1\n", 1) + "y=2\n"},
-        {"wrong format version", withChecksum("marimbo-settings 2\nx=1\n", 1)},
+        {"format version not a number", withChecksum("marimbo-settings two\nx=1\n", 1)},
         {"no header", withChecksum("x=1\n", 1)},
         {"wrong key count", withChecksum("marimbo-settings 1\nx=1\n", 2)},
         {"duplicate key", withChecksum("marimbo-settings 1\nx=1\nx=2\n", 2)},
@@ -211,6 +211,30 @@ TEST_F(SettingsStoreTest, ADamagedFileIsSetAsideAndTheBackupUsed) {
                                                  : "There is no backup"),
                       1);
         }
+    }
+}
+
+TEST_F(SettingsStoreTest, AFileFromANewerVersionIsKeptAsItIsAndNeverSavedOver) {
+    const std::string newer = "marimbo-settings 2\nlayout=something else\n";
+    for (const bool withBackup : {false, true}) {
+        SCOPED_TRACE(withBackup ? "good backup beside it" : "no backup");
+        for (const auto& e : fs::directory_iterator(dir.path())) {
+            fs::remove(e.path());
+        }
+        log.clearCaptured();
+        if (withBackup) {
+            mr::test::writeFile(sibling(".bak"), SettingsStore::encode(OLD_VALUES));
+        }
+        mr::test::writeFile(file(), newer);
+        SettingsStore store(file(), &log);
+        EXPECT_FALSE(store.load());
+        EXPECT_TRUE(store.isFromNewerVersion());
+        EXPECT_FALSE(store.has("bananaCurrent"));  // the older backup is not used either
+        EXPECT_EQ(linesContaining("written by a newer version of the game (settings format 2"), 1);
+        store.set("bananaCurrent", 5);
+        EXPECT_FALSE(store.flush());
+        EXPECT_EQ(mr::test::readFile(file()), newer);
+        EXPECT_FALSE(fs::exists(sibling(".corrupt-1")));
     }
 }
 

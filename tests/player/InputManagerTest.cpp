@@ -145,9 +145,34 @@ TEST(InputManager, DisablingEmptiesTapAndSwipeListsButKeepsPressAndRelease) {
     EXPECT_EQ(h.input->onReleaseEvent.size(), 1u);
 }
 
-TEST(InputManager, KeyboardGesturesArriveThroughTheTouchPath) {
-    InputHarness h(0.0f);
-    h.platform.gestures().swipe(mr::engine::GestureSynth::Swipe::Down, 1.5f * 70.0f);
-    h.idleFrames(6);
-    EXPECT_EQ(h.log, (Log{"tap", "press", "down", "release", "release"}));
+// A drawn swipe starts with a finger going down, which is a tap and a press as on a touch
+// screen. A key's or a button's swipe arrives whole: the swipe, and the release that an
+// accepted swipe brings, but never a tap (Down on the ground must not jump).
+TEST(InputManager, AKeySwipeIsASwipeOnlyADrawnSwipeStartsWithATap) {
+    using S = mr::engine::GestureSynth::Swipe;
+    struct Case {
+        bool drawn;
+        S direction;
+        bool accept;
+        Log expected;
+    };
+    const Case cases[] = {
+        {true, S::Down, true, {"tap", "press", "down", "release", "release"}},
+        {false, S::Down, true, {"down", "release"}},
+        {false, S::Down, false, {"down"}},
+        {false, S::Right, true, {"right", "release"}},
+        {false, S::Left, true, {}},  // no handler
+    };
+    for (const Case& c : cases) {
+        InputHarness h(0.0f);
+        h.acceptDown = h.acceptRight = c.accept;
+        if (c.drawn) {
+            h.platform.gestures().swipe(c.direction, 1.5f * 70.0f);
+        } else {
+            h.platform.gestures().keySwipe(c.direction);
+        }
+        h.idleFrames(6);
+        EXPECT_EQ(h.log, c.expected)
+            << (c.drawn ? "drawn " : "key ") << static_cast<int>(c.direction);
+    }
 }

@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/assembly/GameWiring.h"
 #include "game/core/Game.h"
 #include "game/core/GameStats.h"
 #include "game/player/PlayerState.h"
@@ -47,6 +48,7 @@ struct AchievementWorld {
         o.addComponent<RewardManager>(game);
         shop = &o.addComponent<ShopManager>(game);
         achievements = &o.addComponent<MRAchievementManager>(game);
+        wireGameParts(game);
         profile->initProfileData();
         stats->initGameStats();
         game.frame();
@@ -395,15 +397,38 @@ TEST(LocalGameServices, FollowsTheServiceRulesAndKeepsProgressInAFile) {
         EXPECT_TRUE(s.isAchievementComplete("Marimbo_Once"));
         EXPECT_DOUBLE_EQ(s.getAchievementData("Marimbo_Steps")->completedSteps, 42.5);
     }
-    // A damaged file is set aside and progress starts again from nothing.
-    test::writeFile(file, "{\"achievements\": {\"Marimbo_Steps\": \"lots\"}}");
-    engine::Log log;
-    log.setEchoToStderr(false);
-    log.setCapture(true);
-    LocalGameServices s(records, file, &log);
-    EXPECT_DOUBLE_EQ(s.getAchievementData("Marimbo_Steps")->completedSteps, 0.0);
-    EXPECT_TRUE(std::filesystem::exists(file.string() + ".bad"));
-    EXPECT_TRUE(log.contains("/achievements/Marimbo_Steps: must be a number"));
+    // A damaged or unreadable file is set aside under a numbered name that no later damage
+    // overwrites, with a log line, and progress starts again from nothing.
+    struct Damage {
+        std::function<void()> make;
+        std::string logged;
+    };
+    const Damage damages[] = {
+        {[&] { test::writeFile(file, "{\"achievements\": {\"Marimbo_Steps\": \"lots\"}}"); },
+         "/achievements/Marimbo_Steps: must be a number"},
+        {[&] { test::writeFile(file, "{\"achie"); }, "not valid JSON"},
+        {[&] { std::filesystem::create_directory(file); }, file.string()},
+    };
+    int n = 0;
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.logged);
+        d.make();
+        ++n;
+        engine::Log log;
+        log.setEchoToStderr(false);
+        log.setCapture(true);
+        LocalGameServices s(records, file, &log);
+        EXPECT_DOUBLE_EQ(s.getAchievementData("Marimbo_Steps")->completedSteps, 0.0);
+        const std::string aside = file.string() + ".corrupt-" + std::to_string(n);
+        EXPECT_TRUE(std::filesystem::exists(aside));
+        EXPECT_TRUE(log.contains(d.logged));
+        EXPECT_TRUE(log.contains("set aside as " + aside));
+        EXPECT_TRUE(s.reportProgress("Marimbo_Steps", 5.0));  // a fresh file is written
+        EXPECT_TRUE(std::filesystem::is_regular_file(file));
+        std::filesystem::remove(file);
+    }
+    EXPECT_EQ(test::readFile(file.string() + ".corrupt-1"),
+              "{\"achievements\": {\"Marimbo_Steps\": \"lots\"}}");
 }
 
 }  // namespace

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/assembly/GameWiring.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
-#include "game/assembly/GameWiring.h"
 #include "game/gui/IPopupPresenter.h"
 #include "game/progression/CloudManager.h"
 #include "game/progression/HatManager.h"

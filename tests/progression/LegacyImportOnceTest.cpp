@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/assembly/GameWiring.h"
 #include "game/core/Game.h"
 #include "game/progression/LoadOldData.h"
 #include "game/progression/MissionManager.h"
@@ -37,10 +38,8 @@ struct Start {
         auto& managers = game->scene().createObject("Managers");
         profile = &managers.addComponent<ProfileManager>(*game);
         missions = &managers.addComponent<MissionManager>(*game);
-        profile->setLegacyImport([this, dataDir] {
-            ++loadersCreated;
-            return makeLegacySaveImport(dataDir);
-        });
+        // The import from the data directory is the one the game wiring connects.
+        wireGameParts(*game);
         profile->initProfileData();
     }
     bool attempted() const { return game->log().contains("ATTEMPTING TO DATA FROM OLD FILE: "); }
@@ -50,7 +49,6 @@ struct Start {
     std::unique_ptr<Game> game;
     ProfileManager* profile = nullptr;
     MissionManager* missions = nullptr;
-    int loadersCreated = 0;
 };
 
 void putLegacyFile(const std::filesystem::path& dataDir, const std::string& vector) {
@@ -66,18 +64,16 @@ TEST(LegacyImportOnce, QuittingBeforeAnySaveDoesNotBringTheImportBack) {
         Start first(dir.path());
         ASSERT_TRUE(
             first.game->log().contains("ATTEMPTING TO DATA FROM OLD FILE: LDS_DataLoadedOK"));
-        EXPECT_EQ(first.loadersCreated, 1);
     }  // quits without reaching a save point
 
     Start second(dir.path());
     EXPECT_TRUE(std::filesystem::exists(dir.path() / LoadOldData::PRIMARY_FILE_NAME));
-    EXPECT_EQ(second.loadersCreated, 0);
     EXPECT_FALSE(second.attempted());
     // What the first start imported is what the second one loads.
     EXPECT_EQ(second.profile->getData(K::readDataFromOldFileOnlyOnce), 1);
     EXPECT_EQ(second.profile->getData(K::bestDistance), 1);
     EXPECT_EQ(second.profile->getData(K::bananaCurrent), 4);
-    EXPECT_EQ(second.profile->getData(K::hat38), 4037);
+    EXPECT_EQ(second.profile->getData(K::hat38), 2);  // the file's 4037, within 0..2
     EXPECT_EQ(second.profile->getData(K::goldenHeartAcquired), 6000 + 6011);
     EXPECT_EQ(second.status(static_cast<Missions>(0)), 2);  // legacy 0: finished
     EXPECT_EQ(second.status(static_cast<Missions>(1)), 0);  // legacy 1: open
@@ -137,7 +133,6 @@ TEST(LegacyImportOnce, AFileThatDoesNotLoadLeavesTheProfileAsItWas) {
         }
 
         Start second(dir.path());
-        EXPECT_EQ(second.loadersCreated, 0);
         EXPECT_FALSE(second.attempted());
         // Only the attempt itself was written.
         const std::map<std::string, int> expectedStore = {

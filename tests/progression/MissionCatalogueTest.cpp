@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/assembly/GameWiring.h"
 #include "game/core/Game.h"
 #include "game/core/GameStats.h"
 #include "game/progression/MissionManager.h"
@@ -432,6 +433,7 @@ class MissionCatalogueTest : public ::testing::Test {
         o.addComponent<GameStats>(game);
         profile = &o.addComponent<ProfileManager>(game);
         missions = &o.addComponent<MissionManager>(game);
+        wireGameParts(game);
         profile->initProfileData();
     }
     static GameOptions options() {

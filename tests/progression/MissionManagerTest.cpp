@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/assembly/GameWiring.h"
 #include "game/core/Game.h"
 #include "game/core/GameStats.h"
 #include "game/progression/MissionManager.h"
@@ -41,6 +42,8 @@ struct MissionWorld {
         stats = &o.addComponent<GameStats>(game);
         profile = &o.addComponent<ProfileManager>(game);
         missions = &o.addComponent<MissionManager>(game);
+        wireGameParts(game);
+        // No reward track and no HUD on this scene: the test stands in for both.
         missions->links().addCompletedMission = [this](int n) { rewardSteps += n; };
         missions->links().showMissionPopup = [this](Mission& m) { popups.push_back(&m); };
         profile->initProfileData();

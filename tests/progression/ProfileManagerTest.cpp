@@ -457,6 +457,46 @@ TEST_F(ProfileManagerTest, AdditionSaturatesInsteadOfWrappingAround) {
                                              {ProfileData::bananaTotal, INT_MIN, -5}}));
 }
 
+TEST_F(ProfileManagerTest, ValuesFromTheSettingsFileComeInWithinTheirKeysRanges) {
+    struct Case {
+        ProfileData key;
+        int stored;
+        int loaded;
+    };
+    const Case cases[] = {
+        {ProfileData::scoreMultiplier, INT_MAX, mr::PROFILE_MAX_MULTIPLIER},
+        {ProfileData::magnetPowerup, INT_MAX, mr::PROFILE_MAX_POWERUP_LEVEL},
+        {ProfileData::oneUpUtil, INT_MAX, mr::PROFILE_MAX_UTILITY_COUNT},
+        {ProfileData::cumulativeMissionCounter3, INT_MAX, mr::PROFILE_COUNTER_MAX},
+        {ProfileData::bananaCurrent, -40, 0},
+        {ProfileData::cumulativeMissionPointer, -7, 0},
+        {ProfileData::hat4, 9, 2},
+        {ProfileData::soundMuted, 3, 2},
+        {ProfileData::missionSkipedDateSeconds, INT_MAX, 2'147'483'646},
+        {ProfileData::distanceTotal, 1234, 1234},    // in range: as stored
+        {ProfileData::unused141, INT_MIN, INT_MIN},  // belongs to nothing: kept
+    };
+    {
+        SettingsStore file(dir.path() / "settings.txt", nullptr);
+        for (const Case& c : cases) {
+            file.set(mr::profileDataName(c.key), c.stored);
+        }
+        ASSERT_TRUE(file.flush());
+    }
+    Launch l = started();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(mr::profileDataName(c.key)));
+        EXPECT_EQ(l->getData(c.key), c.loaded);
+        const std::string line = "ProfileManager: " + std::string(mr::profileDataName(c.key)) +
+                                 " = " + std::to_string(c.stored) + " is outside";
+        const auto& lines = l.game->log().captured();
+        const auto logged = std::count_if(lines.begin(), lines.end(), [&](const std::string& x) {
+            return x.find(line) != std::string::npos;
+        });
+        EXPECT_EQ(logged, c.stored == c.loaded ? 0 : 1);
+    }
+}
+
 TEST_F(ProfileManagerTest, ASaveWritesOnlyTheMarkedKeys) {
     {
         Launch l = started();
@@ -488,9 +528,9 @@ TEST_F(ProfileManagerTest, TheProfileSurvivesARestartButUnsavedChangesDoNot) {
         Launch l = started();
         l->setData(ProfileData::bananaCurrent, 1200);
         l->setData(ProfileData::goldenHeartAcquired, 0);
-        l->setData(ProfileData::missionSkipedDateSeconds, -3);
+        l->setData(ProfileData::missionSkipedDateSeconds, 2'147'483'646);  // its highest
         l->addData(ProfileData::distanceTotal, 4321);
-        l->setData(ProfileData::receivedRewards, INT_MAX);
+        l->setData(ProfileData::receivedRewards, mr::PROFILE_COUNTER_MAX);
         l->saveData(false);
         l->setData(ProfileData::bananaCurrent, 5);  // after the last save point: lost
         l->setData(ProfileData::hat1, 1);
@@ -507,13 +547,13 @@ TEST_F(ProfileManagerTest, TheProfileSurvivesARestartButUnsavedChangesDoNot) {
                 expected = 0;
                 break;
             case ProfileData::missionSkipedDateSeconds:
-                expected = -3;
+                expected = 2'147'483'646;
                 break;
             case ProfileData::distanceTotal:
                 expected = 4321;
                 break;
             case ProfileData::receivedRewards:
-                expected = INT_MAX;
+                expected = mr::PROFILE_COUNTER_MAX;
                 break;
             default:
                 break;
@@ -560,8 +600,9 @@ TEST_F(ProfileManagerTest, ASaveCutShortAtAnyStepLoadsTheOldOrTheNewProfile) {
 
 TEST_F(ProfileManagerTest, AProcessKilledWhileSavingLoadsAWholeProfile) {
     constexpr int SAVES_BEFORE_KILL = 15;
+    // Keys of every kind that can hold any round number (a hat's status cannot).
     const std::vector<ProfileData> keys = {ProfileData::bananaCurrent, ProfileData::bananaTotal,
-                                           ProfileData::hat3,
+                                           ProfileData::timesPlayed,
                                            ProfileData::cumulativeMissionCounter9};
     int pipeFds[2];
     ASSERT_EQ(::pipe(pipeFds), 0);

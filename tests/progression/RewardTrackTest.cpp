@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/assembly/GameWiring.h"
 #include "game/core/Game.h"
 #include "game/core/GameStats.h"
 #include "game/progression/MissionManager.h"
@@ -39,6 +40,7 @@ struct RewardWorld {
         missions = &o.addComponent<MissionManager>(game);
         shop = &o.addComponent<ShopManager>(game);
         rewards = &o.addComponent<RewardManager>(game);
+        wireGameParts(game);
         profile->initProfileData();
         rewards->initRewardManager();
         stats->initGameStats();

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/assembly/GameWiring.h"
 #include "game/core/Game.h"
 #include "game/core/GameStats.h"
 #include "game/progression/HatManager.h"
@@ -46,6 +47,7 @@ struct ShopWorld {
         hats = &o.addComponent<HatManager>(game);
         parachutes = &o.addComponent<ParachuteManager>(game);
         shop = &o.addComponent<ShopManager>(game);
+        wireGameParts(game);
         profile->initProfileData();
         stats->initGameStats();
         shop->onAnalyticsEvent.add([this](const ShopAnalyticsEvent& e) { analytics.push_back(e); });
@@ -340,12 +342,17 @@ TEST(ShopManager, FreeOffersShowOnlyWhileTheVideoIsOfferedAndHideWhenTaken) {
     int scrollResets = 0;
     w.shop->onScrollReset.add([&scrollResets] { ++scrollResets; });
     bool allowed = false;
-    int opened = 0;
+    std::vector<const FreeOfferItem*> asked;
+    std::vector<const FreeOfferItem*> opened;
+    // The advertising side, as the test plays it.
+    w.shop->offerLinks().canShowOffer = [&allowed, &asked](const FreeOfferItem& offer) {
+        asked.push_back(&offer);
+        return allowed;
+    };
+    w.shop->offerLinks().openOffer = [&opened](FreeOfferItem& offer) { opened.push_back(&offer); };
     FreeOfferItem* offers[] = {w.shop->freeBananaItem(), w.shop->freeHeartItem()};
     for (FreeOfferItem* offer : offers) {
         ASSERT_NE(offer, nullptr);
-        offer->canShowOffer = [&allowed] { return allowed; };
-        offer->openOffer = [&opened] { ++opened; };
         EXPECT_FALSE(offer->isBought());
         EXPECT_TRUE(offer->canBuy());
         const BarContent bar = offer->barContent();
@@ -360,8 +367,9 @@ TEST(ShopManager, FreeOffersShowOnlyWhileTheVideoIsOfferedAndHideWhenTaken) {
     allowed = true;
     bananas.onBarEnabled();
     EXPECT_TRUE(bananas.isVisible());
+    EXPECT_EQ(asked, (std::vector<const FreeOfferItem*>{&bananas, &bananas}));
     ASSERT_TRUE(bananas.buy());
-    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(opened, std::vector<const FreeOfferItem*>{&bananas});  // the offer of this entry
     EXPECT_EQ(w.shop->currentBananas(), 0);  // the advertising side pays, not the shop
     bananas.offerAccepted();
     EXPECT_FALSE(bananas.isVisible());

@@ -60,9 +60,11 @@ TEST_F(LegacyImportProfileTest, ALoadedFileIsCopiedWithMarkingWrites) {
         {ProfileData::rainbowBananaEatenTotal, 27},
         {ProfileData::distanceWithScuba, 62},
         {ProfileData::tutorialEnabled, ProfileManager::TURNED_ON},
-        {ProfileData::cloudEnabled, 1014},
-        {ProfileData::hat38, 4037},
-        {ProfileData::parachute17, 5016},
+        // The file's marker values come in within their keys' ranges: a switch is 0..2,
+        // a hat's or a parachute's status too.
+        {ProfileData::cloudEnabled, 2},
+        {ProfileData::hat38, 2},
+        {ProfileData::parachute17, 2},
         {ProfileData::bananaDashUtil, 3014},
         {ProfileData::goldenHeartAcquired, 6000 + 6011},
         {ProfileData::goldenHeartUsed, 0},
@@ -77,6 +79,7 @@ TEST_F(LegacyImportProfileTest, ALoadedFileIsCopiedWithMarkingWrites) {
     EXPECT_EQ(profile.readMissionStatus(static_cast<Missions>(1)), 0);  // legacy 1: open
     EXPECT_EQ(profile.readMissionStatus(static_cast<Missions>(106)), 2);
     EXPECT_FALSE(game.log().contains("no profile key"));
+    EXPECT_TRUE(game.log().contains("ProfileManager: hat38 = 4037 is outside 0..2; taken as 2"));
 }
 
 TEST_F(LegacyImportProfileTest, AFileThatDoesNotLoadCopiesNothing) {

@@ -45,15 +45,25 @@ TEST(PoolManager, ABreakablePlatformServesEveryAreaOtherTilesOnlyTheirOwn) {
     h.pool->store(*breakable);
     EXPECT_EQ(h.pool->spawnPlatform(MRId::PLATFORM_BREAKABLE, eArea::BEACH), breakable);
 
-    // Take every jungle floor tile, then ask for one on the beach: a beach variant is made.
-    const std::size_t jungleFloors = h.pool->instances(MRId::PLATFORM_FLOOR).size();
+    // A free jungle floor tile is not handed out on the beach: with every beach tile taken,
+    // a beach variant is made.
+    std::vector<MRObject*> beachTiles;
+    for (MRObject* o : h.pool->instances(MRId::PLATFORM_FLOOR)) {
+        if (!o->inUse && static_cast<Platform*>(o)->area == eArea::BEACH) {
+            beachTiles.push_back(o);
+        }
+    }
+    for (std::size_t i = 0; i < beachTiles.size(); ++i) {
+        h.pool->spawnPlatform(MRId::PLATFORM_FLOOR, eArea::BEACH);
+    }
+    const std::size_t floors = h.pool->instances(MRId::PLATFORM_FLOOR).size();
     MRObject* jungle = h.pool->spawnPlatform(MRId::PLATFORM_FLOOR, eArea::JUNGLE);
     h.pool->store(*jungle);
     MRObject* beach = h.pool->spawnPlatform(MRId::PLATFORM_FLOOR, eArea::BEACH);
     ASSERT_NE(beach, nullptr);
     EXPECT_NE(beach, jungle);
     EXPECT_EQ(static_cast<Platform*>(beach)->area, eArea::BEACH);
-    EXPECT_EQ(h.pool->instances(MRId::PLATFORM_FLOOR).size(), jungleFloors + 1);
+    EXPECT_EQ(h.pool->instances(MRId::PLATFORM_FLOOR).size(), floors + 1);
     h.pool->store(*beach);
     EXPECT_EQ(h.pool->spawnPlatform(MRId::PLATFORM_FLOOR, eArea::BEACH), beach);
     EXPECT_EQ(
@@ -144,8 +154,9 @@ TEST(ParticlePool, AGameResetReturnsEveryParticleIncludingOnesOnTheApe) {
     bubbles->gameObject().setParent(ape);
     h.particles->spawn(MRParticleId::HitParticle);
     ASSERT_EQ(h.particles->activePool().size(), 2u);
+    const std::size_t freeBubbles = h.particles->freeCount(MRParticleId::Bubbles);
     h.logic->restart(false, false);
     EXPECT_TRUE(h.particles->activePool().empty());
     EXPECT_EQ(bubbles->gameObject().parent(), h.particles->root);
-    EXPECT_EQ(h.particles->freeCount(MRParticleId::Bubbles), 1u);
+    EXPECT_EQ(h.particles->freeCount(MRParticleId::Bubbles), freeBubbles + 1);
 }

@@ -1,11 +1,15 @@
-// Counts heap allocations of the whole test executable while a generated Jungle run is in
-// its steady state: the spawner churns scene pieces through warm pools.
+// Counts heap allocations of the whole test executable while a run is in its steady state:
+// a generated Jungle run with the spawner churning scene pieces through the pools, and ten
+// minutes of the real game played by the autoplay bot.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/bot/AutoPlayer.h"
+#include "game/player/MainCharacter.h"
 #include "world/WorldHarness.h"
 
 // The replacements below pair malloc with free on purpose; GCC cannot see that through
@@ -82,4 +86,77 @@ TEST(SteadyRun, AGeneratedJungleRunAllocatesNothingOnceThePoolsAreWarm) {
     EXPECT_GE(scenesBefore, 2u);
     EXPECT_GT(h.spawner->activeList().size(), 10u);
     EXPECT_EQ(allocations, 0);
+}
+
+// The real main scene played by the bot from the first frame: once the first minute is
+// over, no playing frame allocates (the pools were sized at start for everything the scene
+// library can ask of them at once). Counted until the run ends or ten minutes are played.
+TEST(SteadyRun, AutoplayAllocatesNothingAfterTheFirstMinute) {
+    constexpr int kFrames = 36000;  // ten minutes at 60 frames a second
+    constexpr int kFirstMinute = 3600;
+    struct Case {
+        const char* what;
+        std::uint64_t seed;
+        int minCountedFrames;
+        eArea visits;
+    };
+    const Case cases[] = {
+        {"ten minutes in one run", 7, kFrames - kFirstMinute, eArea::JUNGLE},
+        {"a run through the Cave", 9, 12000, eArea::CAVE},
+    };
+    for (const Case& c : cases) {
+        engine::HeadlessPlatform platform;
+        GameOptions options;
+        options.seed = c.seed;
+        options.contentDir = test::contentDir();
+        options.logToFile = false;
+        options.echoLog = false;
+        Game game(platform, options);
+        ASSERT_EQ(game.boot(), "");
+        AutoPlayer bot(game, platform.gestures());
+        const auto* logic = game.find<GameLogic>();
+        ASSERT_NE(logic, nullptr);
+        long allocations = 0;
+        int allocatingFrames = 0;
+        int firstAllocatingFrame = -1;
+        int counted = 0;
+        bool visited = false;
+        for (int f = 0; f < kFrames; ++f) {
+            bot.step();
+            const bool steady = f >= kFirstMinute;
+            const long before = g_allocations.load();
+            g_counting = steady;
+            game.frame();
+            g_counting = false;
+            if (!steady) {
+                continue;
+            }
+            // The death sequence and the game over's end-of-run flow are not steady frames:
+            // the count ends with the frame in which the ape starts to die.
+            const IMainCharacter* ape = logic->mainCharacter();
+            const PlayerState state = ape ? ape->getPlayerState() : PlayerState::Normal;
+            const MainCharacter* character =
+                logic->mainCharacterObject()
+                    ? logic->mainCharacterObject()->getComponent<MainCharacter>()
+                    : nullptr;
+            if (!logic->isGameRunning() || state == PlayerState::TripDeath ||
+                state == PlayerState::NormalDeath ||
+                (character && character->deathType() != DeathType::None)) {
+                break;
+            }
+            const long n = g_allocations.load() - before;
+            if (n > 0) {
+                allocations += n;
+                ++allocatingFrames;
+                firstAllocatingFrame = firstAllocatingFrame < 0 ? f : firstAllocatingFrame;
+            }
+            visited = visited || logic->currentAreaType == c.visits;
+            ++counted;
+        }
+        EXPECT_GE(counted, c.minCountedFrames) << c.what << ": the run ended early";
+        EXPECT_TRUE(visited) << c.what << ": never in " << areaName(c.visits);
+        EXPECT_EQ(allocations, 0) << c.what << ": " << allocatingFrames
+                                  << " frames allocated, the first at frame "
+                                  << firstAllocatingFrame;
+    }
 }

@@ -1,12 +1,15 @@
 // The Marimbo executable: the windowed game, or a headless run for tests and tools.
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -30,7 +33,9 @@ constexpr const char* kUsage =
     "  --headless            run without a display (virtual clock, no drawing or sound)\n"
     "  --frames N            headless: number of frames to run (default 600; with\n"
     "                        --autoplay, --record or --replay: no limit)\n"
-    "  --seed S              seed of the game's random generator (default 1)\n"
+    "  --seed S              seed of the game's random generator (default: a fresh one\n"
+    "                        for a window session, logged so it can be played again;\n"
+    "                        1 headless)\n"
     "  --autoplay            headless: the bot plays, from the menu through every game over\n"
     "  --runs N              with --autoplay: stop after N runs (default 1); prints a line\n"
     "                        per run and a summary\n"
@@ -200,6 +205,15 @@ fs::path defaultDataDir() {
     return fs::current_path() / "marimbo-data";
 }
 
+// A seed nobody chose: the operating system's randomness mixed with the wall clock (in
+// case the former is a fixed sequence on some platform), kept within what --seed accepts.
+std::uint64_t freshSeed() {
+    std::random_device device;
+    std::uint64_t seed = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    seed ^= static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    return seed & 0x7fffffffffffffffull;
+}
+
 fs::path findContentDir() {
     const fs::path exe = executableDir();
     for (const fs::path& candidate : {exe / "content", exe / ".." / "share" / "marimbo" / "content",
@@ -253,6 +267,9 @@ int main(int argc, char** argv) {
         opts.height = replay->height;
     }
 
+    if (!opts.headless && !opts.seedGiven) {
+        opts.seed = freshSeed();  // every window session its own world
+    }
     mr::GameOptions gameOptions;
     gameOptions.seed = opts.seed;
     gameOptions.contentDir = opts.contentDir ? *opts.contentDir : findContentDir();
@@ -295,6 +312,8 @@ int main(int argc, char** argv) {
     }
 
     if (!opts.headless) {
+        game.log().line("Seed " + std::to_string(opts.seed) +
+                        " (play this world again with --seed " + std::to_string(opts.seed) + ")");
         while (game.frame()) {
         }
         return 0;

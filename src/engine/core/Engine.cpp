@@ -19,6 +19,10 @@ bool Engine::frame() {
     onLateFrame.fire();
     onRender.fire();
     scene_.flushDestroyed();
+    if (quit_ && !quitAnnounced_) {
+        quitAnnounced_ = true;
+        onQuit.fire();
+    }
     lastFrameSeconds_ = platform_->endFrameAndMeasure();
     return !quit_;
 }

@@ -30,6 +30,9 @@ class Engine {
     Event<> onFrame;
     Event<> onLateFrame;
     Event<> onRender;
+    // Fired once, at the end of the frame in which the platform asked to quit, while every
+    // part of the scene is still alive: the last chance to keep what must not be lost.
+    Event<> onQuit;
 
     // Runs one frame; false when the platform asked to quit.
     bool frame();
@@ -44,6 +47,7 @@ class Engine {
     Input input_;
     double lastFrameSeconds_ = 1.0 / 60.0;
     bool quit_ = false;
+    bool quitAnnounced_ = false;
 };
 
 }  // namespace mr::engine

@@ -27,6 +27,10 @@ class HandlerList {
         } else {
             reserveFor(entries_);
             entries_.push_back(Entry{token, std::move(handler)});
+            // Room to remove every handler while the list fires.
+            if (pendingRemoves_.capacity() < entries_.capacity()) {
+                pendingRemoves_.reserve(entries_.capacity());
+            }
         }
         return token;
     }

@@ -45,7 +45,17 @@ void GestureSynth::swipe(Swipe direction, float distancePixels) {
     queue_.push_back({TouchPhase::Ended, dir * distancePixels});
 }
 
+void GestureSynth::keySwipe(Swipe direction) {
+    if (keySwipes_.size() < kMaxKeySwipes) {
+        keySwipes_.push_back(direction);
+    }
+}
+
 void GestureSynth::emit(Input& input) {
+    for (Swipe s : keySwipes_) {
+        input.addSwipe(s);
+    }
+    keySwipes_.clear();
     if (queue_.empty()) {
         if (down_) {
             input.addTouch({kFingerId, TouchPhase::Stationary, centre()});

@@ -1,20 +1,27 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/input/Input.h"
 
 namespace mr::engine {
 
-// Turns key gestures into a synthetic finger, so keyboard, gamepad and scripted input
-// reach the game through the same touch path as a real finger.
+// Turns key gestures into what a finger would give, so keyboard, gamepad and scripted
+// input reach the game through the same path as a real finger.
 //   press/release : finger down at the screen centre, finger up
 //   swipe         : finger down, moves over a few frames by `distancePixels`, finger up
+//                   (a drawn swipe: its finger-down is also a tap, as on a touch screen)
+//   keySwipe      : a whole swipe with no finger, as a key or button gives it: never a tap
 class GestureSynth {
   public:
     static constexpr int kFingerId = 90;
+    // Key swipes held for one emit(); more in one frame are dropped.
+    static constexpr std::size_t kMaxKeySwipes = 8;
 
-    enum class Swipe { Right, Left, Down, Up };
+    using Swipe = engine::Swipe;
+
+    GestureSynth() { keySwipes_.reserve(kMaxKeySwipes); }
 
     void setScreen(int width, int height) {
         width_ = width;
@@ -24,10 +31,12 @@ class GestureSynth {
     void press();
     void release();
     void swipe(Swipe direction, float distancePixels);
+    // Delivered with the next emit(), whatever the finger is doing.
+    void keySwipe(Swipe direction);
 
     // Emits this frame's touches of the synthetic finger.
     void emit(Input& input);
-    bool idle() const { return queue_.empty() && !down_; }
+    bool idle() const { return queue_.empty() && !down_ && keySwipes_.empty(); }
 
   private:
     struct Step {
@@ -37,6 +46,7 @@ class GestureSynth {
     Vec2 centre() const { return {width_ * 0.5f, height_ * 0.5f}; }
 
     std::vector<Step> queue_;
+    std::vector<Swipe> keySwipes_;
     bool down_ = false;
     int width_ = 1280;
     int height_ = 720;

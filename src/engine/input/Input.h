@@ -16,15 +16,24 @@ struct Touch {
     Vec2 position;
 };
 
-// Keys the game reads directly (debug keys); gestures arrive as touches.
+// Keys the game reads directly (debug keys); gestures arrive as touches, or as whole
+// swipes from keys and buttons.
 enum class Key { Debug1, Debug2, Debug3, Debug4, Count };
+
+enum class Swipe { Right, Left, Down, Up };
 
 // The input state of one frame, filled by the platform backend when it polls events.
 class Input {
   public:
-    Input() { touches_.reserve(16); }
+    Input() {
+        touches_.reserve(16);
+        swipes_.reserve(8);
+    }
 
     const std::vector<Touch>& touches() const { return touches_; }
+    // Swipes that arrive whole, with no finger behind them (a key or a gamepad button):
+    // they are swipes only, never a tap or a press.
+    const std::vector<Swipe>& swipes() const { return swipes_; }
     int touchCount() const { return static_cast<int>(touches_.size()); }
 
     bool backKeyPressed() const { return backKey_; }
@@ -40,6 +49,7 @@ class Input {
     // Backend side.
     void beginFrame() {
         touches_.clear();
+        swipes_.clear();
         backKey_ = false;
         focusChanged_ = false;
         for (bool& k : keys_) {
@@ -47,6 +57,7 @@ class Input {
         }
     }
     void addTouch(const Touch& t) { touches_.push_back(t); }
+    void addSwipe(Swipe s) { swipes_.push_back(s); }
     void pressBack() { backKey_ = true; }
     void pressKey(Key k) { keys_[static_cast<int>(k)] = true; }
     void setFocus(bool focus) {
@@ -59,6 +70,7 @@ class Input {
 
   private:
     std::vector<Touch> touches_;
+    std::vector<Swipe> swipes_;
     bool backKey_ = false;
     bool focus_ = true;
     bool focusChanged_ = false;

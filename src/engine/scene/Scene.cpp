@@ -4,6 +4,13 @@
 
 namespace mr::engine {
 
+Scene::Scene() {
+    // Components wait here for start() until the next frame: room for a busy frame's
+    // worth, so that first activations in play do not grow the lists.
+    pendingStarts_.reserve(START_RESERVE);
+    startBatch_.reserve(START_RESERVE);
+}
+
 Scene::~Scene() {
     clear();
 }

@@ -12,7 +12,9 @@ namespace mr::engine {
 // destroy() was called; start() of new components runs before the next frame.
 class Scene {
   public:
-    Scene() = default;
+    static constexpr std::size_t START_RESERVE = 1024;
+
+    Scene();
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;

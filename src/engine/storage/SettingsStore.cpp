@@ -1,5 +1,7 @@
 #include "engine/storage/SettingsStore.h"
 
+#include "engine/storage/SetAside.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -19,6 +21,21 @@ namespace {
 
 constexpr std::string_view HEADER = "marimbo-settings 1";
 constexpr std::string_view HEADER_PREFIX = "marimbo-settings ";
+constexpr int FORMAT_VERSION = 1;
+
+// The format version on a file's first line ("marimbo-settings <n>"), or 0 when the first
+// line is not such a header.
+int formatVersion(std::string_view bytes) {
+    if (bytes.substr(0, HEADER_PREFIX.size()) != HEADER_PREFIX) {
+        return 0;
+    }
+    const std::string_view rest = bytes.substr(HEADER_PREFIX.size());
+    const std::string_view digits = rest.substr(0, rest.find('\n'));
+    int version = 0;
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), version);
+    return error == std::errc() && end == digits.data() + digits.size() ? version : 0;
+}
 constexpr std::string_view CHECKSUM_PREFIX = "checksum ";
 
 constexpr std::array<std::uint32_t, 256> makeCrcTable() {
@@ -241,6 +258,11 @@ SettingsStore::ReadResult SettingsStore::readFile(const std::filesystem::path& p
     if (!bytes) {
         return ReadResult::Damaged;
     }
+    if (const int version = formatVersion(*bytes); version > FORMAT_VERSION) {
+        why = "written by a newer version of the game (settings format " + std::to_string(version) +
+              ", this one reads " + std::to_string(FORMAT_VERSION) + ")";
+        return ReadResult::Newer;
+    }
     why = decode(*bytes, out);
     return why.empty() ? ReadResult::Good : ReadResult::Damaged;
 }
@@ -252,27 +274,20 @@ bool SettingsStore::fileIsGood(const std::filesystem::path& path) const {
 }
 
 void SettingsStore::setAside(const std::filesystem::path& path, const std::string& why) {
-    std::error_code ec;
-    for (int n = 1; n <= 10000; ++n) {
-        const auto target = withSuffix(path, ".corrupt-" + std::to_string(n));
-        if (std::filesystem::exists(std::filesystem::symlink_status(target, ec))) {
-            continue;
-        }
-        std::filesystem::rename(path, target, ec);
-        if (ec) {
-            break;
-        }
+    std::string problem;
+    if (auto target = setFileAside(path, "corrupt", problem)) {
         note("Settings file " + path.string() + " is damaged (" + why + "); moved it to " +
-             target.string());
+             target->string());
         return;
     }
     note("Settings file " + path.string() + " is damaged (" + why +
-         ") and could not be moved aside" + (ec ? ": " + ec.message() : std::string()));
+         ") and could not be moved aside: " + problem);
 }
 
 bool SettingsStore::load() {
     values_.clear();
     dirty_ = false;
+    lostOnLoad_ = false;
     if (file_.empty()) {
         return true;
     }
@@ -291,6 +306,13 @@ bool SettingsStore::load() {
         values_ = std::move(values);
         return true;
     }
+    if (main == ReadResult::Newer) {
+        // Not ours to judge or to replace: kept as it is, and never saved over.
+        fromNewerVersion_ = true;
+        note("Settings file " + file_.string() + " was " + why +
+             "; it is kept as it is and nothing is saved over it");
+        return false;
+    }
     if (main == ReadResult::Damaged) {
         setAside(file_, why);
     }
@@ -304,12 +326,19 @@ bool SettingsStore::load() {
                 return true;  // a first start
             }
             note("There is no backup of " + file_.string() + "; the settings start empty");
+            lostOnLoad_ = true;
+            return false;
+        case ReadResult::Newer:
+            fromNewerVersion_ = true;
+            note("Settings backup " + bak.string() + " was " + why +
+                 "; it is kept as it is and nothing is saved over it");
             return false;
         case ReadResult::Damaged:
             setAside(bak, why);
             break;
     }
     note("No good copy of " + file_.string() + " is left; the settings start empty");
+    lostOnLoad_ = true;
     return false;
 }
 
@@ -428,6 +457,9 @@ bool SettingsStore::flush() {
     if (file_.empty()) {
         dirty_ = false;
         return true;
+    }
+    if (fromNewerVersion_) {
+        return false;  // load() said why
     }
     if (!dirty_) {
         return true;

@@ -66,6 +66,13 @@ class SettingsStore {
     bool flush();
 
     bool dirty() const { return dirty_; }
+    // The file was written by a newer version of the format: load() left it untouched and
+    // the store holds nothing; flush() refuses, so it is never saved over.
+    bool isFromNewerVersion() const { return fromNewerVersion_; }
+    // The last load() found a file but no good copy of it (damaged, and no good backup):
+    // the store started empty though the player had values. Another copy, such as a cloud
+    // save, is then the only place they are left.
+    bool lostOnLoad() const { return lostOnLoad_; }
     std::size_t size() const { return values_.size(); }
     const Values& values() const { return values_; }
     const std::filesystem::path& file() const { return file_; }
@@ -84,7 +91,7 @@ class SettingsStore {
     void simulateCrashAfter(std::optional<SaveStep> step) { crashAfter_ = step; }
 
   private:
-    enum class ReadResult { Good, Missing, Damaged };
+    enum class ReadResult { Good, Missing, Damaged, Newer };
     ReadResult readFile(const std::filesystem::path& path, Values& out, std::string& why) const;
     void setAside(const std::filesystem::path& path, const std::string& why);
     bool writeTemp(const std::filesystem::path& tmp, const std::string& bytes);
@@ -96,6 +103,8 @@ class SettingsStore {
     Log* log_ = nullptr;
     Values values_;
     bool dirty_ = false;
+    bool fromNewerVersion_ = false;
+    bool lostOnLoad_ = false;
     std::optional<SaveStep> crashAfter_;
 };
 

@@ -1,5 +1,6 @@
 #include "game/assembly/GameWiring.h"
 
+#include "game/assembly/ProgressionWiring.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/objects/PickupWiring.h"
@@ -42,6 +43,7 @@ void wireGameParts(Game& game) {
         logic->onGameStart.add(
             [achievements, services] { achievements->initAchievements(*services); });
     }
+    wireProgression(game);
 }
 
 }  // namespace mr

@@ -347,6 +347,13 @@ ReplayParseResult parseReplay(std::string_view text) {
                 }
                 e.kind = ReplayEvent::Kind::Key;
                 e.value = static_cast<int>(a);
+            } else if (kind == "swipe") {
+                if (w.size() != 3 || !parseLong(w[2], 0, 3, a)) {
+                    result.error = lineError(lineNo, "swipe needs a direction (0..3)");
+                    return result;
+                }
+                e.kind = ReplayEvent::Kind::Swipe;
+                e.value = static_cast<int>(a);
             } else {
                 result.error = lineError(lineNo, "unknown event \"" + std::string(kind) + "\"");
                 return result;
@@ -408,6 +415,9 @@ std::string formatReplay(const ReplayData& data) {
             case ReplayEvent::Kind::Key:
                 put(std::snprintf(buf, sizeof buf, "%ld key %d\n", e.frame, e.value));
                 break;
+            case ReplayEvent::Kind::Swipe:
+                put(std::snprintf(buf, sizeof buf, "%ld swipe %d\n", e.frame, e.value));
+                break;
         }
     }
     if (data.checksum) {
@@ -437,6 +447,9 @@ void ReplayRecorder::capture(long frame, const engine::Input& input) {
             _data.events.push_back({frame, ReplayEvent::Kind::Key, {}, k});
         }
     }
+    for (engine::Swipe s : input.swipes()) {
+        _data.events.push_back({frame, ReplayEvent::Kind::Swipe, {}, static_cast<int>(s)});
+    }
     _data.frames = frame + 1;
 }
 
@@ -459,6 +472,9 @@ void ReplayPlayer::queue(long frame) {
                 break;
             case ReplayEvent::Kind::Key:
                 _platform.queueKey(static_cast<engine::Key>(e.value));
+                break;
+            case ReplayEvent::Kind::Swipe:
+                _platform.gestures().keySwipe(static_cast<engine::Swipe>(e.value));
                 break;
         }
     }

@@ -29,6 +29,7 @@ class Game;
 //   run-limit 900                   (optional: game seconds after which a run was ended)
 //   <frame> touch <finger> <phase 0-4> <x> <y>
 //   <frame> back | <frame> focus <0|1> | <frame> key <0-3>
+//   <frame> swipe <0-3>             (a whole swipe from a key: right, left, down, up)
 //   checksum <16 hex digits>        (optional: the state checksum after the last frame)
 //   end
 //
@@ -36,11 +37,11 @@ class Game;
 // most once, and every line ends with a line break (a last line without one is a file cut
 // short, except a final "end").
 struct ReplayEvent {
-    enum class Kind : std::uint8_t { Touch, Back, Focus, Key };
+    enum class Kind : std::uint8_t { Touch, Back, Focus, Key, Swipe };
     long frame = 0;
     Kind kind = Kind::Touch;
     engine::Touch touch;
-    int value = 0;  // focus: 0/1; key: the key's number
+    int value = 0;  // focus: 0/1; key: the key's number; swipe: its direction
 };
 
 struct ReplayData {

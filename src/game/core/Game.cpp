@@ -30,16 +30,23 @@ Game::Game(engine::Platform& platform, GameOptions options)
     : platform_(&platform), options_(std::move(options)), rng_(options_.seed), engine_(platform) {
     log_.setEchoToStderr(options_.echoLog);
     if (!options_.dataDir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(options_.dataDir, ec);
-        if (ec) {
-            log_.line("Cannot create the data directory " + options_.dataDir.string() + ": " +
-                      ec.message());
-        } else if (options_.logToFile) {
-            log_.openFile((options_.dataDir / "marimbo.log").string());
+        // Nothing is read or saved unless the folder is ours alone and takes files: a
+        // session whose saves would all fail, or race another copy's, does not start.
+        dataDirProblem_ = dataDirectory_.open(options_.dataDir);
+        if (!dataDirProblem_.empty()) {
+            log_.line("Cannot use the data directory: " + dataDirProblem_);
+        } else {
+            if (options_.logToFile) {
+                log_.openFile((options_.dataDir / "marimbo.log").string());
+            }
+            settings_ = engine::SettingsStore(options_.dataDir / "settings.txt", &log_);
+            settings_.load();
+            if (settings_.isFromNewerVersion()) {
+                dataDirProblem_ = "the profile in " + options_.dataDir.string() +
+                                  " was saved by a newer version of the game; this version "
+                                  "cannot use it and leaves it as it is";
+            }
         }
-        settings_ = engine::SettingsStore(options_.dataDir / "settings.txt", &log_);
-        settings_.load();
     }
     engine::registerRenderComponents(factory_, renderSystem_, rng_);
     engine::registerAnimComponents(factory_, animations_);
@@ -75,6 +82,9 @@ std::string Game::loadArt() {
 }
 
 std::string Game::boot() {
+    if (!dataDirProblem_.empty()) {
+        return dataDirProblem_;
+    }
     if (std::string problem = loadArt(); !problem.empty()) {
         return problem;
     }

@@ -16,6 +16,7 @@
 #include "engine/render/Atlas.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/ComponentFactory.h"
+#include "engine/storage/DataDirectory.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/core/ConstantsMR.h"
 #include "game/core/Globals.h"
@@ -140,6 +141,8 @@ class Game {
     engine::Platform* platform_;
     GameOptions options_;
     mutable engine::Log log_;
+    engine::DataDirectory dataDirectory_;  // held (locked) for the game's whole life
+    std::string dataDirProblem_;           // why the data directory cannot be used
     engine::Rng rng_;
     engine::SettingsStore settings_;
     engine::ComponentFactory factory_;

@@ -205,6 +205,7 @@ bool GameStats::unregisterEvent(Stats stat, engine::EventToken token) {
 
 void GameStats::reset() {
     _values.fill(0);
+    _committed = false;
 }
 
 int GameStats::getMultiplier() const {
@@ -289,10 +290,15 @@ int GameStats::countParachutesBought() const {
 }
 
 void GameStats::commitStats() {
+    if (_committed) {
+        game().log().line("The run's statistics are already in the profile: not added again");
+        return;
+    }
     ProfileManager* store = profile();
     if (!store) {
         return;
     }
+    _committed = true;
 
     const int bananas = getBananas();
     if (_links.addBananas) {

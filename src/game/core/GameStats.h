@@ -26,9 +26,9 @@ class GameStats : public Singleton<GameStats> {
     // change, and the amount added or the value set.
     using StatEvent = std::function<void(Stats statType, int totalValue, int increaseOrSetValue)>;
 
-    // What the statistics read from the shop, the missions and the reward track. Each
-    // owner sets its entry when it starts and clears it when it goes; an unset entry falls
-    // back to the profile (see the functions below).
+    // What the statistics read from the shop, the missions and the reward track. The
+    // composition root connects them once at start; an unset entry falls back to the
+    // profile (see the functions below).
     struct Links {
         std::function<int()> countObjectives;        // missions whose status is finished
         std::function<int()> countHatsBought;        // hats owned
@@ -36,6 +36,15 @@ class GameStats : public Singleton<GameStats> {
         std::function<int()> getMultiplier;          // the reward track's score multiplier
         // The shop's banana income; unset, the commit adds to bananaCurrent and bananaTotal.
         std::function<void(int)> addBananas;
+
+        template <typename Visitor>
+        void visitLinks(Visitor&& visit) {
+            visit("countObjectives", countObjectives);
+            visit("countHatsBought", countHatsBought);
+            visit("countParachutesBought", countParachutesBought);
+            visit("getMultiplier", getMultiplier);
+            visit("addBananas", addBananas);
+        }
     };
 
     explicit GameStats(Game& game);
@@ -61,12 +70,15 @@ class GameStats : public Singleton<GameStats> {
     engine::EventToken registerEvent(Stats stat, StatEvent evt);
     bool unregisterEvent(Stats stat, engine::EventToken token);
 
-    // Every counter back to 0; handlers stay registered.
+    // Every counter back to 0, ready for a new run; handlers stay registered.
     void reset();
 
     // Folds the run into the profile: banana income, bests and totals, the derived shop and
-    // mission counts, and the way the run ended. Does not clear the counters.
+    // mission counts, and the way the run ended. Does not clear the counters. A run is
+    // folded in once: a second call before reset() is refused with a log line, so no path
+    // that ends a run (the end-of-run screens, quitting on them) can count it twice.
     void commitStats();
+    bool isCommitted() const { return _committed; }
 
     // Profile writes used by the commit and by the stats screen; every write raises the
     // profile's own events for the key.
@@ -96,6 +108,7 @@ class GameStats : public Singleton<GameStats> {
     ProfileManager* profile() const;
 
     std::array<int, STATS_COUNTERS> _values{};
+    bool _committed = false;
     std::array<engine::Event<Stats, int, int>, STATS_COUNTERS> _events;
     Links _links;
 };

@@ -26,8 +26,17 @@ void QuickPlay::start() {
         }
         if (logic && logic->IsOnGameOver()) {
             _gameOverTime += game().clock().unscaledDeltaTime();
+            if (_gameOverTime >= REVIVE_OFFER_SECONDS) {
+                endRun();
+            }
         } else {
             _gameOverTime = 0.0f;
+        }
+    });
+    _quitToken = game().engine().onQuit.add([this] {
+        auto* logic = game().find<GameLogic>();
+        if (logic && logic->IsOnGameOver()) {
+            endRun();
         }
     });
 }
@@ -37,7 +46,19 @@ void QuickPlay::onDisable() {
         input->onTapEvent.remove(_tapToken);
     }
     game().engine().onLateFrame.remove(_timerToken);
-    _tapToken = _timerToken = 0;
+    game().engine().onQuit.remove(_quitToken);
+    _tapToken = _timerToken = _quitToken = 0;
+}
+
+void QuickPlay::endRun() {
+    auto* stats = game().find<GameStats>();
+    if (!stats || stats->isCommitted()) {
+        return;
+    }
+    stats->commitStats();
+    if (auto* profile = game().find<ProfileManager>()) {
+        profile->saveData(true);
+    }
 }
 
 void QuickPlay::onTap() {
@@ -50,12 +71,9 @@ void QuickPlay::onTap() {
         return;
     }
     if (logic->IsOnGameOver() && _gameOverTime >= kGameOverGrace) {
+        endRun();
         if (auto* stats = game().find<GameStats>()) {
-            stats->commitStats();
             stats->reset();
-        }
-        if (auto* profile = game().find<ProfileManager>()) {
-            profile->saveData(true);
         }
         logic->restart(true, true);
     }

@@ -182,6 +182,19 @@ MRParticle* ParticlePoolManager::spawn(MRParticleId id) {
         p->gameObject().setActive(true);
         return p;
     }
+    MRParticle* p = build(id);
+    if (p) {
+        p->gameObject().setActive(true);
+        _activePool.push_back(p);
+    }
+    return p;
+}
+
+MRParticle* ParticlePoolManager::build(MRParticleId id) {
+    const int s = slot(id);
+    if (s < 0) {
+        return nullptr;
+    }
     const std::string& path = _resourcesPathDict[static_cast<std::size_t>(s)];
     const engine::Template* t = path.empty() ? nullptr : _templates.find(path);
     if (!t) {
@@ -199,9 +212,45 @@ MRParticle* ParticlePoolManager::spawn(MRParticleId id) {
         }
         return nullptr;
     }
-    o->setActive(true);
-    _activePool.push_back(p);
     return p;
+}
+
+float ParticlePoolManager::lifetime(MRParticleId id) {
+    const int s = slot(id);
+    if (s < 0 || _resourcesPathDict[static_cast<std::size_t>(s)].empty()) {
+        return 0.0f;
+    }
+    auto& free = _poolDict[static_cast<std::size_t>(s)];
+    if (free.empty()) {
+        if (MRParticle* p = build(id)) {
+            free.push_back(p);
+        }
+    }
+    return free.empty() ? 0.0f : free.back()->particleTime;
+}
+
+int ParticlePoolManager::reserve(MRParticleId id, int count) {
+    const int s = slot(id);
+    if (s < 0 || count <= 0 || _resourcesPathDict[static_cast<std::size_t>(s)].empty()) {
+        return 0;
+    }
+    auto& free = _poolDict[static_cast<std::size_t>(s)];
+    free.reserve(static_cast<std::size_t>(count));
+    int made = 0;
+    while (static_cast<int>(free.size()) < count) {
+        MRParticle* p = build(id);
+        if (!p) {
+            break;
+        }
+        free.push_back(p);
+        ++made;
+    }
+    std::size_t total = 0;
+    for (const auto& list : _poolDict) {
+        total += list.size();
+    }
+    _activePool.reserve(total);
+    return made;
 }
 
 void ParticlePoolManager::parkUnderRoot(MRParticle& particle) {

@@ -49,6 +49,12 @@ class ParticlePoolManager : public Singleton<ParticlePoolManager> {
     // A particle instance is going away: its entries become empty.
     void forget(MRParticle& particle);
 
+    // Start-up sizing: the lifetime of `id`'s effect in seconds (0 without a template), and
+    // free instances made until `count` wait in its list, with room in the lists for all of
+    // them live at once. Returns how many were made.
+    float lifetime(MRParticleId id);
+    int reserve(MRParticleId id, int count);
+
     const std::vector<MRParticle*>& activePool() const { return _activePool; }
     std::size_t freeCount(MRParticleId id) const;
     const TemplateFolder& templates() const { return _templates; }
@@ -69,6 +75,7 @@ class ParticlePoolManager : public Singleton<ParticlePoolManager> {
     static int slot(MRParticleId id);
     void updateParticles();
     void parkUnderRoot(MRParticle& particle);
+    MRParticle* build(MRParticleId id);
 
     std::array<std::vector<MRParticle*>, MRPARTICLE_POOL_SLOTS> _poolDict;
     std::array<std::string, MRPARTICLE_POOL_SLOTS> _resourcesPathDict;

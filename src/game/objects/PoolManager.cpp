@@ -8,6 +8,7 @@
 #include "game/objects/MRObject.h"
 #include "game/objects/Platform.h"
 #include "game/world/Area.h"
+#include "game/world/MRPlatforms.h"
 #include "game/world/SpawnManager.h"
 
 namespace mr {
@@ -395,13 +396,64 @@ bool PoolManager::getHalfSizeAndPersistance(MRId id, float& halfSize, bool& isPe
     return true;
 }
 
+const MRObjectInfo* PoolManager::objectData(MRId id) const {
+    const int s = slot(id);
+    if (s < 0 || !_hasObjectData[static_cast<std::size_t>(s)]) {
+        return nullptr;
+    }
+    return &MRObjectData[static_cast<std::size_t>(s)];
+}
+
+int PoolManager::reserveInstances(MRId id, eArea area, int count) {
+    const int s = slot(id);
+    if (s < 0 || count <= 0 || variants(id).empty()) {
+        return 0;
+    }
+    auto& list = poolDict[static_cast<std::size_t>(s)];
+    // Tiles are reused only in their own area (breakable ones in every area).
+    const bool perArea = isPlatformTile(id) && !isBreakableId(id);
+    auto belongs = [&](const MRObject* obj) {
+        return !perArea || (obj->family() == MRObject::Family::Platform &&
+                            static_cast<const Platform*>(obj)->area == area);
+    };
+    int have = 0;
+    for (const MRObject* obj : list) {
+        have += belongs(obj) ? 1 : 0;
+    }
+    list.reserve(list.size() + static_cast<std::size_t>(std::max(0, count - have)));
+    // The variants in turn (the game's random generator is left alone, so that sizing does
+    // not change the world a seed plays).
+    int made = 0;
+    std::size_t next = static_cast<std::size_t>(have);
+    const std::vector<GOPool>& options = variants(id);
+    for (std::size_t tries = 0; have < count && tries < options.size() * 2 + 2;) {
+        const GOPool& v = options[next++ % options.size()];
+        if (perArea && v.area != area) {
+            ++tries;
+            continue;
+        }
+        MRObject* obj = createFromVariant(v);
+        if (!obj) {
+            break;
+        }
+        obj->inUse = false;
+        tries = 0;
+        ++have;
+        ++made;
+    }
+    return made;
+}
+
 MRObject* PoolManager::createInstanceSpawn(MRId id, const std::vector<GOPool>& options) {
     if (options.empty()) {
         game().log().line(std::string("no elements to create in the list for id: ") + mrIdName(id));
         return nullptr;
     }
-    const GOPool& pick =
-        options[static_cast<std::size_t>(game().rng().range(0, static_cast<int>(options.size())))];
+    return createFromVariant(
+        options[static_cast<std::size_t>(game().rng().range(0, static_cast<int>(options.size())))]);
+}
+
+MRObject* PoolManager::createFromVariant(const GOPool& pick) {
     if (!pick.preloadedGO) {
         game().log().line("PoolManager: template not loaded: " + pick.resourcesPath);
         return nullptr;

@@ -77,6 +77,14 @@ class PoolManager : public Singleton<PoolManager> {
 
     // Spawn data of `id`; when missing, logs and leaves the outputs as they are.
     bool getHalfSizeAndPersistance(MRId id, float& halfSize, bool& isPersist) const;
+    // Spawn data of `id`, or null (quietly) when there is none.
+    const MRObjectInfo* objectData(MRId id) const;
+
+    // Start-up sizing: makes free instances of `id` until the pool holds `count` of them
+    // (for a platform id other than the breakable ones, `count` of the area's variants) and
+    // room for them in its list. Returns how many were made. Instances made before the
+    // scene starts wait inactive from then on, like the made-ahead ones.
+    int reserveInstances(MRId id, eArea area, int count);
 
     // Tooling: removes the pool roots and every list.
     void clearPools();
@@ -116,6 +124,7 @@ class PoolManager : public Singleton<PoolManager> {
     void loadContent();
     void onLateAreaDisable();
     void onGameReset();
+    MRObject* createFromVariant(const GOPool& pick);
 
     std::array<std::vector<MRObject*>, MRID_POOL_SLOTS> poolDict;
     std::array<std::vector<GOPool>, MRID_POOL_SLOTS> objectsDict;

@@ -4,6 +4,7 @@
 
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
+#include "game/core/GameStats.h"
 #include "game/objects/PowerupManager.h"
 #include "game/player/Rebirth.h"
 #include "game/progression/ShopManager.h"
@@ -57,6 +58,10 @@ bool DebugRevive::revive() {
         return false;
     }
     if (const auto* rebirth = game().find<Rebirth>(); rebirth && rebirth->isReviving()) {
+        return false;
+    }
+    if (const auto* stats = game().find<GameStats>(); stats && stats->isCommitted()) {
+        game().log().line("Revive (F2): the run has ended and is saved");
         return false;
     }
     auto* powerups = game().find<PowerupManager>();

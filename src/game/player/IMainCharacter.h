@@ -18,6 +18,8 @@ class IMainCharacter {
     virtual bool isGliding() const = 0;
     virtual PlayerState getPlayerState() const = 0;
     virtual void setDeathType(DeathType type) = 0;
+    // Whether the ape can go under water: the world offers no way down there otherwise.
+    virtual bool canSwim() const { return true; }
 };
 
 }  // namespace mr

@@ -41,6 +41,30 @@ void InputManager::updateInput() {
                 break;
         }
     }
+    for (engine::Swipe s : game().input().swipes()) {
+        wholeSwipe(s);
+    }
+}
+
+void InputManager::wholeSwipe(engine::Swipe swipe) {
+    swipeDirection direction = MAX;
+    switch (swipe) {
+        case engine::Swipe::Right:
+            direction = RIGHT;
+            break;
+        case engine::Swipe::Left:
+            direction = LEFT;
+            break;
+        case engine::Swipe::Down:
+            direction = DOWN;
+            break;
+        case engine::Swipe::Up:
+            direction = UP;
+            break;
+    }
+    if (fireSwipe(direction)) {
+        onReleaseEvent.fire();
+    }
 }
 
 void InputManager::onFingerDown(engine::Vec2 pos, int id) {
@@ -99,6 +123,14 @@ void InputManager::checkSwipe(float swipeDistanceMultiplier) {
 }
 
 void InputManager::Swipe(swipeDirection direction) {
+    if (!fireSwipe(direction)) {
+        return;  // the touch may still produce another swipe later
+    }
+    _movedThisSwipe = true;
+    onReleaseEvent.fire();
+}
+
+bool InputManager::fireSwipe(swipeDirection direction) {
     const SwipeEvent* list = nullptr;
     switch (direction) {
         case RIGHT:
@@ -114,13 +146,9 @@ void InputManager::Swipe(swipeDirection direction) {
             list = &onSwipeEventUp;
             break;
         case MAX:
-            return;
+            return false;
     }
-    if (list->empty() || !list->fire()) {
-        return;
-    }
-    _movedThisSwipe = true;
-    onReleaseEvent.fire();
+    return !list->empty() && list->fire();
 }
 
 }  // namespace mr

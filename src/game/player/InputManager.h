@@ -52,6 +52,10 @@ class InputManager : public Singleton<InputManager> {
     void onFingerUp(engine::Vec2 pos, int id);
     void checkSwipe(float swipeDistanceMultiplier);
     void Swipe(swipeDirection direction);
+    // A swipe from a key or button: the handlers, and a release when one accepted it; no
+    // finger is involved, so the current touch is left as it is.
+    void wholeSwipe(engine::Swipe swipe);
+    bool fireSwipe(swipeDirection direction);
     float now() const;
 
     float _ppc = 100.0f;

@@ -113,6 +113,8 @@ class MainCharacter : public GameComponent, public IMainCharacter {
     bool isGliding() const override;
     PlayerState getPlayerState() const override { return _playerState; }
     void setDeathType(DeathType type) override;
+    // The swimming profile is in this build.
+    bool canSwim() const override { return _profiles.find(CharacterProfileId::Water) != nullptr; }
 
     // Lifecycle (run-loop events).
     void startChar();

@@ -8,6 +8,7 @@
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
+#include "game/objects/ParticleManager.h"
 #include "game/objects/PowerupManager.h"
 #include "game/player/InputManager.h"
 #include "game/player/MRCamera.h"
@@ -95,7 +96,7 @@ bool MoveController::changeTo(CharacterProfileId id, engine::Animator* animator)
     _animator = animator;
     MoveControllerSlots& s = slots();
     onUpdateVelocity.clear();
-    _updateTackleToken = _consumePowerDashToken = _switchAreaVelocityToken = 0;
+    _updateTackleToken = _consumePowerDashToken = _switchAreaVelocityToken = _burningToken = 0;
     for (const auto& handler : profile->onUpdateVelocity) {
         onUpdateVelocity.add([this, handler](float dt) { handler(*this, dt); });
     }
@@ -169,7 +170,7 @@ void MoveController::end() {
     _tackleExtraTimer = 0.0f;
     _tackleStartTimer = 0.0f;
     onUpdateVelocity.clear();
-    _updateTackleToken = _consumePowerDashToken = _switchAreaVelocityToken = 0;
+    _updateTackleToken = _consumePowerDashToken = _switchAreaVelocityToken = _burningToken = 0;
     clearProfileSlots();
     _gravity = 0.0f;
     _isOnGround = false;
@@ -842,10 +843,43 @@ void MoveController::forceMoveToCanopyRope() {
     _isTouchingPlatformTimer = ConstantsMR::TOUCHING_PLATFORM_MIN_TIME;
 }
 
-void MoveController::switchArea(eArea) {
+void MoveController::switchArea(eArea area) {
     _lastGroundHeight = _groundHeight;
     const auto* logic = game().find<GameLogic>();
     _groundHeight = (logic ? logic->currentYoffset : 0.0f) + ConstantsMR::GROUND_HEIGHT;
+    const bool fromCave = logic && logic->previousArea && logic->previousArea->type == eArea::CAVE;
+    if (fromCave && (area == eArea::JUNGLE || area == eArea::BEACH)) {
+        jumpOutOfCave();
+    }
+}
+
+void MoveController::jumpOutOfCave() {
+    setGliding(false);
+    _velocity.y = 0.0f;
+    jump(CAVE_EXIT_JUMP);
+    setAnimBool(GlideFlag, false);
+    setAnimTrigger(StartBurnTrigger);
+    setAnimBool(FallFlag, false);
+    setAnimBool(BurnFlag, true);
+    _state = PlayerStates::Jump;
+    _ignoreInputTimer = CAVE_EXIT_INPUT_BLOCK;
+    if (_burningToken == 0) {
+        _burningToken = addVelocityHandler([this](float dt) { updateBurning(dt); });
+    }
+    _isJumpingToSafety = true;
+}
+
+void MoveController::updateBurning(float) {
+    if (_position.y <= _groundHeight) {
+        return;
+    }
+    if (auto* particles = game().find<ParticleManager>()) {
+        particles->explosionGround({_position.x, _position.y, 0.0f});
+    }
+    setAnimBool(BurnFlag, false);
+    removeVelocityHandler(_burningToken);
+    _isJumpingToSafety = false;
+    playFastSound("ExitCave");
 }
 
 // ---------------------------------------------------------------------------------------
@@ -961,7 +995,7 @@ void MoveController::endFallTrip(bool) {
         return;
     }
     onUpdateVelocity.clear();
-    _updateTackleToken = _consumePowerDashToken = _switchAreaVelocityToken = 0;
+    _updateTackleToken = _consumePowerDashToken = _switchAreaVelocityToken = _burningToken = 0;
     onUpdateVelocity.add([this](float dt) { updateTripDeathEnd(dt); });
     _tripEndTimer = TRIP_SLIDE_TIME;
     slots().onEndFall.clear();

@@ -95,6 +95,9 @@ class MoveController {
     static constexpr float DEATH_SCREEN_MARGIN = -1.5f;
     static constexpr float SLOWDOWN_MIN_METERS = 500.0f;
     static constexpr float JUMP_TO_SAFETY_INPUT_BLOCK = 0.6f;
+    // The throw up out of the Cave's lava and how long it blocks input.
+    static constexpr float CAVE_EXIT_JUMP = 27.6f;
+    static constexpr float CAVE_EXIT_INPUT_BLOCK = 1.0f;
     // On the snake the ape hangs this far below the canopy's rope.
     static constexpr float CANOPY_ROPE_HANG = 0.8f;
 
@@ -169,8 +172,12 @@ class MoveController {
     void jumpToSafety(float strength, float velScale);
     // On the snake, solid ground puts the ape on the canopy's rope instead.
     void forceMoveToCanopyRope();
-    // Area switch: the ground line follows the run loop's new area.
+    // Area switch: the ground line follows the run loop's new area; leaving the Cave for
+    // the area above throws the ape up out of the lava (jumpOutOfCave).
     void switchArea(eArea area);
+    // Burning, the ape is thrown up out of the Cave, invincible and with input blocked 1 s,
+    // until it rises above the new ground line.
+    void jumpOutOfCave();
 
     // Tutorial gesture sets: each drops the current gestures and subscribes its own.
     void addJumpInput();
@@ -269,6 +276,7 @@ class MoveController {
     void comsumePowerDash(float dt);
     void endRunningDash();
     void updateSwitchAreaVelocity(float dt);
+    void updateBurning(float dt);
     void endFallTrip(bool isBreakablePlatform);
     void updateTripDeathEnd(float dt);
     void endFallTripFinal(bool isBreakablePlatform);
@@ -345,6 +353,7 @@ class MoveController {
     engine::EventToken _updateTackleToken = 0;
     engine::EventToken _consumePowerDashToken = 0;
     engine::EventToken _switchAreaVelocityToken = 0;
+    engine::EventToken _burningToken = 0;
 
     // Gesture subscriptions.
     engine::EventToken _tapToken = 0;

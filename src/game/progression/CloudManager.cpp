@@ -212,7 +212,26 @@ void CloudManager::loadSnapshotFailedEvent(const std::string& result) {
 
 void CloudManager::updateInMainMenu() {
     ProfileManager* p = profile();
-    if (!p || !shouldMerge || p->getData(K::cloudEnabled) == ProfileManager::TURNED_OFF) {
+    if (!p || !shouldMerge) {
+        return;
+    }
+    if (!_restoreChecked) {
+        _restoreChecked = true;
+        if (game().settings().lostOnLoad()) {
+            // The profile on this device was damaged beyond its backup and started empty:
+            // the cloud copy is all that is left of the player's progress, so it is taken
+            // back without a question (an empty profile loses nothing in the merge).
+            game().log().line(
+                "CloudManager: the profile on this device was lost (damaged, no good "
+                "backup); it is restored from the cloud copy");
+            p->setData(K::cloudEnabled, ProfileManager::TURNED_ON);
+            p->setData(K::showICloudMsg, 1);
+            showMessageOnlyOnce = false;
+            mergeAndSaveInMainMenu();
+            return;
+        }
+    }
+    if (p->getData(K::cloudEnabled) == ProfileManager::TURNED_OFF) {
         return;
     }
     if (p->getData(K::showICloudMsg) == 1) {
@@ -325,7 +344,10 @@ void CloudManager::mergeLocalDataWithCloud() {
 }
 
 std::optional<int> CloudManager::cloudValue(ProfileData k) const {
-    return _profileDataCloud.get(static_cast<std::int32_t>(k));
+    const std::optional<int> value = _profileDataCloud.get(static_cast<std::int32_t>(k));
+    ProfileManager* p = profile();
+    // A snapshot is outside input: its values enter the profile within their keys' ranges.
+    return value && p ? std::optional<int>(p->boundToRange(k, *value)) : value;
 }
 
 void CloudManager::takeCloud(ProfileManager& p, ProfileData k) {

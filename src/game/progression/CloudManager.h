@@ -91,6 +91,7 @@ class CloudManager : public Singleton<CloudManager> {
     // merge with and to upload.
     bool _snapshotLoaded = false;
     bool _questionWaitLogged = false;
+    bool _restoreChecked = false;  // whether a profile lost on load was looked at
 };
 
 }  // namespace mr

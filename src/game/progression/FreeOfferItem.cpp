@@ -9,7 +9,8 @@ FreeOfferItem::FreeOfferItem(ShopManager& shop, const ItemCatalogue::Texts& text
     : Item(shop, ProfileData::MAX, texts, 0.0f) {}
 
 void FreeOfferItem::refreshVisibility() {
-    if (canShowOffer && canShowOffer()) {
+    const ShopManager::OfferLinks& links = shop().offerLinks();
+    if (links.canShowOffer && links.canShowOffer(*this)) {
         _visible = true;
         return;
     }
@@ -26,10 +27,11 @@ void FreeOfferItem::hide() {
 }
 
 bool FreeOfferItem::buy() {
-    if (!openOffer) {
+    const ShopManager::OfferLinks& links = shop().offerLinks();
+    if (!links.openOffer) {
         return false;
     }
-    openOffer();
+    links.openOffer(*this);
     return true;
 }
 

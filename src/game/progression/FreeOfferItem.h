@@ -1,25 +1,19 @@
 #pragma once
 
-#include <functional>
-
 #include "game/progression/Item.h"
 
 namespace mr {
 
 // A shop entry that gives something for watching a rewarded video. It is never bought and
-// can always be taken; it is shown only while the advertising side allows the offer. The
-// reward itself is paid by the advertising side when the video completes.
+// can always be taken; it is shown only while the advertising side allows the offer (the
+// shop's offer links). The reward itself is paid by the advertising side when the video
+// completes.
 class FreeOfferItem : public Item {
   public:
     static constexpr const char* PRICE_LABEL = "freeHeartButton";
     static constexpr const char* BUTTON_TEXT = "btnGet";
 
     FreeOfferItem(ShopManager& shop, const ItemCatalogue::Texts& texts);
-
-    // Set by the advertising side: whether the offer may be shown now, and how to open the
-    // video offer (which calls offerAccepted() when the player accepts).
-    std::function<bool()> canShowOffer;
-    std::function<void()> openOffer;
 
     bool isVisible() const { return _visible; }
     // Shows the entry while the offer is allowed; hides it (list back to the top) otherwise.

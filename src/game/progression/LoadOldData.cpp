@@ -313,7 +313,7 @@ class ProfileManagerSink : public ProfileSink {
             _profile.game().log().line("LoadOldData: no profile key " + std::string(key));
             return;
         }
-        _profile.setData(*index, value, false);
+        _profile.setData(*index, _profile.boundToRange(*index, value), false);
     }
     void setMissionStatus(int mission, int status) override {
         _profile.writeMissionStatus(static_cast<Missions>(mission), status);

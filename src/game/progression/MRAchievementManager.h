@@ -36,11 +36,17 @@ class MRAchievementManager : public Singleton<MRAchievementManager> {
     // The table as records for a local services store.
     static std::vector<LocalGameServices::Record> serviceRecords();
 
-    // Readings of the ape that a few achievements need. Set by their owners; unset answers
-    // "no": velocity 0, not on the ground.
+    // Readings of the ape that a few achievements need, connected by the composition root;
+    // unset answers "no": velocity 0, not on the ground.
     struct Links {
         std::function<float()> desiredHorizontalVelocity;  // movement controller's target speed
         std::function<bool()> isOnGround;
+
+        template <typename Visitor>
+        void visitLinks(Visitor&& visit) {
+            visit("desiredHorizontalVelocity", desiredHorizontalVelocity);
+            visit("isOnGround", isOnGround);
+        }
     };
 
     explicit MRAchievementManager(Game& game);

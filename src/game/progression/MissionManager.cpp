@@ -33,75 +33,9 @@ MissionManager::~MissionManager() {
             m->unregisterEvents();
         }
     }
-    unlinkStats();
-    unlinkProfile();
 }
 
 void MissionManager::readFields(engine::FieldReader& /*fields*/) {}
-
-void MissionManager::onAwake() {
-    linkStats();
-    linkProfile();
-    linkRunLoop();
-}
-
-void MissionManager::start() {
-    linkStats();
-    linkProfile();
-    linkRunLoop();
-}
-
-void MissionManager::linkRunLoop() {
-    if (_links.currentArea || !game().hasInstance<GameLogic>()) {
-        return;
-    }
-    _links.currentArea = [this] {
-        return game().hasInstance<GameLogic>() ? game().instance<GameLogic>()->currentAreaType
-                                               : eArea::JUNGLE;
-    };
-}
-
-void MissionManager::onDestroy() {
-    unlinkStats();
-    unlinkProfile();
-}
-
-void MissionManager::linkProfile() {
-    ProfileManager* p = profile();
-    if (_linkedProfile || !p) {
-        return;
-    }
-    p->setMissionStatusHooks({
-        [this](const engine::SettingsStore& store) { loadMissionStatuses(store); },
-        [this](engine::SettingsStore& store) { saveMissionStatuses(store); },
-    });
-    _linkedProfile = true;
-}
-
-void MissionManager::unlinkProfile() {
-    ProfileManager* p = profile();
-    if (_linkedProfile && p) {
-        p->setMissionStatusHooks({});
-    }
-    _linkedProfile = false;
-}
-
-void MissionManager::unlinkStats() {
-    GameStats* s = stats();
-    if (_linkedStats && s) {
-        s->links().countObjectives = nullptr;
-    }
-    _linkedStats = false;
-}
-
-void MissionManager::linkStats() {
-    GameStats* s = stats();
-    if (_linkedStats || !s) {
-        return;
-    }
-    s->links().countObjectives = [this] { return countFinishedMissions(); };
-    _linkedStats = true;
-}
 
 GameStats* MissionManager::stats() const {
     return game().hasInstance<GameStats>() ? game().instance<GameStats>() : nullptr;

@@ -20,9 +20,10 @@ namespace mr {
 class GameStats;
 class ProfileManager;
 
-// What the missions need from other parts of the game. Each entry is set by its owner when
-// it starts; an unset entry answers "no": no popup, no reward-track step, not tackling, not
-// on the ground, not on the snake, no hat, no parachute, the jungle.
+// What the missions need from other parts of the game. The composition root connects every
+// entry once at start (game/assembly/ProgressionWiring); an unset entry answers "no": no
+// popup, no reward-track step, not tackling, not on the ground, not on the snake, no hat,
+// no parachute, the jungle.
 struct MissionLinks {
     // Reward track: advance by this many resolved missions.
     std::function<void(int)> addCompletedMission;
@@ -40,8 +41,21 @@ struct MissionLinks {
     // parachute list (0 is the starting leaf); -1 when none is worn.
     std::function<int()> wornHat;
     std::function<int()> wornParachute;
-    // Run loop: the current area (linked to GameLogic by the manager when it is present).
+    // Run loop: the current area.
     std::function<eArea()> currentArea;
+
+    template <typename Visitor>
+    void visitLinks(Visitor&& visit) {
+        visit("addCompletedMission", addCompletedMission);
+        visit("showMissionPopup", showMissionPopup);
+        visit("onMissionResolved", onMissionResolved);
+        visit("isTackling", isTackling);
+        visit("isOnGround", isOnGround);
+        visit("isRidingSnake", isRidingSnake);
+        visit("wornHat", wornHat);
+        visit("wornParachute", wornParachute);
+        visit("currentArea", currentArea);
+    }
 };
 
 // The mission store: builds the catalogue, keeps three current missions (slot 0 for the
@@ -130,18 +144,7 @@ class MissionManager : public Singleton<MissionManager> {
     int profileValue(ProfileData key) const;
     void setProfileValue(ProfileData key, int value);
 
-  protected:
-    void onAwake() override;
-    void start() override;
-    void onDestroy() override;
-
   private:
-    void linkStats();
-    void unlinkStats();
-    void linkProfile();
-    // The current area comes from the run loop unless something else was linked.
-    void linkRunLoop();
-    void unlinkProfile();
     void saveProfile(bool shouldMergeWithCloud);
     bool inSlot(const Mission& mission) const;
 
@@ -150,8 +153,6 @@ class MissionManager : public Singleton<MissionManager> {
     Slots _currentMissions{};
     MissionLinks _links;
     bool _built = false;
-    bool _linkedStats = false;
-    bool _linkedProfile = false;
 };
 
 }  // namespace mr

@@ -1,5 +1,7 @@
 #include "game/progression/ProfileData.h"
 
+#include <climits>
+
 #include <array>
 
 namespace mr {
@@ -283,6 +285,67 @@ std::optional<ProfileData> profileDataFromName(std::string_view name) {
 
 int profileDataDefault(ProfileData key) {
     return key == ProfileData::goldenHeartAcquired ? PROFILE_START_HEARTS : 0;
+}
+
+ProfileRange profileDataRange(ProfileData key) {
+    using K = ProfileData;
+    const int n = static_cast<int>(key);
+    constexpr ProfileRange COUNTER{0, PROFILE_COUNTER_MAX};
+    constexpr ProfileRange SWITCH{0, 2};  // 0 never set, TURNED_OFF 1, TURNED_ON 2
+    constexpr ProfileRange FLAG{0, 9};    // hints and one-time marks: small states
+    if (profileDataName(key).substr(0, 6) == "unused") {
+        return {INT_MIN, INT_MAX};  // belongs to nothing: kept as found
+    }
+    if (n >= static_cast<int>(K::hat1) && n <= static_cast<int>(K::parachute17)) {
+        return {0, 2};  // not owned, owned, worn
+    }
+    if (n >= static_cast<int>(K::bananaRainbowPowerup) && n <= static_cast<int>(K::snakePowerup)) {
+        return {0, PROFILE_MAX_POWERUP_LEVEL};
+    }
+    if (n >= static_cast<int>(K::oneUpUtil) && n <= static_cast<int>(K::bananaDashUtil)) {
+        return {0, PROFILE_MAX_UTILITY_COUNT};
+    }
+    switch (key) {
+        case K::soundMuted:
+        case K::musicMuted:
+        case K::tutorialEnabled:
+        case K::cloudEnabled:
+        case K::notificationsOn:
+            return SWITCH;
+        case K::isMagnetNew:
+        case K::isRainbowNew:
+        case K::caveShowMsg:
+        case K::birdShowMsg:
+        case K::hogShowMsg:
+        case K::pipeShowMsg:
+        case K::turtleShowMsg:
+        case K::snakeShowMsg:
+        case K::alreadyRated:
+        case K::showICloudMsg:
+        case K::tapjoyShop:
+        case K::readDataFromOldFileOnlyOnce:
+        case K::showVideoAdFirstTime:
+        case K::avoidStartSignIn:
+        case K::usedGoldenHeartPromo:
+        case K::usedVideoPromoHeart:
+            return FLAG;
+        case K::scoreMultiplier:
+            return {0, PROFILE_MAX_MULTIPLIER};
+        case K::currentPromoIndex:
+        case K::cumulativeMissionPointer:
+        case K::completedMissionsSinceReward:
+            return {0, 1'000};
+        case K::currentRewardIndex:
+            return {0, 100'000};
+        case K::missionSkipedDateSeconds:
+            return {0, 2'147'483'646};  // whole seconds since 2010, as the clock gives them
+        case K::videoPromoBananaLastDate:
+        case K::videoPromoHeartLastDate:
+        case K::promoLockedHour:
+            return {0, INT_MAX};  // whole hours since 1601
+        default:
+            return COUNTER;
+    }
 }
 
 }  // namespace mr

@@ -281,6 +281,20 @@ std::optional<ProfileData> profileDataFromName(std::string_view name);
 // The value of a key that has never been stored: PROFILE_START_HEARTS for
 // goldenHeartAcquired, 0 for every other key.
 int profileDataDefault(ProfileData key);
+// The values a key may hold, decided from its meaning. Every value that enters the
+// profile (the settings file, a cloud snapshot's merge, a legacy import, the game's own
+// writes) is brought into its key's range, so nothing read from outside can size, index or
+// overflow anything: counters stop at PROFILE_COUNTER_MAX, far below where the sums and
+// products made of them (the score, prices, cumulative missions) leave an int.
+struct ProfileRange {
+    int min;
+    int max;
+};
+inline constexpr int PROFILE_COUNTER_MAX = 1'000'000'000;
+inline constexpr int PROFILE_MAX_POWERUP_LEVEL = 20;
+inline constexpr int PROFILE_MAX_UTILITY_COUNT = 9'999;
+inline constexpr int PROFILE_MAX_MULTIPLIER = 1'000;
+ProfileRange profileDataRange(ProfileData key);
 // Whether the number is one of the 256 keys.
 constexpr bool isProfileDataKey(ProfileData key) {
     return static_cast<int>(key) >= 0 && static_cast<int>(key) < PROFILE_DATA_COUNT;

@@ -24,6 +24,22 @@ bool ProfileManager::checkKey(ProfileData index, const char* operation) const {
     return false;
 }
 
+int ProfileManager::boundToRange(ProfileData index, int value) {
+    const ProfileRange range = profileDataRange(index);
+    if (value >= range.min && value <= range.max) {
+        return value;
+    }
+    const int within = value < range.min ? range.min : range.max;
+    if (!_outOfRangeLogged[slot(index)]) {
+        _outOfRangeLogged[slot(index)] = true;
+        game().log().line("ProfileManager: " + std::string(profileDataName(index)) + " = " +
+                          std::to_string(value) + " is outside " + std::to_string(range.min) +
+                          ".." + std::to_string(range.max) + "; taken as " +
+                          std::to_string(within));
+    }
+    return within;
+}
+
 void ProfileManager::initProfileData() {
     _profileDataChanged.fill(false);
     loadData();
@@ -88,7 +104,8 @@ void ProfileManager::loadData() {
     const engine::SettingsStore& store = game().settings();
     for (int i = 0; i < PROFILE_DATA_COUNT; ++i) {
         const auto key = static_cast<ProfileData>(i);
-        _profileData[slot(key)] = store.get(profileDataName(key), getDefaultValue(key));
+        _profileData[slot(key)] =
+            boundToRange(key, store.get(profileDataName(key), getDefaultValue(key)));
     }
     if (getData(ProfileData::readDataFromOldFileOnlyOnce) == 0) {
         importLegacySave();

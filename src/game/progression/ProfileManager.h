@@ -81,6 +81,11 @@ class ProfileManager : public Singleton<ProfileManager> {
     // (key, new total, value).
     void addData(ProfileData index, int value, bool triggerEvent = true);
 
+    // A value from outside the game (the settings file, a cloud snapshot, a legacy save)
+    // brought into its key's range (profileDataRange), with one log line per key the first
+    // time one is out. The game's own writes are not bounded: they come from its rules.
+    int boundToRange(ProfileData index, int value);
+
     engine::EventToken registerEvent(ProfileData index, ProfileEvent evt);
     // Unknown tokens are ignored.
     void unregisterEvent(ProfileData index, engine::EventToken token);
@@ -122,6 +127,15 @@ class ProfileManager : public Singleton<ProfileManager> {
         _createLegacyLoader = std::move(createLoader);
     }
 
+    // The hooks above, by name, for the start-up check of the wiring.
+    template <typename Visitor>
+    void visitLinks(Visitor&& visit) {
+        visit("missionStatusLoad", _missionHooks.load);
+        visit("missionStatusSave", _missionHooks.save);
+        visit("cloudMerge", _cloudMerge);
+        visit("legacyImport", _createLegacyLoader);
+    }
+
   private:
     using KeyEvent = engine::Event<ProfileData, int, int>;
 
@@ -130,6 +144,7 @@ class ProfileManager : public Singleton<ProfileManager> {
     void importLegacySave();
 
     std::array<int, PROFILE_DATA_COUNT> _profileData{};
+    std::array<bool, PROFILE_DATA_COUNT> _outOfRangeLogged{};  // one log line per key
     std::array<KeyEvent, PROFILE_DATA_COUNT> _profileDataEvents;
     std::array<bool, PROFILE_DATA_COUNT> _profileDataChanged{};
 

@@ -5,9 +5,7 @@
 #include "engine/core/FieldReader.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
-#include "game/core/GameStats.h"
 #include "game/progression/Item.h"
-#include "game/progression/MissionManager.h"
 #include "game/progression/ProfileData.h"
 #include "game/progression/ProfileManager.h"
 #include "game/progression/ShopManager.h"
@@ -137,7 +135,6 @@ RewardManager* RewardManager::find(const Game& game) {
 }
 
 void RewardManager::start() {
-    link();
     // The run loop raises onGameStart once the profile is loaded; if it already has, the
     // track is set up now.
     if (game().hasInstance<GameLogic>() && _gameStartToken == 0) {
@@ -150,46 +147,10 @@ void RewardManager::start() {
 }
 
 void RewardManager::onDestroy() {
-    unlink();
     if (_gameStartToken != 0 && game().hasInstance<GameLogic>()) {
         game().instance<GameLogic>()->onGameStart.remove(_gameStartToken);
     }
     _gameStartToken = 0;
-}
-
-void RewardManager::link() {
-    if (_linked) {
-        return;
-    }
-    _linked = true;
-    if (game().hasInstance<GameStats>()) {
-        game().instance<GameStats>()->links().getMultiplier = [this] { return getMultiplier(); };
-    }
-    if (game().hasInstance<MissionManager>()) {
-        MissionLinks& links = game().instance<MissionManager>()->links();
-        links.addCompletedMission = [this](int amount) { addCompletedMission(amount); };
-        links.onMissionResolved = [this] {
-            if (getCompletedMissionsSinceReward() == 0) {
-                showRewardPopup();
-                setNextReward();
-            }
-        };
-    }
-}
-
-void RewardManager::unlink() {
-    if (!_linked) {
-        return;
-    }
-    _linked = false;
-    if (game().hasInstance<GameStats>()) {
-        game().instance<GameStats>()->links().getMultiplier = nullptr;
-    }
-    if (game().hasInstance<MissionManager>()) {
-        MissionLinks& links = game().instance<MissionManager>()->links();
-        links.addCompletedMission = nullptr;
-        links.onMissionResolved = nullptr;
-    }
 }
 
 int RewardManager::profileValue(ProfileData key) const {

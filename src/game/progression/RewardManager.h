@@ -93,10 +93,6 @@ class RewardManager : public Singleton<RewardManager> {
     bool accepts(const Reward& reward) const;
     int profileValue(ProfileData key) const;
     void setProfileValue(ProfileData key, int value, bool triggerEvent);
-    void link();
-    void unlink();
-
-    bool _linked = false;
     engine::EventToken _gameStartToken = 0;
 };
 

@@ -6,9 +6,7 @@
 #include "engine/core/FieldReader.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
-#include "game/core/GameStats.h"
 #include "game/progression/HatManager.h"
-#include "game/progression/MissionManager.h"
 #include "game/progression/ParachuteManager.h"
 #include "game/progression/ProfileData.h"
 #include "game/progression/ProfileManager.h"
@@ -33,7 +31,6 @@ void ShopManager::readFields(engine::FieldReader& fields) {
 
 void ShopManager::start() {
     setUp();
-    linkOthers();
     // The run loop loads the profile and then raises onGameStart: put the stored items on
     // again in case this manager started first.
     if (game().hasInstance<GameLogic>() && _gameStartToken == 0) {
@@ -43,7 +40,6 @@ void ShopManager::start() {
 }
 
 void ShopManager::onDestroy() {
-    unlinkOthers();
     if (_gameStartToken != 0 && game().hasInstance<GameLogic>()) {
         game().instance<GameLogic>()->onGameStart.remove(_gameStartToken);
     }
@@ -105,56 +101,6 @@ void ShopManager::setUp(const ItemCatalogue& items) {
     _parachutes.assign(_parachuteEntries.begin(), _parachuteEntries.end());
     _freeBanana = std::make_unique<FreeBananaItem>(*this, items.freeBananas);
     _freeHeart = std::make_unique<FreeHeartItem>(*this, items.freeHeart);
-}
-
-void ShopManager::linkOthers() {
-    if (_linked) {
-        return;
-    }
-    _linked = true;
-    if (game().hasInstance<GameStats>()) {
-        GameStats::Links& links = game().instance<GameStats>()->links();
-        links.countHatsBought = [this] { return countBoughtHats(); };
-        links.countParachutesBought = [this] { return countBoughtParachutes(); };
-        links.addBananas = [this](int amount) { addBananas(amount); };
-    }
-    auto wornHat = [this] { return _equippedHat ? static_cast<int>(_equippedHat->hatIndex) : -1; };
-    auto wornParachute = [this] {
-        return _equippedParachute ? static_cast<int>(_equippedParachute->parachuteIndex) : -1;
-    };
-    if (game().hasInstance<MissionManager>()) {
-        MissionLinks& links = game().instance<MissionManager>()->links();
-        links.wornHat = wornHat;
-        links.wornParachute = wornParachute;
-    }
-    if (game().hasInstance<GameLogic>()) {
-        GameLogic* logic = game().instance<GameLogic>();
-        logic->wornHatIndex = wornHat;
-        logic->equippedParachuteIndex = wornParachute;
-    }
-}
-
-void ShopManager::unlinkOthers() {
-    if (!_linked) {
-        return;
-    }
-    _linked = false;
-    if (game().hasInstance<GameStats>()) {
-        GameStats::Links& links = game().instance<GameStats>()->links();
-        links.countHatsBought = nullptr;
-        links.countParachutesBought = nullptr;
-        links.addBananas = nullptr;
-    }
-    if (game().hasInstance<MissionManager>()) {
-        MissionLinks& links = game().instance<MissionManager>()->links();
-        links.wornHat = nullptr;
-        links.wornParachute = nullptr;
-    }
-    if (game().hasInstance<GameLogic>()) {
-        GameLogic* logic = game().instance<GameLogic>();
-        logic->wornHatIndex = nullptr;
-        logic->equippedParachuteIndex = nullptr;
-    }
 }
 
 // Profile access.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -99,6 +100,22 @@ class ShopManager : public Singleton<ShopManager> {
     std::vector<Item*>* currentList = nullptr;
     void setShopItemsDirty();
 
+    // The advertising side's rewarded videos behind the free entries: whether the offer
+    // of an entry may be shown now, and opening it (the advertising side calls the entry's
+    // offerAccepted() when the player accepts, and pays the reward itself).
+    struct OfferLinks {
+        std::function<bool(const FreeOfferItem&)> canShowOffer;
+        std::function<void(FreeOfferItem&)> openOffer;
+
+        template <typename Visitor>
+        void visitLinks(Visitor&& visit) {
+            visit("canShowOffer", canShowOffer);
+            visit("openOffer", openOffer);
+        }
+    };
+    OfferLinks& offerLinks() { return _offerLinks; }
+    const OfferLinks& offerLinks() const { return _offerLinks; }
+
     // Hooks for the screens and services. Each fires synchronously.
     engine::Event<const ShopAnalyticsEvent&> onAnalyticsEvent;
     engine::Event<> onBuySound;      // the screen controller's buy sound
@@ -123,9 +140,6 @@ class ShopManager : public Singleton<ShopManager> {
     void onDestroy() override;
 
   private:
-    void linkOthers();
-    void unlinkOthers();
-
     std::vector<std::unique_ptr<Item>> _entries;  // owns every entry
     std::vector<Item*> _hats;
     std::vector<Item*> _parachutes;
@@ -140,7 +154,7 @@ class ShopManager : public Singleton<ShopManager> {
     Hat* _equippedHat = nullptr;
     Parachute* _equippedParachute = nullptr;
     bool _setUp = false;
-    bool _linked = false;
+    OfferLinks _offerLinks;
     engine::EventToken _gameStartToken = 0;
 };
 

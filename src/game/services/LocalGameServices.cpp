@@ -9,14 +9,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/storage/SafeRead.h"
+#include "engine/storage/SetAside.h"
 
 namespace mr {
 
 namespace {
-
-// One count per achievement, a few kilobytes in all.
-constexpr std::size_t MAX_FILE_BYTES = 256u * 1024u;
 
 // Writes `bytes` to `path` so that a crash leaves either the old or the new file.
 bool writeFileAtomically(const std::filesystem::path& path, const std::string& bytes,
@@ -65,7 +64,10 @@ LocalGameServices::LocalGameServices(const std::vector<Record>& records, std::fi
         data.id = r.serviceID;
         data.type = r.type;
         _records[r.serviceID] = data;
+        _unlockLines[r.serviceID] =
+            "LocalGameServices: Achievement " + r.serviceID + " has been unlocked.";
     }
+    _unlockedNow.reserve(_records.size());
     if (!_file.empty()) {
         load();
     }
@@ -85,6 +87,15 @@ const MRAchievementData* LocalGameServices::getAchievementData(const std::string
 bool LocalGameServices::isAchievementComplete(const std::string& serviceID) const {
     const MRAchievementData* data = getAchievementData(serviceID);
     return data == nullptr || data->isComplete();
+}
+
+std::vector<std::string> LocalGameServices::unlockedNow() const {
+    std::vector<std::string> out;
+    out.reserve(_unlockedNow.size());
+    for (const std::string* id : _unlockedNow) {
+        out.push_back(*id);
+    }
+    return out;
 }
 
 bool LocalGameServices::reportProgress(const std::string& serviceID, double percent) {
@@ -107,8 +118,8 @@ bool LocalGameServices::reportProgress(const std::string& serviceID, double perc
         data.completedSteps = percent;
     }
     if (!wasComplete && data.isComplete()) {
-        _unlockedNow.push_back(serviceID);
-        logLine("LocalGameServices: Achievement " + serviceID + " has been unlocked.");
+        _unlockedNow.push_back(&it->first);
+        logLine(_unlockLines[serviceID]);
     }
     if (data.completedSteps != old && !_file.empty()) {
         save();
@@ -122,34 +133,39 @@ bool LocalGameServices::reportProgress(const std::string& serviceID, double perc
 void LocalGameServices::load() {
     std::string problem;
     bool missing = false;
-    const std::optional<std::string> text =
-        engine::readRegularTextFile(_file, MAX_FILE_BYTES, problem, &missing);
+    const auto bytes = engine::readRegularFile(_file, MAX_FILE_BYTES, problem, &missing);
     if (missing) {
         return;  // no file yet: nothing earned
     }
-    const nlohmann::json doc =
-        text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-    if (!text) {
-        // the read problem names the file and says what is wrong
-    } else if (doc.is_discarded()) {
-        problem = "not valid JSON";
-    } else if (!doc.is_object() || !doc.contains("achievements") ||
-               !doc["achievements"].is_object()) {
-        problem = "/achievements: must be an object";
-    } else {
-        for (const auto& [id, value] : doc["achievements"].items()) {
-            if (!value.is_number() || !std::isfinite(value.get<double>())) {
-                problem = "/achievements/" + id + ": must be a number";
-                break;
+    nlohmann::json doc;
+    if (bytes) {
+        doc = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+        if (doc.is_discarded()) {
+            problem = "not valid JSON";
+        } else if (!doc.is_object() || !doc.contains("achievements") ||
+                   !doc["achievements"].is_object()) {
+            problem = "/achievements: must be an object";
+        } else {
+            for (const auto& [id, value] : doc["achievements"].items()) {
+                if (!value.is_number() || !std::isfinite(value.get<double>())) {
+                    problem = "/achievements/" + id + ": must be a number";
+                    break;
+                }
             }
         }
     }
     if (!problem.empty()) {
-        const std::filesystem::path aside = _file.string() + ".bad";
-        std::error_code ec;
-        std::filesystem::rename(_file, aside, ec);
-        logLine("LocalGameServices: " + (text ? _file.string() + ": " : "") + problem +
-                "; set aside as " + aside.string());
+        // Kept for a look under a name of its own; if it cannot be moved, nothing is
+        // written over it this session. (A read problem names the file itself.)
+        const std::string where = bytes ? _file.string() + ": " : std::string();
+        std::string moveProblem;
+        if (auto aside = engine::setFileAside(_file, "corrupt", moveProblem)) {
+            logLine("LocalGameServices: " + where + problem + "; set aside as " + aside->string());
+        } else {
+            _keepFileAsItIs = true;
+            logLine("LocalGameServices: " + where + problem + "; " + moveProblem +
+                    ", so achievements are not saved this session and the file is kept as it is");
+        }
         return;
     }
     for (const auto& [id, value] : doc["achievements"].items()) {
@@ -161,6 +177,9 @@ void LocalGameServices::load() {
 }
 
 bool LocalGameServices::save() const {
+    if (_keepFileAsItIs) {
+        return false;
+    }
     nlohmann::json achievements = nlohmann::json::object();
     for (const auto& [id, data] : _records) {
         if (data.completedSteps > 0.0) {

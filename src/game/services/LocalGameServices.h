@@ -28,8 +28,13 @@ class LocalGameServices final : public IGameServices {
         MRAchievementType type = MRAchievementType::INCREMENTABLE;
     };
 
-    // `file` empty: memory only. An existing file is read now; a damaged one is set aside
-    // as "<file>.bad" with one log line and progress starts from nothing.
+    // The largest achievements file read.
+    static constexpr std::size_t MAX_FILE_BYTES = 1u << 20;
+
+    // `file` empty: memory only. An existing file is read now; a damaged or unreadable one
+    // is set aside as "<file>.corrupt-<n>" (the first free n, so an earlier damaged copy is
+    // never overwritten) with one log line, and progress starts from nothing. When it cannot
+    // be moved, it is left as it is and nothing is saved over it.
     LocalGameServices(const std::vector<Record>& records, std::filesystem::path file = {},
                       engine::Log* log = nullptr);
 
@@ -41,7 +46,7 @@ class LocalGameServices final : public IGameServices {
     bool reportProgress(const std::string& serviceID, double percent) override;
 
     // Identifiers unlocked by reports since construction, in order.
-    const std::vector<std::string>& unlockedNow() const { return _unlockedNow; }
+    std::vector<std::string> unlockedNow() const;
     const std::filesystem::path& file() const { return _file; }
 
   private:
@@ -50,8 +55,12 @@ class LocalGameServices final : public IGameServices {
     void logLine(const std::string& text) const;
 
     std::map<std::string, MRAchievementData> _records;
-    std::vector<std::string> _unlockedNow;
+    // Made at construction, so that an unlock in the middle of a run allocates nothing
+    // (unless the progress goes to a file).
+    std::map<std::string, std::string> _unlockLines;
+    std::vector<const std::string*> _unlockedNow;  // keys of _records
     std::filesystem::path _file;
+    bool _keepFileAsItIs = false;  // damaged and could not be set aside
     engine::Log* _log = nullptr;
     bool _signedIn = true;
 };

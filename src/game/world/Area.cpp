@@ -3,6 +3,7 @@
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
+#include "game/progression/ProfileManager.h"
 
 namespace mr {
 
@@ -63,15 +64,24 @@ void Area::setAreaActive(bool active) {
             break;
         case eArea::UNDERWATER:
             stats->addValue(Stats::ACCESS_UNDERWATER, 1);
+            markHintSeen(ProfileData::pipeShowMsg);
             break;
         case eArea::BEACH:
             stats->addValue(Stats::ACCESS_BEACH, 1);
             break;
         case eArea::CAVE:
             stats->addValue(Stats::ACCESS_CAVE, 1);
+            markHintSeen(ProfileData::caveShowMsg);
             break;
         case eArea::NUMBER_OF_FLOORS:
             break;
+    }
+}
+
+// The entrance's hint (shown after a crash into it) is over once the player has been in.
+void Area::markHintSeen(ProfileData key) {
+    if (auto* profile = game().find<ProfileManager>(); profile && profile->getData(key) == 0) {
+        profile->setData(key, 1);
     }
 }
 

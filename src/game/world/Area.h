@@ -7,6 +7,7 @@
 #include "game/core/GameComponent.h"
 #include "game/core/eArea.h"
 #include "game/objects/MRId.h"
+#include "game/progression/ProfileData.h"
 
 namespace mr {
 
@@ -66,6 +67,8 @@ class Area : public GameComponent {
     void onDestroy() override;
 
   private:
+    void markHintSeen(ProfileData key);
+
     bool _active = false;
     engine::EventToken _waitToken = 0;
     engine::EventToken _lateResetToken = 0;

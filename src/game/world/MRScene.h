@@ -73,6 +73,8 @@ class MRScene : public GameComponent {
     bool noPlatforms = false;
     eEntrance entrance = eEntrance::NONE;
     bool inUse = false;
+    // Laid out as a rest scene (a library copy goes back to its pool when removed; a rest
+    // scene without a library piece is a one-use clone and destroyed).
     bool isClone = false;
 
     std::vector<MRPlatforms> platformGroups;

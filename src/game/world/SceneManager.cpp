@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -9,10 +10,13 @@
 #include "game/core/GameStats.h"
 #include "game/core/MRUtils.h"
 #include "game/objects/MRObject.h"
+#include "game/objects/ParticlePoolManager.h"
 #include "game/objects/PoolManager.h"
 #include "game/player/IMainCharacter.h"
 #include "game/player/MRCamera.h"
 #include "game/world/Area.h"
+#include "game/world/MRPlatforms.h"
+#include "game/world/PoolSizing.h"
 #include "game/world/SpawnManager.h"
 
 namespace mr {
@@ -91,18 +95,9 @@ void SceneManager::onAwake() {
     if (!activeSceneFolder) {
         activeSceneFolder = &game().scene().createObject("activeScenes");
     }
-    // One laid-out instance of every piece up front, so a run does not build scene trees
-    // (and allocate) the first time it meets a piece; busier pieces still grow on demand.
-    if (_libraryObject) {
-        for (engine::SceneObject* child : _libraryObject->children()) {
-            MRScene* s = child->getComponent<MRScene>();
-            if (s && _scenesPool[s->index].empty()) {
-                if (MRScene* inst = newInstance(*s)) {
-                    inst->gameObject().setActive(false);
-                }
-            }
-        }
-    }
+    // Every pool at the size the library can ask of it at once, so that a run never builds
+    // a scene tree, an object or a particle (see PoolSizing).
+    sizePools();
     // 3. Running sums of the level lengths.
     int sum = 0;
     for (int i = 0; i < TERCIARY_DIFFICULTY_LEVELS; ++i) {
@@ -122,6 +117,102 @@ void SceneManager::onAwake() {
     }
     _activeSceneList.reserve(64);
     _logged.reserve(8);
+}
+
+static_assert(PoolSizing::WIDEST_VIEW == 2.0f * MRCamera::DEFAULT_EXTENTS,
+              "the sizing's widest view is the camera's extents before it fits the screen");
+
+void SceneManager::sizePools() {
+    if (!_libraryObject) {
+        return;
+    }
+    const auto* camera = game().find<MRCamera>();
+    const float view = std::max(PoolSizing::WIDEST_VIEW, camera ? camera->cameraWidth : 0.0f);
+    PoolSizing sizing;
+    int sceneInstances = 0;
+    for (engine::SceneObject* child : _libraryObject->children()) {
+        MRScene* s = child->getComponent<MRScene>();
+        if (!s) {
+            continue;
+        }
+        sizing.addPiece(*s);
+        // Laid-out copies of the piece (rest scenes included).
+        const int copies = PoolSizing::sceneCopies(s->maxX, view);
+        std::vector<MRScene*>& built = _scenesPool[s->index];
+        built.reserve(static_cast<std::size_t>(copies));
+        while (static_cast<int>(built.size()) < copies) {
+            MRScene* inst = newInstance(*s);
+            if (!inst) {
+                break;
+            }
+            inst->gameObject().setActive(false);
+            ++sceneInstances;
+        }
+    }
+    auto* pool = game().find<PoolManager>();
+    auto* particles = game().find<ParticlePoolManager>();
+    PoolPlanInput input;
+    input.viewWidth = view;
+    if (pool) {
+        for (int id = 0; id < MRID_POOL_SLOTS; ++id) {
+            if (const MRObjectInfo* info = pool->objectData(static_cast<MRId>(id))) {
+                input.halfSize[static_cast<std::size_t>(id)] = info->halfSize;
+                input.persistent[static_cast<std::size_t>(id)] = info->isPersist;
+            }
+        }
+    }
+    if (particles) {
+        for (int p = 1; p < MRPARTICLE_POOL_SLOTS; ++p) {
+            input.particleTime[static_cast<std::size_t>(p)] =
+                particles->lifetime(static_cast<MRParticleId>(p));
+        }
+    }
+    const PoolPlan plan = planPools(sizing, input);
+    int objects = 0;
+    if (pool) {
+        for (int id = 0; id < MRID_POOL_SLOTS; ++id) {
+            const MRId mrId = static_cast<MRId>(id);
+            if (isPlatformTile(mrId)) {
+                for (int a = 0; a < 5; ++a) {
+                    objects += pool->reserveInstances(
+                        mrId, static_cast<eArea>(a - 1),
+                        plan.objects[static_cast<std::size_t>(id)][static_cast<std::size_t>(a)]);
+                }
+            } else {
+                objects += pool->reserveInstances(mrId, eArea::JUNGLE,
+                                                  plan.objectsFor(mrId, eArea::JUNGLE));
+            }
+        }
+    }
+    int effects = 0;
+    if (particles) {
+        for (int p = 1; p < MRPARTICLE_POOL_SLOTS; ++p) {
+            effects += particles->reserve(static_cast<MRParticleId>(p),
+                                          plan.particles[static_cast<std::size_t>(p)]);
+        }
+    }
+    for (const std::string& what : plan.clamped) {
+        game().log().line("SceneManager: pool size clamped to its limit: " + what);
+    }
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "SceneManager: pools sized for a view of %.2f units: %d scenes, %d objects, "
+                  "%d particles made",
+                  static_cast<double>(view), sceneInstances, objects, effects);
+    game().log().line(line);
+}
+
+void SceneManager::start() {
+    // Whether the world may lead under water is the ape's to say; the areas are all there.
+    const auto* logic = game().find<GameLogic>();
+    const IMainCharacter* ch = logic ? logic->mainCharacter() : nullptr;
+    _pipesOffered = !ch || ch->canSwim();
+    if (!_pipesOffered) {
+        _canPipeAppear = false;
+        game().log().line(
+            "SceneManager: the underwater area is not built yet (the ape cannot swim): "
+            "no pipe entrances are laid out, every forced entrance is a cave");
+    }
 }
 
 void SceneManager::onEnable() {
@@ -433,6 +524,7 @@ MRScene* SceneManager::addScene(MRScene& scene, float& pos, bool addToActiveScen
         }
     }
     inst->inUse = true;
+    inst->isClone = false;  // a copy that served as a rest scene before
     // 2. Place and activate.
     inst->gameObject().setPosition({scene.minX + pos, areaFloor(), 0.0f});
     inst->Activate();
@@ -451,9 +543,10 @@ MRScene* SceneManager::addScene(MRScene& scene, float& pos, bool addToActiveScen
         _cyclesCount = 0;
         _lastEntrance = inst->entrance;
         if (meters() > PIPE_RESTRICTION_DISTANCE) {
+            // Caves and pipes alternate; without pipes every forced entrance is a cave.
             const bool pipe = inst->entrance == MRScene::eEntrance::PIPE;
-            _canCaveAppear = pipe;
-            _canPipeAppear = !pipe;
+            _canCaveAppear = pipe || !_pipesOffered;
+            _canPipeAppear = !pipe && _pipesOffered;
         }
     }
     return inst;
@@ -477,26 +570,58 @@ void SceneManager::addRestScenesWithPos(float startX, bool isSwitchingArea) {
         logOnce(std::string("no rest scene for area ") + areaName(area->type) + ": " + key);
         return;
     }
-    std::string error;
-    engine::SceneObject* o = t->instantiate(game().scene(), game().factory(), _sceneFolder, error);
-    MRScene* inst = o ? o->getComponent<MRScene>() : nullptr;
-    if (!inst) {
-        game().log().line("SceneManager: cannot build rest scene " + key + ": " + error);
-        if (o) {
-            game().scene().destroy(*o);
+    // A laid-out copy of the library's piece when it has one (made at start, reused like
+    // every other piece); a one-use clone otherwise.
+    MRScene* inst = nullptr;
+    if (MRScene* piece = libraryPiece(key)) {
+        for (MRScene* s : _scenesPool[piece->index]) {
+            if (!s->inUse) {
+                inst = s;
+                break;
+            }
         }
-        return;
+        if (!inst) {
+            inst = newInstance(*piece);
+        }
     }
-    inst->sourceTemplate = t;
-    inst->templateKey = key;
+    // Marks the rest scene (a laid-out copy of the library's piece goes back to its pool
+    // when removed, a clone is destroyed).
+    if (!inst) {
+        std::string error;
+        engine::SceneObject* o =
+            t->instantiate(game().scene(), game().factory(), _sceneFolder, error);
+        inst = o ? o->getComponent<MRScene>() : nullptr;
+        if (!inst) {
+            game().log().line("SceneManager: cannot build rest scene " + key + ": " + error);
+            if (o) {
+                game().scene().destroy(*o);
+            }
+            return;
+        }
+        inst->sourceTemplate = t;
+        inst->templateKey = key;
+    }
     inst->isClone = true;
     inst->inUse = true;
     _activeSceneList.push_back(inst);
-    o->setPosition({startX, areaFloor(), 0.0f});
+    inst->gameObject().setPosition({startX, areaFloor(), 0.0f});
     inst->Activate();
     lastScene = inst;
     lastSceneX = startX;
     startX += inst->maxX;
+}
+
+MRScene* SceneManager::libraryPiece(const std::string& key) const {
+    if (!_libraryObject) {
+        return nullptr;
+    }
+    for (engine::SceneObject* child : _libraryObject->children()) {
+        MRScene* s = child->getComponent<MRScene>();
+        if (s && s->templateKey == key) {
+            return s;
+        }
+    }
+    return nullptr;
 }
 
 bool SceneManager::checkIfAnimalAppears() {
@@ -562,13 +687,17 @@ void SceneManager::removeScene(MRScene& scene) {
         _activeSceneList.erase(it);
     }
     if (scene.isClone) {
-        // Queued tiles must not outlive the scene they point at.
+        // Queued tiles must not outlive the rest scene they point at.
         scene.dropQueuedTiles();
-        if (lastScene == &scene) {
-            lastScene = nullptr;
+        const auto pooled = _scenesPool.find(scene.index);
+        if (pooled == _scenesPool.end() || std::find(pooled->second.begin(), pooled->second.end(),
+                                                     &scene) == pooled->second.end()) {
+            if (lastScene == &scene) {
+                lastScene = nullptr;
+            }
+            game().scene().destroy(scene.gameObject());
+            return;
         }
-        game().scene().destroy(scene.gameObject());
-        return;
     }
     scene.inUse = false;
     scene.resetColliderList();
@@ -668,7 +797,7 @@ void SceneManager::resetScenes(bool fullReset) {
     _activeSceneList.clear();
     _lastEntrance = MRScene::eEntrance::NONE;
     _canCaveAppear = true;
-    _canPipeAppear = true;
+    _canPipeAppear = _pipesOffered;
     _cyclesCount = 0;
     addRestScenes(false);
     _nextPiranhaPosition = 0.0f;

@@ -104,6 +104,8 @@ class SceneManager : public Singleton<SceneManager> {
     int canAppearAnimal() const { return _canAppearAnimal; }
     bool canCaveAppear() const { return _canCaveAppear; }
     bool canPipeAppear() const { return _canPipeAppear; }
+    // A pipe leads under water: none is laid out while the ape cannot swim there.
+    bool pipesOffered() const { return _pipesOffered; }
     MRScene::eEntrance lastEntrance() const { return _lastEntrance; }
     float nextPiranhaPosition() const { return _nextPiranhaPosition; }
     bool updateEnabled() const { return _updateEnabled; }
@@ -133,6 +135,7 @@ class SceneManager : public Singleton<SceneManager> {
     void onAwake() override;
     void onEnable() override;
     void onDisable() override;
+    void start() override;
 
   private:
     int meters() const;
@@ -142,6 +145,8 @@ class SceneManager : public Singleton<SceneManager> {
     Area* activeArea() const;
     bool isRiding() const;
     void loadLibrary();
+    void sizePools();
+    MRScene* libraryPiece(const std::string& key) const;
     // The nearest valid scene of the current area when a requested key has none (or only
     // scenes of length 0): same category at the nearest difficulty, then the ordinary
     // category. Null when the area has no usable scene at all.
@@ -172,6 +177,7 @@ class SceneManager : public Singleton<SceneManager> {
     int _canAppearAnimal = 0;
     bool _canCaveAppear = true;
     bool _canPipeAppear = true;
+    bool _pipesOffered = true;
     MRScene::eEntrance _lastEntrance = MRScene::eEntrance::NONE;
     float _nextPiranhaPosition = 0.0f;
     bool _updateEnabled = true;

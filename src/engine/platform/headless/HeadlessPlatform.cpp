@@ -51,7 +51,7 @@ bool HeadlessPlatform::pollEvents(Input& input) {
         focus_ = -1;
     }
     ++framesPolled_;
-    return true;
+    return !quit_;
 }
 
 double HeadlessPlatform::endFrameAndMeasure() {

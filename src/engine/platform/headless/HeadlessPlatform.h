@@ -52,6 +52,8 @@ class HeadlessPlatform final : public Platform {
     void queueBackKey() { back_ = true; }
     void queueFocus(bool focus) { focus_ = focus; }
     void queueKey(Key key) { keys_.push_back(key); }
+    // The window's close button: the next poll asks the game to quit.
+    void queueQuit() { quit_ = true; }
     GestureSynth& gestures() { return gestures_; }
 
     void setScreenDpi(float dpi) { dpi_ = dpi; }
@@ -72,6 +74,7 @@ class HeadlessPlatform final : public Platform {
     int height_;
     float dpi_ = 0.0f;
     bool back_ = false;
+    bool quit_ = false;
     int focus_ = -1;  // -1: no change queued
     bool resized_ = false;
 };

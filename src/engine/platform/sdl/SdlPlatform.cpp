@@ -115,11 +115,6 @@ void SdlPlatform::refreshSizes() {
     gestures_.setScreen(outputWidth_, outputHeight_);
 }
 
-float SdlPlatform::swipePixels() const {
-    const float ppc = dpi_ > 0.0f ? dpi_ / 2.54f : kDefaultPixelsPerCentimetre;
-    return kKeySwipeCentimetres * ppc;
-}
-
 double SdlPlatform::realtimeSeconds() const {
     return static_cast<double>(SDL_GetPerformanceCounter() - startCounter_) /
            static_cast<double>(SDL_GetPerformanceFrequency());
@@ -370,10 +365,10 @@ void SdlPlatform::handle(const SDL_Event& event, Input& input) {
                     hold(kHoldUp);
                     break;
                 case SDLK_DOWN:
-                    gestures_.swipe(GestureSynth::Swipe::Down, swipePixels());
+                    gestures_.keySwipe(GestureSynth::Swipe::Down);
                     break;
                 case SDLK_RIGHT:
-                    gestures_.swipe(GestureSynth::Swipe::Right, swipePixels());
+                    gestures_.keySwipe(GestureSynth::Swipe::Right);
                     break;
                 case SDLK_ESCAPE:
                 case SDLK_BACKSPACE:
@@ -418,11 +413,11 @@ void SdlPlatform::handle(const SDL_Event& event, Input& input) {
                     hold(kHoldPadUp);
                     break;
                 case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-                    gestures_.swipe(GestureSynth::Swipe::Down, swipePixels());
+                    gestures_.keySwipe(GestureSynth::Swipe::Down);
                     break;
                 case SDL_CONTROLLER_BUTTON_X:
                 case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-                    gestures_.swipe(GestureSynth::Swipe::Right, swipePixels());
+                    gestures_.keySwipe(GestureSynth::Swipe::Right);
                     break;
                 case SDL_CONTROLLER_BUTTON_B:
                     input.pressBack();

@@ -45,9 +45,6 @@ class SdlPlatform final : public Platform {
 
     static constexpr int kMouseFinger = 0;
     static constexpr int kMaxFingers = 11;  // the mouse and ten touches
-    // Length of a key or button swipe.
-    static constexpr float kKeySwipeCentimetres = 1.5f;
-    static constexpr float kDefaultPixelsPerCentimetre = 70.0f;
 
   private:
     struct Finger {
@@ -64,7 +61,6 @@ class SdlPlatform final : public Platform {
                 SDL_Renderer* renderer);
     void handle(const SDL_Event& event, Input& input);
     void refreshSizes();
-    float swipePixels() const;
     void hold(unsigned source);
     void letGo(unsigned source);
     void fingerTouch(int finger, TouchPhase phase, Vec2 position);
