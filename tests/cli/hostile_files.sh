@@ -55,6 +55,13 @@ for file in settings.txt config.json achievements.json cloud/MRSave.snapshot; do
     says "a FIFO as $file" "$(basename "$file").*a FIFO, not a regular file"
 done
 
+# Whatever is already in the data directory under a name the game might use for its own
+# short-lived files is never opened for writing (a FIFO would hold the open).
+data="$WORK/fifo-shortlived"
+mkdir -p "$data"
+mkfifo "$data/.write-probe" "$data/settings.txt.tmp"
+run 0 "FIFOs where the game writes short-lived files" "$GAME" --headless --frames 30 --data-dir "$data"
+
 # The earlier build's save, looked for in the data directory at the first start.
 data="$WORK/fifo-legacy"
 mkdir -p "$data"

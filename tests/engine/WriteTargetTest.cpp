@@ -75,3 +75,41 @@ TEST(WriteTarget, TheProbeFindsAFolderThatCannotTakeTheFileAndLeavesNothingBehin
     EXPECT_EQ(entries, ::geteuid() != 0 ? 2u : 1u);  // "file" (and "readonly"): no probe left
     EXPECT_FALSE(fs::exists(d / "out.replay"));
 }
+
+TEST(WriteTarget, ATemporaryFileOpensAtOnceAndOnlyAsARegularFile) {
+    mr::test::TempDir dir;
+    const fs::path d = dir.path();
+    mr::test::writeFile(d / "stale.tmp", "old bytes");
+    ASSERT_EQ(::mkfifo((d / "pipe.tmp").c_str(), 0600), 0);
+    fs::create_symlink(d / "stale.tmp", d / "link.tmp");
+    fs::create_directory(d / "folder.tmp");
+
+    std::string problem;
+    const int fresh = mr::engine::openTemporaryFile(d / "new.tmp", problem);
+    ASSERT_GE(fresh, 0) << problem;
+    EXPECT_EQ(::write(fresh, "ab", 2), 2);
+    ::close(fresh);
+    EXPECT_EQ(mr::test::readFile(d / "new.tmp"), "ab");
+
+    const int stale = mr::engine::openTemporaryFile(d / "stale.tmp", problem);
+    ASSERT_GE(stale, 0) << problem;
+    ::close(stale);
+    EXPECT_EQ(mr::test::readFile(d / "stale.tmp"), "");  // emptied for the new bytes
+
+    struct Case {
+        const char* name;
+        const char* expected;
+    };
+    const Case refused[] = {
+        {"pipe.tmp", "pipe.tmp: cannot be created: No such device or address"},
+        {"link.tmp", "link.tmp: cannot be created: a symbolic link is there"},
+        {"folder.tmp", "folder.tmp: cannot be created: Is a directory"},
+    };
+    for (const Case& c : refused) {
+        problem.clear();
+        EXPECT_EQ(mr::engine::openTemporaryFile(d / c.name, problem), -1) << c.name;
+        EXPECT_NE(problem.find(c.expected), std::string::npos) << c.name << ": " << problem;
+    }
+    EXPECT_TRUE(fs::is_fifo(d / "pipe.tmp"));
+    EXPECT_TRUE(fs::is_symlink(d / "link.tmp"));
+}

@@ -1,5 +1,6 @@
 #include "engine/storage/WriteTarget.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,6 +73,33 @@ std::string probeWriteTarget(const std::filesystem::path& path) {
     ::close(fd);
     ::unlink(name.data());
     return {};
+}
+
+int openTemporaryFile(const std::filesystem::path& tmp, std::string& problem) {
+    int fd = -1;
+    do {
+        fd = ::open(tmp.c_str(),
+                    O_WRONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        // ENXIO: a FIFO without a reader; ELOOP: a symbolic link.
+        problem = tmp.string() + ": cannot be created: " +
+                  (errno == ELOOP ? std::string("a symbolic link is there") : std::strerror(errno));
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        problem = tmp.string() + ": " + kindOf(st.st_mode) + " is there, not a regular file";
+        ::close(fd);
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || ::ftruncate(fd, 0) != 0) {
+        problem = tmp.string() + ": cannot be written: " + std::strerror(errno);
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 }  // namespace mr::engine

@@ -18,4 +18,10 @@ std::string checkWriteTarget(const std::filesystem::path& path);
 // For a writer that runs long before it writes, so it can refuse at the start.
 std::string probeWriteTarget(const std::filesystem::path& path);
 
+// Opens the temporary file `tmp` for writing (created, or emptied when a regular file is
+// there) without ever waiting: a FIFO already at that name would hold an ordinary open
+// until a reader came. Refuses anything but a regular file and does not follow a symbolic
+// link. The descriptor (blocking, close-on-exec), or -1 with `problem` set.
+int openTemporaryFile(const std::filesystem::path& tmp, std::string& problem);
+
 }  // namespace mr::engine
