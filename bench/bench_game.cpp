@@ -11,6 +11,7 @@
 
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/scene/SceneObject.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
@@ -83,7 +84,7 @@ struct Session {
         options.contentDir = contentDir();
         options.logToFile = false;
         options.echoLog = false;
-        game = std::make_unique<mr::Game>(platform, options);
+        game = std::make_unique<mr::Game>(platform, options, marimboAssembly());
         ok = game->boot().empty();
         bot = std::make_unique<mr::AutoPlayer>(*game, platform.gestures());
         logic = game->find<mr::GameLogic>();

@@ -15,6 +15,7 @@
 
 #include "engine/render/Rasterizer.h"
 #include "engine/render/VectorArt.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/storage/SafeRead.h"
 
 namespace {
@@ -192,8 +193,10 @@ int main(int argc, char** argv) {
         }
     }
     const std::vector<std::uint8_t> png = encodePng(sheet);
-    std::ofstream o(out, std::ios::binary);
-    o.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    if (const std::string problem = mr::engine::writeFileAtomically(out, png); !problem.empty()) {
+        std::fprintf(stderr, "art_preview: %s\n", problem.c_str());
+        return 1;
+    }
     std::printf("wrote %s (%dx%d)\n", out.c_str(), sheet.width, sheet.height);
-    return o.good() ? 0 : 1;
+    return 0;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/bot/HeadlessRunner.h"
 #include "game/core/Game.h"
 #include "game/core/GameStats.h"
@@ -32,7 +33,7 @@ Played play(std::uint64_t seed, long runs, double runSeconds) {
     options.contentDir = test::contentDir();
     options.logToFile = false;
     options.echoLog = false;
-    Game game(platform, options);
+    Game game(platform, options, marimboAssembly());
     EXPECT_EQ(game.boot(), "");
     RunnerOptions ro;
     ro.runs = runs;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/bot/HeadlessRunner.h"
 #include "game/bot/Replay.h"
 #include "game/core/Game.h"
@@ -137,7 +138,7 @@ Session runSession(std::uint64_t seed, long frames, const ReplayData* replay, Re
     options.contentDir = test::contentDir();
     options.logToFile = false;
     options.echoLog = false;
-    Game game(platform, options);
+    Game game(platform, options, marimboAssembly());
     EXPECT_EQ(game.boot(), "");
     RunnerOptions ro;
     ro.autoplay = replay == nullptr;

@@ -100,7 +100,7 @@ content="$WORK/content-huge"
 cp -r "$SOURCE_DIR/content" "$content"
 truncate -s 100M "$content/main_scene.json"
 run 1 "a 100 MB main scene" "$GAME" --headless --frames 30 --content-dir "$content"
-says "a 100 MB main scene" "main_scene.json: 104857600 bytes, more than"
+says "a 100 MB main scene" "main_scene.json: 104857600 bytes: it is larger than"
 
 # --- Replays. ---
 mkfifo "$WORK/session.fifo"
@@ -156,7 +156,7 @@ run 1 "legacy of a folder holding a FIFO" "$TOOL" legacy "$WORK/legacy-dir"
     fail "legacy of a folder holding a FIFO: $(head -n 1 "$WORK/out")"
 truncate -s 2M "$WORK/big.txt"
 run 1 "legacy of a 2 MB file" "$TOOL" legacy "$WORK/big.txt"
-says "legacy of a 2 MB file" "big.txt: 2097152 bytes, more than"
+says "legacy of a 2 MB file" "big.txt: 2097152 bytes: it is larger than"
 [ -e "$WORK/x.bin" ] && fail "a refused encode wrote its output"
 
 # --- marimbo-save's output: only a regular file is replaced. ---

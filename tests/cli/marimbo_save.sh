@@ -5,7 +5,7 @@ set -u
 BUILD_DIR=${1:?build dir}
 SOURCE_DIR=${2:?source dir}
 TOOL="$BUILD_DIR/marimbo-save"
-VECTORS="$SOURCE_DIR/../shared/vectors"
+VECTORS="$SOURCE_DIR/tests/vectors"
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 failures=0
@@ -46,7 +46,7 @@ expect_status 0 "decode negatives" "$TOOL" decode "$VECTORS/nrbf/negatives.bin"
 echo "old" >"$WORK/target.bin"
 expect_status 0 "encode over a file" "$TOOL" encode "$VECTORS/nrbf/one.json" "$WORK/target.bin"
 cmp -s "$WORK/target.bin" "$VECTORS/nrbf/one.bin" || fail "encode over a file: bytes differ"
-ls "$WORK" | grep -q '\.tmp-' && fail "temporary file left behind"
+ls "$WORK" | grep -q '\.tmp' && fail "temporary file left behind"
 
 # Failures: exit 1, message on stderr, nothing written.
 expect_status 1 "decode a missing file" "$TOOL" decode "$WORK/missing.bin"

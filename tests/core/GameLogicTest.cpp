@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
@@ -12,6 +13,7 @@
 #include "game/player/InputManager.h"
 #include "game/progression/ProfileManager.h"
 #include "game/world/Area.h"
+#include "support/StillApe.h"
 #include "support/TestSupport.h"
 
 using namespace mr;
@@ -19,7 +21,7 @@ using namespace mr;
 namespace {
 
 // Stands in for the main character: runs at a set speed and records what the loop asks.
-class FakeCharacter : public GameComponent, public IMainCharacter {
+class FakeCharacter : public GameComponent, public test::StillApe {
   public:
     explicit FakeCharacter(Game& g) : GameComponent(g) {}
     void setVisible(bool v) override { visible = v; }
@@ -101,7 +103,7 @@ struct RunHarness {
     }
 
     engine::HeadlessPlatform platform;
-    Game game{platform, GameOptions{1, {}, {}, false, false}};
+    Game game{platform, GameOptions{1, {}, {}, false, false}, marimboAssembly()};
     ProfileManager* profile = nullptr;
     GameStats* stats = nullptr;
     InputManager* input = nullptr;
@@ -389,7 +391,7 @@ TEST(GameLogic, RefusingNotificationsIsRememberedAndNotAskedAgain) {
 
 TEST(GameLogic, MissingManagerIsLoggedByName) {
     engine::HeadlessPlatform platform;
-    Game game(platform, GameOptions{1, {}, {}, false, false});
+    Game game(platform, GameOptions{1, {}, {}, false, false}, marimboAssembly());
     game.log().setCapture(true);
     EXPECT_EQ(GameLogic::Instance(game), nullptr);
     EXPECT_TRUE(game.log().contains("Singleton not on scene GameLogic"));
@@ -397,7 +399,7 @@ TEST(GameLogic, MissingManagerIsLoggedByName) {
 
 TEST(MainScene, BootsFromContentIntoTheMenu) {
     engine::HeadlessPlatform platform;
-    Game game(platform, GameOptions{1, {}, test::contentDir(), false, false});
+    Game game(platform, GameOptions{1, {}, test::contentDir(), false, false}, marimboAssembly());
     ASSERT_EQ(game.boot(), "");
     game.frame();
     auto* logic = game.instance<GameLogic>();
@@ -412,7 +414,7 @@ TEST(MainScene, BrokenContentNamesFileAndPath) {
     test::writeFile(dir.path() / "main_scene.json",
                     R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
     engine::HeadlessPlatform platform;
-    Game game(platform, GameOptions{1, {}, dir.path(), false, false});
+    Game game(platform, GameOptions{1, {}, dir.path(), false, false}, marimboAssembly());
     const std::string problem = game.boot();
     EXPECT_NE(problem.find("main_scene.json: /objects/0/components/0: unknown component type"),
               std::string::npos)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/core/Game.h"
 #include "game/core/GameStats.h"
 #include "game/core/Stats.h"
@@ -35,7 +36,7 @@ mr::GameOptions quietOptions() {
 class GameStatsTest : public ::testing::Test {
   protected:
     GameStatsTest()
-        : game(platform, quietOptions()),
+        : game(platform, quietOptions(), mr::marimboAssembly()),
           stats(game.scene().createObject("stats").addComponent<mr::GameStats>(game)) {
         game.log().setCapture(true);
         stats.initGameStats();
@@ -186,7 +187,7 @@ TEST_F(GameStatsTest, IsTheGamesSingleInstanceAndBuildsFromContent) {
     EXPECT_EQ(game.instance<mr::GameStats>(), &stats);
 
     mr::engine::HeadlessPlatform otherPlatform;
-    mr::Game other(otherPlatform, quietOptions());
+    mr::Game other(otherPlatform, quietOptions(), mr::marimboAssembly());
     auto& holder = other.scene().createObject("managers");
     EXPECT_EQ(other.factory().build(holder, nlohmann::json{{"type", "GameStats"}}), "");
     ASSERT_NE(holder.getComponent<mr::GameStats>(), nullptr);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/core/Game.h"
 #include "support/TestSupport.h"
 
@@ -20,7 +21,7 @@ std::size_t spritesAfterBoot(int width, int height) {
     options.contentDir = test::contentDir();
     options.logToFile = false;
     options.echoLog = false;
-    Game game(platform, options);
+    Game game(platform, options, marimboAssembly());
     EXPECT_EQ(game.boot(), "") << width << "x" << height;
     EXPECT_EQ(platform.screenHeight(), height);
     return game.atlas().size();

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
@@ -25,7 +26,7 @@ struct Session {
         options.contentDir = test::contentDir();
         options.dataDir = dataDir;
         options.echoLog = false;
-        game = std::make_unique<Game>(platform, options);
+        game = std::make_unique<Game>(platform, options, marimboAssembly());
         bootProblem = game->boot();
         // The profile is loaded when the scene has started, on the way to the main menu.
         for (int f = 0; f < 30 && bootProblem.empty() && !logic().isOnMainMenu(); ++f) {

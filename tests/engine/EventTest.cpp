@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -99,5 +100,102 @@ TEST(Event, ClearDuringAFiringLetsTheFiringFinish) {
     e.fire();
     e.fire();
     EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(e.empty());
+}
+
+using mr::engine::Subscription;
+
+TEST(Subscription, EndingDropsTheHandlerAtOnceEvenDuringAFiring) {
+    struct Case {
+        const char* name;
+        // What the first handler does to the second one's subscription.
+        void (*end)(Subscription& second);
+        std::vector<int> firstFiring;
+        std::vector<int> secondFiring;
+    };
+    const Case cases[] = {
+        {"reset", [](Subscription& s) { s.reset(); }, {1}, {1}},
+        {"reassigned empty", [](Subscription& s) { s = Subscription(); }, {1}, {1}},
+        {"moved into a subscription that ends",
+         [](Subscription& s) { Subscription(std::move(s)).reset(); },
+         {1},
+         {1}},
+        {"moved into one that lives on",
+         [](Subscription& s) {
+             static Subscription keeper;
+             keeper = std::move(s);
+         },
+         {1, 2},
+         {1, 2}},
+    };
+    for (const Case& c : cases) {
+        Event<> e;
+        std::vector<int> calls;
+        Subscription second;
+        bool ended = false;
+        Subscription first = e.subscribe([&] {
+            calls.push_back(1);
+            if (!ended) {
+                ended = true;
+                c.end(second);
+            }
+        });
+        second = e.subscribe([&] { calls.push_back(2); });
+        e.fire();
+        EXPECT_EQ(calls, c.firstFiring) << c.name;
+        calls.clear();
+        e.fire();
+        EXPECT_EQ(calls, c.secondFiring) << c.name;
+    }
+}
+
+TEST(Subscription, AnOwnerDestroyedDuringAFiringIsNeverCalledAgain) {
+    // Owners hold their subscriptions as members; a handler between them destroys both.
+    struct Owner {
+        Owner(Event<int>& e, std::vector<int>& calls, int id)
+            : sub(e.subscribe([&calls, id](int v) { calls.push_back(v + id); })) {}
+        Subscription sub;
+    };
+    Event<int> e;
+    std::vector<int> calls;
+    std::unique_ptr<Owner> before;
+    std::unique_ptr<Owner> after;
+    before = std::make_unique<Owner>(e, calls, 100);
+    Subscription killer = e.subscribe([&](int) {
+        before.reset();
+        after.reset();
+    });
+    after = std::make_unique<Owner>(e, calls, 200);
+    e.fire(1);
+    EXPECT_EQ(calls, (std::vector<int>{101}));  // "after" went before its turn came
+    e.fire(2);
+    EXPECT_EQ(calls, (std::vector<int>{101}));
+    EXPECT_EQ(e.size(), 1u);
+}
+
+TEST(Subscription, AnEventThatGoesFirstLeavesItsSubscriptionsInactive) {
+    Subscription a;
+    Subscription b;
+    {
+        Event<> e;
+        a = e.subscribe([] {});
+        b = e.subscribe([] {});
+        EXPECT_TRUE(a.active());
+        EXPECT_EQ(e.size(), 2u);
+    }
+    EXPECT_FALSE(a.active());
+    EXPECT_FALSE(b.active());
+    a.reset();  // harmless
+}
+
+TEST(Subscription, ADestroyedSubscriptionRemovesItsHandler) {
+    Event<> e;
+    int n = 0;
+    {
+        Subscription s = e.subscribe([&] { ++n; });
+        e.fire();
+    }
+    e.fire();
+    EXPECT_EQ(n, 1);
     EXPECT_TRUE(e.empty());
 }

@@ -67,7 +67,8 @@ TEST(SafeRead, ReadsARegularFileUpToItsCapAndRefusesOneByteMore) {
 
     const Outcome over = readWithin(dir.path() / "a.json", 999);
     EXPECT_FALSE(over.read);
-    EXPECT_NE(over.problem.find("a.json: 1000 bytes, more than the 999 allowed"), std::string::npos)
+    EXPECT_NE(over.problem.find("a.json: 1000 bytes: it is larger than the 999 bytes allowed"),
+              std::string::npos)
         << over.problem;
 
     mr::test::writeFile(dir.path() / "empty", "");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,14 @@ using namespace mr::engine;
 
 namespace {
 
-// Records its lifecycle calls into a shared journal, tagged with its object's name.
+// Records its lifecycle calls into a shared journal, tagged with its object's name (and
+// its label, when an object has more than one); `then` runs after each note.
 class Probe : public Component {
   public:
-    explicit Probe(std::vector<std::string>& journal) : journal_(journal) {}
+    explicit Probe(std::vector<std::string>& journal, std::string label = {})
+        : journal_(journal), label_(std::move(label)) {}
     int value = 0;
+    std::function<void(const std::string& note)> then;
 
   protected:
     void awake() override { note("awake"); }
@@ -25,8 +29,14 @@ class Probe : public Component {
     void onDestroy() override { note("destroy"); }
 
   private:
-    void note(const char* what) { journal_.push_back(gameObject().name() + "." + what); }
+    void note(const char* what) {
+        journal_.push_back(gameObject().name() + label_ + "." + what);
+        if (then) {
+            then(journal_.back());
+        }
+    }
     std::vector<std::string>& journal_;
+    std::string label_;
 };
 
 using Journal = std::vector<std::string>;
@@ -58,7 +68,7 @@ TEST(Scene, LifecycleRunsInOrderAndParentsEnableFirstDisableLast) {
     scene.destroy(parent);
     scene.flushDestroyed();
     EXPECT_EQ(scene.objectCount(), 0u);
-    EXPECT_EQ(j.size(), 4u);  // both disabled and destroyed
+    EXPECT_EQ(j, (Journal{"c.disable", "c.destroy", "p.disable", "p.destroy"}));
 }
 
 TEST(Scene, ComponentDisabledBeforeStartNeverStartsUntilEnabled) {
@@ -73,6 +83,265 @@ TEST(Scene, ComponentDisabledBeforeStartNeverStartsUntilEnabled) {
     probe.setEnabled(true);
     scene.runPendingStarts();
     EXPECT_EQ(j, (Journal{"o.enable", "o.start"}));
+}
+
+namespace {
+
+// p (probes A and B) with children c1 and c2; c2 has a child g; o is a second root.
+// Everything is awake, enabled and started; the journal starts empty.
+struct Tree {
+    Journal j;  // outlives the scene, whose teardown still reports
+    Scene scene;
+    SceneObject* p = &scene.createObject("p");
+    SceneObject* c1 = &scene.createObject("c1", p);
+    SceneObject* c2 = &scene.createObject("c2", p);
+    SceneObject* g = &scene.createObject("g", c2);
+    SceneObject* o = &scene.createObject("o");
+
+    Tree() {
+        p->addComponent<Probe>(j, "A");
+        p->addComponent<Probe>(j, "B");
+        for (SceneObject* x : {c1, c2, g, o}) {
+            x->addComponent<Probe>(j);
+        }
+        scene.runPendingStarts();
+        j.clear();
+    }
+    Probe& probe(SceneObject* x, std::size_t k = 0) {
+        return static_cast<Probe&>(*x->components()[k]);
+    }
+    // Runs `action` once, when the journal first notes `when`.
+    void on(SceneObject* x, std::size_t k, const std::string& when, std::function<void()> action) {
+        probe(x, k).then = [when, action, done = false](const std::string& note) mutable {
+            if (!done && note == when) {
+                done = true;
+                action();
+            }
+        };
+    }
+    SceneObject& addChild(const char* name, SceneObject* parent) {
+        SceneObject& n = scene.createObject(name, parent);
+        n.addComponent<Probe>(j);
+        return n;
+    }
+};
+
+const Journal kTreeTeardown = {"g.disable",  "g.destroy",  "c2.disable", "c2.destroy",
+                               "c1.disable", "c1.destroy", "pB.disable", "pA.disable",
+                               "pB.destroy", "pA.destroy"};
+
+Journal plus(Journal a, const Journal& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+}  // namespace
+
+TEST(Scene, TeardownGoesChildrenLastToFirstThenTheObjectItself) {
+    struct Case {
+        const char* name;
+        std::function<void(Tree&)> act;
+        Journal expected;
+        std::size_t objectsLeft;
+    };
+    const Case cases[] = {
+        {"destroying the root",
+         [](Tree& t) {
+             t.scene.destroy(*t.p);
+             t.scene.flushDestroyed();
+         },
+         kTreeTeardown, 1},
+        {"a child queued before its parent",
+         [](Tree& t) {
+             t.scene.destroy(*t.c2);
+             t.scene.destroy(*t.p);
+             t.scene.flushDestroyed();
+         },
+         kTreeTeardown, 1},
+        {"a subtree",
+         [](Tree& t) {
+             t.scene.destroy(*t.c2);
+             t.scene.flushDestroyed();
+             EXPECT_EQ(t.p->children(), (std::vector<SceneObject*>{t.c1}));
+         },
+         {"g.disable", "g.destroy", "c2.disable", "c2.destroy"},
+         3},
+        {"an inactive child is destroyed without a second onDisable",
+         [](Tree& t) {
+             t.c1->setActive(false);
+             t.scene.destroy(*t.p);
+             t.scene.flushDestroyed();
+         },
+         {"c1.disable", "g.disable", "g.destroy", "c2.disable", "c2.destroy", "c1.destroy",
+          "pB.disable", "pA.disable", "pB.destroy", "pA.destroy"},
+         1},
+        {"clearing the scene: roots last to first", [](Tree& t) { t.scene.clear(); },
+         plus({"o.disable", "o.destroy"}, kTreeTeardown), 0},
+        {"deactivating, the same walk without onDestroy",
+         [](Tree& t) { t.p->setActive(false); },
+         {"g.disable", "c2.disable", "c1.disable", "pB.disable", "pA.disable"},
+         5},
+    };
+    for (const Case& c : cases) {
+        Tree t;
+        c.act(t);
+        EXPECT_EQ(t.j, c.expected) << c.name;
+        EXPECT_EQ(t.scene.objectCount(), c.objectsLeft) << c.name;
+    }
+}
+
+TEST(Scene, ChangesWhileActivityPropagatesAreAppliedAsTheyArrive) {
+    struct Case {
+        const char* name;
+        std::function<void(Tree&)> act;
+        Journal expected;
+        std::size_t objectsLeft;
+    };
+    const Case cases[] = {
+        {"a component added to the parent in its onEnable",
+         [](Tree& t) {
+             t.p->setActive(false);
+             t.j.clear();
+             t.on(t.p, 0, "pA.enable", [&t] { t.p->addComponent<Probe>(t.j, "L"); });
+             t.p->setActive(true);
+         },
+         {"pA.enable", "pL.awake", "pL.enable", "pB.enable", "c1.enable", "c2.enable", "g.enable"},
+         5},
+        {"a child added to the parent in its onEnable",
+         [](Tree& t) {
+             t.p->setActive(false);
+             t.j.clear();
+             t.on(t.p, 0, "pA.enable", [&t] { t.addChild("n", t.p); });
+             t.p->setActive(true);
+         },
+         {"pA.enable", "n.awake", "n.enable", "pB.enable", "c1.enable", "c2.enable", "g.enable"},
+         6},
+        {"a child's onEnable deactivating the parent ends the walk",
+         [](Tree& t) {
+             t.p->setActive(false);
+             t.j.clear();
+             t.on(t.c1, 0, "c1.enable", [&t] { t.p->setActive(false); });
+             t.p->setActive(true);
+             EXPECT_FALSE(t.probe(t.g).isActiveAndEnabled());
+         },
+         {"pA.enable", "pB.enable", "c1.enable", "c1.disable", "pB.disable", "pA.disable"},
+         5},
+        {"a component added to the parent in a child's onDisable",
+         [](Tree& t) {
+             t.on(t.c1, 0, "c1.disable", [&t] { t.p->addComponent<Probe>(t.j, "L"); });
+             t.p->setActive(false);
+             t.p->setActive(true);
+         },
+         {"g.disable", "c2.disable", "c1.disable", "pB.disable", "pA.disable", "pL.awake",
+          "pA.enable", "pB.enable", "pL.enable", "c1.enable", "c2.enable", "g.enable"},
+         5},
+        {"a child added in the parent's onDisable",
+         [](Tree& t) {
+             t.on(t.p, 1, "pB.disable", [&t] { t.addChild("n", t.p); });
+             t.p->setActive(false);
+             t.p->setActive(true);
+         },
+         {"g.disable", "c2.disable", "c1.disable", "pB.disable", "pA.disable", "pA.enable",
+          "pB.enable", "c1.enable", "c2.enable", "g.enable", "n.awake", "n.enable"},
+         6},
+        {"a component added to a dying object never wakes",
+         [](Tree& t) {
+             t.on(t.c1, 0, "c1.destroy", [&t] { t.p->addComponent<Probe>(t.j, "L"); });
+             t.scene.destroy(*t.p);
+             t.scene.flushDestroyed();
+         },
+         kTreeTeardown, 1},
+        {"a child given to a dying object dies in the same flush",
+         [](Tree& t) {
+             t.on(t.p, 0, "pA.destroy", [&t] { t.addChild("n", t.p); });
+             t.scene.destroy(*t.p);
+             t.scene.flushDestroyed();
+         },
+         plus(kTreeTeardown, {"n.awake", "n.enable", "n.disable", "n.destroy"}), 1},
+        {"a child added after destroy() and before the flush goes first",
+         [](Tree& t) {
+             t.scene.destroy(*t.p);
+             t.addChild("n", t.p);
+             t.scene.flushDestroyed();
+         },
+         plus({"n.awake", "n.enable", "n.disable", "n.destroy"}, kTreeTeardown), 1},
+        {"an object destroyed from onDestroy goes in the same flush",
+         [](Tree& t) {
+             t.on(t.c1, 0, "c1.destroy", [&t] { t.scene.destroy(*t.o); });
+             t.scene.destroy(*t.p);
+             t.scene.flushDestroyed();
+         },
+         plus(kTreeTeardown, {"o.disable", "o.destroy"}), 0},
+    };
+    for (const Case& c : cases) {
+        Tree t;
+        c.act(t);
+        EXPECT_EQ(t.j, c.expected) << c.name;
+        EXPECT_EQ(t.scene.objectCount(), c.objectsLeft) << c.name;
+    }
+}
+
+TEST(Scene, AComponentDestroyedInTheFrameItWasCreatedNeverStarts) {
+    // One frame as the engine runs it: pending starts, the frame's work, the flush.
+    auto frame = [](Scene& scene, const std::function<void()>& work) {
+        scene.runPendingStarts();
+        work();
+        scene.flushDestroyed();
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Scene&, Journal&)> run;
+        Journal expected;
+    };
+    const Case cases[] = {
+        {"created and destroyed in one frame",
+         [&](Scene& s, Journal& j) {
+             frame(s, [&] {
+                 s.createObject("o").addComponent<Probe>(j);
+                 s.destroy(*s.find("o"));
+             });
+             frame(s, [] {});
+         },
+         {"o.awake", "o.enable", "o.disable", "o.destroy"}},
+        {"disabled, enabled again and destroyed in one frame",
+         [&](Scene& s, Journal& j) {
+             frame(s, [&] {
+                 auto& probe = s.createObject("o").addComponent<Probe>(j);
+                 probe.setEnabled(false);
+                 probe.setEnabled(true);
+                 s.destroy(*s.find("o"));
+             });
+             frame(s, [] {});
+         },
+         {"o.awake", "o.enable", "o.disable", "o.enable", "o.disable", "o.destroy"}},
+        {"created in another's start() and destroyed in that frame",
+         [&](Scene& s, Journal& j) {
+             frame(s, [&] {
+                 s.createObject("o");
+                 s.createObject("s").addComponent<Probe>(j).then = [&](const std::string& note) {
+                     if (note == "s.start") {
+                         s.find("o")->addComponent<Probe>(j);
+                         s.destroy(*s.find("o"));
+                     }
+                 };
+             });
+             frame(s, [] {});
+             frame(s, [] {});
+         },
+         {"s.awake", "s.enable", "s.start", "o.awake", "o.enable", "o.disable", "o.destroy"}},
+        {"destroyed in the frame after it was created: it started",
+         [&](Scene& s, Journal& j) {
+             frame(s, [&] { s.createObject("o").addComponent<Probe>(j); });
+             frame(s, [&] { s.destroy(*s.find("o")); });
+         },
+         {"o.awake", "o.enable", "o.start", "o.disable", "o.destroy"}},
+    };
+    for (const Case& c : cases) {
+        Journal j;
+        Scene scene;
+        c.run(scene, j);
+        EXPECT_EQ(j, c.expected) << c.name;
+    }
 }
 
 TEST(Scene, WorldPositionFollowsParentPositionAndScale) {

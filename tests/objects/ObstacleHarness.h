@@ -10,6 +10,7 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
@@ -35,7 +36,8 @@ namespace mr::test {
 // content, without the scene generator: a test places the obstacles it needs.
 struct ObstacleHarness {
     ObstacleHarness()
-        : platform(settings()), game(platform, GameOptions{3, {}, contentDir(), false, false}) {
+        : platform(settings()),
+          game(platform, GameOptions{3, {}, contentDir(), false, false}, marimboAssembly()) {
         game.log().setCapture(true);
         auto& root = make("Managers");
         profile = &root.addComponent<ProfileManager>(game);
@@ -67,6 +69,7 @@ struct ObstacleHarness {
         logic = &lo.addComponent<GameLogic>(game);
         logic->mainCharName = "Player";
         logic->areaNames = {"Jungle", "TreeTop", "Cave", "Underwater", "Beach"};
+        marimboAssembly().wireParts(game);
         for (engine::SceneObject* o : built) {
             o->setActive(true);
         }

@@ -62,7 +62,9 @@ TEST(Obstacle, BananasArePaidInAtMostFivePickupsAndOnlyWhereTheRulesAllow) {
         Obstacle& o = plainObstacle(h, c.id, c.bananas, c.kills);
         o.onPlayerHit(false);
         EXPECT_EQ(h.countLive(MRId::BANANA_SCORE), c.pickups);
-        EXPECT_EQ(h.stats->getValue(Stats::GRABBED_BANANAS), c.grabbed);
+        // Every run pays its bananas twice over (the run's power-up multiplier).
+        ASSERT_EQ(h.powerups->getPowerUpBananaMultiplier(), 2);
+        EXPECT_EQ(h.stats->getValue(Stats::GRABBED_BANANAS), c.grabbed * 2);
         EXPECT_EQ(h.stats->getValue(Stats::GRABBED_BANANAS_DASH), 0);
         for (const MRObject* b : h.spawner->activeList()) {
             if (b->mrId == MRId::BANANA_SCORE) {
@@ -146,7 +148,8 @@ TEST(Obstacle, TheSlowBarrelGivesOneBananaOnce) {
     o.countObstacleStat(true);
     o.countObstacleStat(true);
     EXPECT_EQ(h.stats->getValue(Stats::COLLISION_WITH_SLOWBARREL), 1);
-    EXPECT_EQ(h.stats->getValue(Stats::GRABBED_BANANAS), 1);
+    // One banana, at the run's multiplier of 2.
+    EXPECT_EQ(h.stats->getValue(Stats::GRABBED_BANANAS), 2);
     EXPECT_EQ(h.stats->getValue(Stats::COLLISION_WITH_OBSTACLES), 0);
 }
 

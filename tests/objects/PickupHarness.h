@@ -6,13 +6,13 @@
 
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/scene/SceneObject.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
 #include "game/objects/ObjectManager.h"
 #include "game/objects/ParticlePoolManager.h"
 #include "game/objects/Pickup.h"
-#include "game/objects/PickupWiring.h"
 #include "game/objects/PoolManager.h"
 #include "game/objects/PowerupManager.h"
 #include "game/objects/RocketFall.h"
@@ -33,7 +33,8 @@ namespace mr::test {
 // scenes are laid out: a test places the pickups it needs where the ape will run.
 struct PickupHarness {
     explicit PickupHarness(std::uint64_t seed = 3)
-        : platform(settings()), game(platform, GameOptions{seed, {}, contentDir(), false, false}) {
+        : platform(settings()),
+          game(platform, GameOptions{seed, {}, contentDir(), false, false}, marimboAssembly()) {
         game.log().setCapture(true);
         auto& s = game.scene();
         std::vector<engine::SceneObject*> built;
@@ -77,7 +78,7 @@ struct PickupHarness {
         logic = &lo.addComponent<GameLogic>(game);
         logic->mainCharName = "Player";
         logic->areaNames = {"Jungle", "TreeTop", "Cave", "Underwater", "Beach"};
-        wirePickups(game);
+        marimboAssembly().wireParts(game);
         for (engine::SceneObject* o : built) {
             o->setActive(true);
         }

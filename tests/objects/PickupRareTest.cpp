@@ -262,4 +262,10 @@ TEST(PickupRare, RocketFliesTheApeFromTheJungleToTheBeach) {
     ASSERT_GT(h.framesUntil([&] { return h.heardCount("RocketCrash") == 1; }, 120), 0);
     EXPECT_FALSE(h.rocketFall->isFalling());
     ASSERT_GT(h.framesUntil([&] { return h.character->isVisible(); }, 120), 0);
+    // Shown again, the ape is thrown up to safety, invincible until he lands.
+    const MoveController* controller = h.character->moveController();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_TRUE(controller->isJumpingToSafety());
+    EXPECT_GT(controller->getVelocity().y, 0.0f);
+    EXPECT_TRUE(controller->isInvincible());
 }

@@ -6,6 +6,7 @@
 #include "engine/physics/BoxTrigger.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/scene/SceneObject.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
@@ -70,7 +71,7 @@ struct BootedGame {
     }
 
     engine::HeadlessPlatform platform;
-    Game game{platform, GameOptions{11, {}, test::contentDir(), false, false}};
+    Game game{platform, GameOptions{11, {}, test::contentDir(), false, false}, marimboAssembly()};
     std::string problem;
     GameLogic* logic = nullptr;
     SceneManager* scenes = nullptr;

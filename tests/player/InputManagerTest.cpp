@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/core/Game.h"
 #include "game/player/InputManager.h"
 
@@ -50,7 +51,7 @@ class InputHarness {
     }
 
     mr::engine::HeadlessPlatform platform;
-    mr::Game game{platform, mr::GameOptions{1, {}, {}, false, false}};
+    mr::Game game{platform, mr::GameOptions{1, {}, {}, false, false}, mr::marimboAssembly()};
     InputManager* input = nullptr;
     std::vector<std::string> log;
     bool acceptDown = true;

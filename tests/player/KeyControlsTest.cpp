@@ -4,6 +4,7 @@
 
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/scene/SceneObject.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
@@ -45,7 +46,7 @@ struct KeyRun {
     }
 
     engine::HeadlessPlatform platform;
-    Game game{platform, GameOptions{4, {}, test::contentDir(), false, false}};
+    Game game{platform, GameOptions{4, {}, test::contentDir(), false, false}, marimboAssembly()};
     std::string problem;
     GameLogic* logic = nullptr;
     GameStats* stats = nullptr;

@@ -6,6 +6,7 @@
 #include "engine/physics/BoxTrigger.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/scene/SceneObject.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
@@ -74,7 +75,7 @@ struct CaveRun {
     }
 
     engine::HeadlessPlatform platform;
-    Game game{platform, GameOptions{5, {}, test::contentDir(), false, false}};
+    Game game{platform, GameOptions{5, {}, test::contentDir(), false, false}, marimboAssembly()};
     std::string problem;
     GameLogic* logic = nullptr;
     SceneManager* scenes = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "player/MoveControllerTestSupport.h"
 
@@ -399,4 +400,85 @@ TEST(MoveController, TutorialGestureSetsReplaceTheSubscriptions) {
     EXPECT_EQ(count(), (std::vector<std::size_t>{base[0], base[1], base[2], base[3] - 1}));
     h.mc().addDash();
     EXPECT_EQ(count(), base);
+}
+
+TEST(MoveController, AControllerThatEndsDuringAFiringIsNotCalledAfterIt) {
+    // A handler ahead of the controller's own makes the main character start a new run,
+    // which ends the controller in the middle of the firing: its own handler, later in the
+    // same list, must not run on it (the sanitizer build sees any use after it ended).
+    struct Case {
+        const char* name;
+        // Subscribes `action` to the list; fires the list; answers its size.
+        std::function<engine::Subscription(InputManager&, std::function<void()>)> subscribe;
+        std::function<void(InputManager&)> fire;
+        std::function<std::size_t(InputManager&)> size;
+    };
+    const engine::Vec2 at{640.0f, 360.0f};
+    const Case cases[] = {
+        {"tap",
+         [](InputManager& i, auto a) { return i.onTapEvent.subscribe([a](engine::Vec2) { a(); }); },
+         [at](InputManager& i) { i.onTapEvent.fire(at); },
+         [](InputManager& i) { return i.onTapEvent.size(); }},
+        {"press",
+         [](InputManager& i, auto a) {
+             return i.onPressEvent.subscribe([a](engine::Vec2) { a(); });
+         },
+         [at](InputManager& i) { i.onPressEvent.fire(at); },
+         [](InputManager& i) { return i.onPressEvent.size(); }},
+        {"release", [](InputManager& i, auto a) { return i.onReleaseEvent.subscribe(a); },
+         [](InputManager& i) { i.onReleaseEvent.fire(); },
+         [](InputManager& i) { return i.onReleaseEvent.size(); }},
+        {"swipe down",
+         [](InputManager& i, auto a) {
+             return i.onSwipeEventDown.subscribe([a] {
+                 a();
+                 return false;
+             });
+         },
+         [](InputManager& i) { i.onSwipeEventDown.fire(); },
+         [](InputManager& i) { return i.onSwipeEventDown.size(); }},
+        {"swipe right",
+         [](InputManager& i, auto a) {
+             return i.onSwipeEventRight.subscribe([a] {
+                 a();
+                 return false;
+             });
+         },
+         [](InputManager& i) { i.onSwipeEventRight.fire(); },
+         [](InputManager& i) { return i.onSwipeEventRight.size(); }},
+    };
+    for (const Case& c : cases) {
+        ApeHarness h;
+        h.startRun();
+        h.mc().addDash();  // every gesture list holds one of the controller's handlers
+        const std::size_t before = c.size(*h.input);
+        int replaced = 0;
+        engine::Subscription killer = c.subscribe(*h.input, [&] {
+            ++replaced;
+            h.character->startRunning();
+            h.mc().addDash();
+        });
+        h.character->startRunning();  // this controller's handlers now follow the killer's
+        h.mc().addDash();
+        ASSERT_EQ(c.size(*h.input), before + 1) << c.name;
+        c.fire(*h.input);
+        EXPECT_EQ(replaced, 1) << c.name;
+        // The ended controller's handler is gone; the new one's joined once.
+        EXPECT_EQ(c.size(*h.input), before + 1) << c.name;
+        killer.reset();
+        EXPECT_EQ(c.size(*h.input), before) << c.name;
+    }
+    // The new controller hears the next tap.
+    ApeHarness h;
+    h.startRun();
+    engine::Subscription killer =
+        h.input->onTapEvent.subscribe([&](engine::Vec2) { h.character->startRunning(); });
+    h.character->startRunning();
+    h.input->onTapEvent.fire({640.0f, 360.0f});
+    killer.reset();
+    h.frames(20);
+    ASSERT_EQ(h.mc().getMoveState(), PlayerStates::Run);
+    h.input->onTapEvent.fire({640.0f, 360.0f});
+    h.frame();
+    EXPECT_EQ(h.mc().getMoveState(), PlayerStates::Jump);
 }

@@ -8,6 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
@@ -35,7 +36,8 @@ struct ApeHarnessOptions {
 // flat ground unless a test turns it off and plays the world itself (`surface`).
 struct ApeHarness {
     explicit ApeHarness(ApeHarnessOptions o = {})
-        : platform(settings(o)), game(platform, GameOptions{1, {}, {}, false, false}) {
+        : platform(settings(o)),
+          game(platform, GameOptions{1, {}, {}, false, false}, marimboAssembly()) {
         platform.setFrameSeconds(o.frameSeconds);
         auto& root = game.scene().createObject("Managers");
         root.setActive(false);
@@ -70,6 +72,7 @@ struct ApeHarness {
         logic->mainCharName = "Player";
         logic->areaNames = {"Jungle", "TreeTop", "Cave", "Underwater", "Beach"};
         game.engine().onFixedStep.add([this] { playSurface(); });
+        marimboAssembly().wireParts(game);
         root.setActive(true);
         player.setActive(true);
         cam.setActive(true);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "game/assembly/MarimboAssembly.h"
 
 #include "engine/physics/BoxTrigger.h"
 #include "game/player/DebugRevive.h"
@@ -190,7 +191,7 @@ TEST(Rebirth, TheDebugKeyPaysTheRevivePriceWhenThePlayerCan) {
 // with its distance, statistics, missions and world difficulty.
 TEST(Rebirth, OnTheMainSceneTheRunGoesOnWithItsMissionsAndDifficulty) {
     engine::HeadlessPlatform platform;
-    Game game(platform, GameOptions{5, {}, test::contentDir(), false, false});
+    Game game(platform, GameOptions{5, {}, test::contentDir(), false, false}, marimboAssembly());
     game.log().setCapture(true);
     ASSERT_EQ(game.boot(), "");
     game.frame();

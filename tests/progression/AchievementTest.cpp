@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/assembly/GameWiring.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/core/Game.h"
 #include "game/core/GameStats.h"
 #include "game/player/PlayerState.h"
@@ -39,7 +40,7 @@ GameOptions quietOptions() {
 // that already holds `stored` (service identifier, percent) when the achievements are built.
 struct AchievementWorld {
     explicit AchievementWorld(const std::vector<std::pair<std::string, double>>& stored = {})
-        : game(platform, quietOptions()),
+        : game(platform, quietOptions(), marimboAssembly()),
           services(MRAchievementManager::serviceRecords(), {}, &game.log()) {
         game.log().setCapture(true);
         auto& o = game.scene().createObject("managers");

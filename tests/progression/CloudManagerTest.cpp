@@ -16,6 +16,7 @@
 
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/assembly/GameWiring.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
@@ -108,7 +109,7 @@ class Device {
         o.logToFile = false;
         o.contentDir = test::contentDir();
         o.dataDir = dataDir;
-        game = std::make_unique<Game>(platform, o);
+        game = std::make_unique<Game>(platform, o, marimboAssembly());
         game->log().setCapture(true);
         managers = &game->scene().createObject("Managers");
         managers->setActive(false);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/progression/ProfileData.h"
@@ -41,7 +42,7 @@ struct Client {
         o.echoLog = false;
         o.logToFile = false;
         o.dataDir = std::move(dataDir);
-        game = std::make_unique<Game>(platform, o);
+        game = std::make_unique<Game>(platform, o, marimboAssembly());
         game->log().setCapture(true);
         objects = &game->scene().createObject("Services");
         objects->setActive(false);

@@ -11,6 +11,7 @@
 
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/assembly/GameWiring.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/core/Game.h"
 #include "game/progression/LoadOldData.h"
 #include "game/progression/MissionManager.h"
@@ -33,7 +34,7 @@ struct Start {
         o.logToFile = false;
         o.contentDir = test::contentDir();
         o.dataDir = dataDir;
-        game = std::make_unique<Game>(platform, o);
+        game = std::make_unique<Game>(platform, o, marimboAssembly());
         game->log().setCapture(true);
         auto& managers = game->scene().createObject("Managers");
         profile = &managers.addComponent<ProfileManager>(*game);
@@ -53,7 +54,7 @@ struct Start {
 
 void putLegacyFile(const std::filesystem::path& dataDir, const std::string& vector) {
     std::filesystem::create_directories(dataDir);
-    std::filesystem::copy_file(test::sharedDir() / "vectors" / "legacy" / vector,
+    std::filesystem::copy_file(test::vectorsDir() / "legacy" / vector,
                                dataDir / LoadOldData::PRIMARY_FILE_NAME);
 }
 
@@ -99,7 +100,7 @@ TEST(LegacyImportOnce, AFileThatDoesNotLoadLeavesTheProfileAsItWas) {
             o.echoLog = false;
             o.logToFile = false;
             o.dataDir = dir.path();
-            Game game(platform, o);
+            Game game(platform, o, marimboAssembly());
             game.settings().set("bananaCurrent", 777);
             game.settings().set("bestDistance", 55);
             game.settings().set("goldenHeartAcquired", 9);

@@ -12,6 +12,7 @@
 
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/assembly/GameWiring.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/core/Game.h"
 #include "game/core/GameStats.h"
 #include "game/progression/MissionManager.h"
@@ -428,7 +429,7 @@ const std::map<std::string, std::function<bool(const Mission&)>>& kinds() {
 
 class MissionCatalogueTest : public ::testing::Test {
   protected:
-    MissionCatalogueTest() : game(platform, options()) {
+    MissionCatalogueTest() : game(platform, options(), marimboAssembly()) {
         auto& o = game.scene().createObject("managers");
         o.addComponent<GameStats>(game);
         profile = &o.addComponent<ProfileManager>(game);

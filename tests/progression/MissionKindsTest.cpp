@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/core/Game.h"
 #include "game/core/GameStats.h"
 #include "game/progression/MissionManager.h"
@@ -80,7 +81,8 @@ Factory make(int target) {
 
 // A game whose mission list holds one mission only, current in slot 1.
 struct OneMissionWorld {
-    explicit OneMissionWorld(const Factory& factory) : game(platform, options()) {
+    explicit OneMissionWorld(const Factory& factory)
+        : game(platform, options(), marimboAssembly()) {
         auto& o = game.scene().createObject("managers");
         stats = &o.addComponent<GameStats>(game);
         o.addComponent<ProfileManager>(game);

@@ -10,6 +10,7 @@
 
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/assembly/GameWiring.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/core/Game.h"
 #include "game/core/GameStats.h"
 #include "game/progression/MissionManager.h"
@@ -36,7 +37,7 @@ bool isCumulative(const Mission* m) {
 // start-up (the profile's load builds the catalogue and reads the statuses).
 struct MissionWorld {
     explicit MissionWorld(const std::filesystem::path& dataDir = {})
-        : game(platform, quietOptions(dataDir)) {
+        : game(platform, quietOptions(dataDir), marimboAssembly()) {
         game.log().setCapture(true);
         auto& o = game.scene().createObject("managers");
         stats = &o.addComponent<GameStats>(game);

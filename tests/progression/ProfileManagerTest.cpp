@@ -13,6 +13,7 @@
 
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/storage/SettingsStore.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/core/Game.h"
 #include "game/progression/ProfileData.h"
 #include "game/progression/ProfileManager.h"
@@ -310,7 +311,8 @@ class ProfileManagerTest : public ::testing::Test {
     Launch launch(const fs::path& dataDir) {
         Launch l;
         l.game = std::make_unique<Game>(
-            platform, mr::GameOptions{1, dataDir, mr::test::contentDir(), false, false});
+            platform, mr::GameOptions{1, dataDir, mr::test::contentDir(), false, false},
+            mr::marimboAssembly());
         l.game->log().setCapture(true);
         l.profile = &l.game->scene().createObject("Profile").addComponent<ProfileManager>(*l.game);
         return l;
@@ -838,7 +840,8 @@ TEST_F(ProfileManagerTest, KeysAndMissionsOutsideTheirRangesAreRefusedWithALogLi
 }
 
 TEST_F(ProfileManagerTest, ContentCanPlaceTheManagerOnTheScene) {
-    Game game(platform, mr::GameOptions{1, {}, mr::test::contentDir(), false, false});
+    Game game(platform, mr::GameOptions{1, {}, mr::test::contentDir(), false, false},
+              mr::marimboAssembly());
     auto& object = game.scene().createObject("Managers");
     EXPECT_EQ(game.factory().build(object, {{"type", "ProfileManager"}}), "");
     ProfileManager* profile = ProfileManager::Instance(game);

@@ -8,6 +8,7 @@
 
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/assembly/GameWiring.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/core/Game.h"
 #include "game/core/GameStats.h"
 #include "game/progression/MissionManager.h"
@@ -32,7 +33,7 @@ GameOptions quietOptions() {
 }
 
 struct RewardWorld {
-    RewardWorld() : game(platform, quietOptions()) {
+    RewardWorld() : game(platform, quietOptions(), marimboAssembly()) {
         game.log().setCapture(true);
         auto& o = game.scene().createObject("managers");
         stats = &o.addComponent<GameStats>(game);
@@ -273,7 +274,7 @@ TEST(RewardManager, StoredValuesOutOfRangeAreReadSafely) {
 
 TEST(RewardManager, AUtilityRewardWithoutItsShopItemPaysNothingButMovesOn) {
     engine::HeadlessPlatform platform;
-    Game game(platform, quietOptions());
+    Game game(platform, quietOptions(), marimboAssembly());
     auto& o = game.scene().createObject("managers");
     auto& profile = o.addComponent<ProfileManager>(game);
     auto& rewards = o.addComponent<RewardManager>(game);

@@ -14,6 +14,7 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/scene/SceneObject.h"
 #include "game/assembly/LinkCheck.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/assembly/ProgressionWiring.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/core/ConstantsMR.h"
@@ -265,7 +266,7 @@ struct ShippedGame {
     }
 
     engine::HeadlessPlatform platform;
-    Game game{platform, GameOptions{11, {}, test::contentDir(), false, false}};
+    Game game{platform, GameOptions{11, {}, test::contentDir(), false, false}, marimboAssembly()};
     std::string problem;
     GameLogic* logic = nullptr;
     GameStats* stats = nullptr;

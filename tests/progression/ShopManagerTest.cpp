@@ -13,6 +13,7 @@
 
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/assembly/GameWiring.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/core/Game.h"
 #include "game/core/GameStats.h"
 #include "game/progression/HatManager.h"
@@ -38,7 +39,7 @@ GameOptions quietOptions() {
 // The shop with its neighbours, started as the game starts them: the profile is loaded,
 // then the first frame starts the managers.
 struct ShopWorld {
-    ShopWorld() : game(platform, quietOptions()) {
+    ShopWorld() : game(platform, quietOptions(), marimboAssembly()) {
         game.log().setCapture(true);
         auto& o = game.scene().createObject("managers");
         stats = &o.addComponent<GameStats>(game);
@@ -398,7 +399,7 @@ TEST(ShopManager, UpdateEquipmentFollowsTheKeysAfterAMerge) {
 
 TEST(ShopManager, HatPicturesAreFoundByTheirInRunSpriteName) {
     engine::HeadlessPlatform platform;
-    Game game(platform, quietOptions());
+    Game game(platform, quietOptions(), marimboAssembly());
     auto& pictures = game.scene().createObject("HatPictures");
     game.scene().createObject("hat_afro", &pictures);
     game.scene().createObject("hat_punk", &pictures);
@@ -419,7 +420,7 @@ TEST(ShopManager, HatPicturesAreFoundByTheirInRunSpriteName) {
 
 TEST(ShopManager, IsBuiltFromTheMainSceneByName) {
     engine::HeadlessPlatform platform;
-    Game game(platform, quietOptions());
+    Game game(platform, quietOptions(), marimboAssembly());
     auto& o = game.scene().createObject("shop");
     for (const char* type : {"ProfileManager", "ShopManager", "HatManager", "ParachuteManager",
                              "RewardManager", "MRAchievementManager"}) {
@@ -430,7 +431,7 @@ TEST(ShopManager, IsBuiltFromTheMainSceneByName) {
 
 TEST(ShopManager, AMissingCatalogueLeavesAnEmptyShopAndSaysWhy) {
     engine::HeadlessPlatform platform;
-    Game game(platform, quietOptions());
+    Game game(platform, quietOptions(), marimboAssembly());
     game.log().setCapture(true);
     auto& o = game.scene().createObject("shop");
     o.addComponent<ProfileManager>(game);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/core/Game.h"
 #include "game/progression/LoadOldData.h"
 #include "game/progression/Missions.h"
@@ -22,7 +23,7 @@ GameOptions quietOptions() {
 }
 
 std::filesystem::path legacyVector(const std::string& name) {
-    return test::sharedDir() / "vectors" / "legacy" / name;
+    return test::vectorsDir() / "legacy" / name;
 }
 
 // The profile store running the import from a files directory with the given legacy file.
@@ -40,7 +41,7 @@ class LegacyImportProfileTest : public ::testing::Test {
 
     test::TempDir files;
     engine::HeadlessPlatform platform;
-    Game game{platform, quietOptions()};
+    Game game{platform, quietOptions(), marimboAssembly()};
     ProfileManager& profile{
         game.scene().createObject("profile").addComponent<ProfileManager>(game)};
 };

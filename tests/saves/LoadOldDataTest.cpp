@@ -18,7 +18,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 std::filesystem::path legacyDir() {
-    return test::sharedDir() / "vectors" / "legacy";
+    return test::vectorsDir() / "legacy";
 }
 
 Bytes toBytes(const std::string& s) {

@@ -21,7 +21,7 @@ Bytes readBytes(const std::filesystem::path& path) {
 }
 
 std::filesystem::path vectorDir() {
-    return test::sharedDir() / "vectors" / "nrbf";
+    return test::vectorsDir() / "nrbf";
 }
 
 std::vector<NrbfPair> vectorPairs(const std::string& name) {

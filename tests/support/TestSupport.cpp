@@ -43,8 +43,8 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes) {
 std::filesystem::path contentDir() {
     return std::filesystem::path(MARIMBO_SOURCE_DIR) / "content";
 }
-std::filesystem::path sharedDir() {
-    return std::filesystem::path(MARIMBO_SHARED_DIR);
+std::filesystem::path vectorsDir() {
+    return std::filesystem::path(MARIMBO_SOURCE_DIR) / "tests" / "vectors";
 }
 
 }  // namespace mr::test

@@ -22,8 +22,9 @@ class TempDir {
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 
-// The project's content folder and the shared test vectors.
+// The project's content folder, and the reference files the save codecs are tested
+// against (tests/vectors, described in its README).
 std::filesystem::path contentDir();
-std::filesystem::path sharedDir();
+std::filesystem::path vectorsDir();
 
 }  // namespace mr::test

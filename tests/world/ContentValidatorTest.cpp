@@ -59,6 +59,12 @@ TEST(ContentValidator, BrokenFilesAreNamedWithTheirJsonPath) {
         {"objects.json", "\"halfSize\": 0.3", "\"halfSize\": -1", "/objectData/"},
         {"templates/jungle/LOG.json", "\"mrId\": 17", "\"mrId\": \"17\"", "/components/0"},
         {"scenes/jungle/c1_d1_07.json", "\"entrance\": 1", "\"entrance\": 0", "cave entrance"},
+        // Numbers of the main scene that size or index something, and the item catalogue.
+        {"main_scene.json", "\"startingArea\": 0", "\"startingArea\": 99", "startingArea"},
+        {"main_scene.json", "\"startingArea\": 0", "\"startingArea\": -2", "startingArea"},
+        {"main_scene.json", "\"reserve\": 512", "\"reserve\": 2000000000", "reserve"},
+        {"main_scene.json", "\"area\": 2,", "\"area\": 7,", "/components/0: area"},
+        {"items.json", "\"hats\": [", "\"hats\": 3, \"old\": [", "/hats"},
     };
     for (const Case& c : cases) {
         test::TempDir dir;
@@ -87,4 +93,39 @@ TEST(ContentValidator, AMissingKeyOfTheScheduleIsReported) {
     }
     const ContentReport r = ContentValidator::validate(content);
     EXPECT_TRUE(mentions(r, "no scene for area CAVE difficulty 3 category 1", "scenes"));
+}
+
+TEST(ContentValidator, AWorldObjectDrawnWithoutArtIsReported) {
+    struct Case {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* path;  // the JSON path the report names
+    };
+    const char* flat = R"("type": "RectRenderer", "size": [0.7, 0.9], "color": "#8a5a2b")";
+    const Case cases[] = {
+        // A main-scene object drawn as a flat rectangle.
+        {"main_scene.json", "\"type\": \"SpriteRenderer\",\n          \"sprite\": \"start_barrel\"",
+         flat, "/components/1: StartBarrel1"},
+        // A main-scene sprite that the art lacks.
+        {"main_scene.json", "\"sprite\": \"best_distance_sign\"", "\"sprite\": \"best_sign\"",
+         "/components/0/sprite: BestDistanceSign"},
+        // A template's child drawn as a flat rectangle.
+        {"templates/jungle/LOG_NEW.json",
+         "\"type\": \"SpriteRenderer\",\n     \"sprite\": \"rolling_log\"", flat,
+         "/children/0/components/0: Wheel"},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        const fs::path content = copyContent(dir);
+        const fs::path file = content / c.file;
+        std::string text = test::readFile(file);
+        const auto at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.file << " lacks " << c.from;
+        text.replace(at, std::string(c.from).size(), c.to);
+        test::writeFile(file, text);
+        const ContentReport r = ContentValidator::validate(content);
+        EXPECT_TRUE(mentions(r, c.file, c.path))
+            << c.file << ": " << (r.errors.empty() ? "no error" : r.errors[0]);
+    }
 }

@@ -2,9 +2,11 @@
 
 #include "engine/scene/Scene.h"
 #include "game/objects/MRObject.h"
+#include "objects/ObstacleHarness.h"
 #include "world/WorldHarness.h"
 
 using namespace mr;
+using mr::test::ObstacleHarness;
 using mr::test::WorldHarness;
 
 TEST(ObjectManager, TheBananaTrailRunsFiveSubStepsPerFrame) {
@@ -53,17 +55,18 @@ TEST(ObjectManager, PickingABananaCountsItByAreaWithTheMultipliers) {
     EXPECT_EQ(h.particles->activePool().size(), 1u);
 }
 
+// The chain reads the ape's last obstacle, as the contact dispatch leaves it.
 TEST(ObjectManager, FrogsInARowAreCountedUntilTheApeTouchesGround) {
-    WorldHarness h;
-    MRId last = MRId::NOT_ASSIGNED;
-    h.objects->links.lastHitId = [&] { return last; };
+    ObstacleHarness h;
+    h.startRun();
+    h.character->lastHitId = MRId::NOT_ASSIGNED;
     h.objects->jumpOnFrogBananas(0.0f);  // the first frog: nothing before it
-    last = MRId::BEACH_FROG;
+    h.character->lastHitId = MRId::BEACH_FROG;
     h.objects->jumpOnFrogBananas(0.0f);
     EXPECT_EQ(h.stats->getValue(Stats::CONSECUTIVE_FROGS), 2);
     h.objects->jumpOnFrogBananas(0.0f);
     EXPECT_EQ(h.stats->getValue(Stats::CONSECUTIVE_FROGS), 3);
-    last = MRId::NOT_ASSIGNED;  // landed on a platform
+    h.character->lastHitId = MRId::NOT_ASSIGNED;  // landed on a platform
     h.objects->jumpOnFrogBananas(0.0f);
     EXPECT_EQ(h.objects->consecutiveFrogs(), 0);
 }

@@ -13,8 +13,13 @@ TEST(PoolManager, AnIdWhoseInstancesAreAllInUseGrowsByOneInstance) {
     WorldHarness h;
     for (MRId id : {MRId::MAGNET, MRId::BANANA}) {
         std::vector<MRObject*> taken;
+        // The start of the run already has some of them out (the first scene's bananas).
         const std::size_t start = h.pool->instances(id).size();
-        for (std::size_t i = 0; i < start; ++i) {
+        std::size_t free = 0;
+        for (const MRObject* o : h.pool->instances(id)) {
+            free += o->inUse ? 0 : 1;
+        }
+        for (std::size_t i = 0; i < free; ++i) {
             taken.push_back(h.pool->spawn(id));
         }
         EXPECT_EQ(h.pool->instances(id).size(), start) << "free instances are handed out first";

@@ -8,6 +8,7 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/render/RectRenderer.h"
 #include "engine/scene/Scene.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
@@ -34,7 +35,8 @@ namespace mr::test {
 // runs on the jungle's flat ground (line -2.64) unless a test gives it a surface at a
 // platform level.
 struct PursuerHarness {
-    PursuerHarness() : game(platform, GameOptions{3, {}, contentDir(), false, false}) {
+    PursuerHarness()
+        : game(platform, GameOptions{3, {}, contentDir(), false, false}, marimboAssembly()) {
         game.log().setCapture(true);
         auto& s = game.scene();
         std::vector<engine::SceneObject*> built;
@@ -92,6 +94,7 @@ struct PursuerHarness {
         logic->mainCharName = "Player";
         logic->areaNames = {"Jungle", "TreeTop", "Cave", "Underwater", "Beach"};
         game.engine().onFixedStep.add([this] { playSurface(); });
+        marimboAssembly().wireParts(game);
         for (engine::SceneObject* o : built) {
             if (o != crocodileObject && o->name() != "ReviveMonkey" && o->name() != "RebirthGlow") {
                 o->setActive(true);

@@ -10,6 +10,7 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Template.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/core/Game.h"
 #include "game/world/MRScene.h"
 #include "support/TestSupport.h"
@@ -22,7 +23,7 @@ namespace {
 // a pickup), built through the game's own factory after a real boot.
 class ScenePieceLimits : public ::testing::Test {
   protected:
-    ScenePieceLimits() : game(platform, options()) {
+    ScenePieceLimits() : game(platform, options(), marimboAssembly()) {
         EXPECT_EQ(game.boot(), "");
         std::string problem =
             engine::readJsonFile(test::contentDir() / "scenes" / "jungle" / "c1_d3_29.json", piece);
@@ -130,7 +131,7 @@ TEST(ScenePieceLimitsAtBoot, TheGameNamesTheFileAndTheJsonPathOfAnOversizedPiece
     options.contentDir = content;
     options.logToFile = false;
     options.echoLog = false;
-    Game game(platform, options);
+    Game game(platform, options, marimboAssembly());
     game.log().setCapture(true);
     game.boot();
     EXPECT_TRUE(game.log().contains(

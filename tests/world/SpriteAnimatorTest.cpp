@@ -8,6 +8,7 @@
 #include "engine/render/Atlas.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/world/SpriteAnimator.h"
@@ -20,7 +21,7 @@ namespace {
 // A game with the run loop's object present (never started: the test raises its animation
 // event by hand) and an atlas of sprites "f0".."f9".
 struct AnimatorWorld {
-    AnimatorWorld() : game(platform, options()) {
+    AnimatorWorld() : game(platform, options(), marimboAssembly()) {
         game.log().setCapture(true);
         game.log().setEchoToStderr(false);
         auto& managers = game.scene().createObject("Managers");

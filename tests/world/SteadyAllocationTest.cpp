@@ -3,6 +3,8 @@
 // minutes of the real game played by the autoplay bot.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -94,69 +96,78 @@ TEST(SteadyRun, AGeneratedJungleRunAllocatesNothingOnceThePoolsAreWarm) {
 TEST(SteadyRun, AutoplayAllocatesNothingAfterTheFirstMinute) {
     constexpr int kFrames = 36000;  // ten minutes at 60 frames a second
     constexpr int kFirstMinute = 3600;
+    // Which seed plays a long run or reaches the Cave changes whenever the world or the bot
+    // does: each case plays its seeds in turn until one gives the run it needs. Every frame
+    // counted, of every seed played, must allocate nothing.
     struct Case {
         const char* what;
-        std::uint64_t seed;
+        std::vector<std::uint64_t> seeds;
         int minCountedFrames;
         eArea visits;
     };
     const Case cases[] = {
-        {"ten minutes in one run", 7, kFrames - kFirstMinute, eArea::JUNGLE},
-        {"a run through the Cave", 9, 12000, eArea::CAVE},
+        {"ten minutes in one run", {1, 3, 9, 11, 8, 7}, kFrames - kFirstMinute, eArea::JUNGLE},
+        {"a run through the Cave", {4, 2, 3, 8, 9, 5, 13}, 12000, eArea::CAVE},
     };
     for (const Case& c : cases) {
-        engine::HeadlessPlatform platform;
-        GameOptions options;
-        options.seed = c.seed;
-        options.contentDir = test::contentDir();
-        options.logToFile = false;
-        options.echoLog = false;
-        Game game(platform, options);
-        ASSERT_EQ(game.boot(), "");
-        AutoPlayer bot(game, platform.gestures());
-        const auto* logic = game.find<GameLogic>();
-        ASSERT_NE(logic, nullptr);
-        long allocations = 0;
-        int allocatingFrames = 0;
-        int firstAllocatingFrame = -1;
-        int counted = 0;
-        bool visited = false;
-        for (int f = 0; f < kFrames; ++f) {
-            bot.step();
-            const bool steady = f >= kFirstMinute;
-            const long before = g_allocations.load();
-            g_counting = steady;
-            game.frame();
-            g_counting = false;
-            if (!steady) {
-                continue;
+        bool played = false;
+        for (std::uint64_t seed : c.seeds) {
+            engine::HeadlessPlatform platform;
+            GameOptions options;
+            options.seed = seed;
+            options.contentDir = test::contentDir();
+            options.logToFile = false;
+            options.echoLog = false;
+            Game game(platform, options, marimboAssembly());
+            ASSERT_EQ(game.boot(), "");
+            AutoPlayer bot(game, platform.gestures());
+            const auto* logic = game.find<GameLogic>();
+            ASSERT_NE(logic, nullptr);
+            long allocations = 0;
+            int allocatingFrames = 0;
+            int firstAllocatingFrame = -1;
+            int counted = 0;
+            bool visited = false;
+            for (int f = 0; f < kFrames; ++f) {
+                bot.step();
+                const bool steady = f >= kFirstMinute;
+                const long before = g_allocations.load();
+                g_counting = steady;
+                game.frame();
+                g_counting = false;
+                if (!steady) {
+                    continue;
+                }
+                // The death sequence and the game over's end-of-run flow are not steady
+                // frames: the count ends with the frame in which the ape starts to die.
+                const IMainCharacter* ape = logic->mainCharacter();
+                const PlayerState state = ape ? ape->getPlayerState() : PlayerState::Normal;
+                const MainCharacter* character =
+                    logic->mainCharacterObject()
+                        ? logic->mainCharacterObject()->getComponent<MainCharacter>()
+                        : nullptr;
+                if (!logic->isGameRunning() || state == PlayerState::TripDeath ||
+                    state == PlayerState::NormalDeath ||
+                    (character && character->deathType() != DeathType::None)) {
+                    break;
+                }
+                const long n = g_allocations.load() - before;
+                if (n > 0) {
+                    allocations += n;
+                    ++allocatingFrames;
+                    firstAllocatingFrame = firstAllocatingFrame < 0 ? f : firstAllocatingFrame;
+                }
+                visited = visited || logic->currentAreaType == c.visits;
+                ++counted;
             }
-            // The death sequence and the game over's end-of-run flow are not steady frames:
-            // the count ends with the frame in which the ape starts to die.
-            const IMainCharacter* ape = logic->mainCharacter();
-            const PlayerState state = ape ? ape->getPlayerState() : PlayerState::Normal;
-            const MainCharacter* character =
-                logic->mainCharacterObject()
-                    ? logic->mainCharacterObject()->getComponent<MainCharacter>()
-                    : nullptr;
-            if (!logic->isGameRunning() || state == PlayerState::TripDeath ||
-                state == PlayerState::NormalDeath ||
-                (character && character->deathType() != DeathType::None)) {
+            EXPECT_EQ(allocations, 0)
+                << c.what << ", seed " << seed << ": " << allocatingFrames
+                << " frames allocated, the first at frame " << firstAllocatingFrame;
+            if (counted >= c.minCountedFrames && visited) {
+                played = true;
                 break;
             }
-            const long n = g_allocations.load() - before;
-            if (n > 0) {
-                allocations += n;
-                ++allocatingFrames;
-                firstAllocatingFrame = firstAllocatingFrame < 0 ? f : firstAllocatingFrame;
-            }
-            visited = visited || logic->currentAreaType == c.visits;
-            ++counted;
         }
-        EXPECT_GE(counted, c.minCountedFrames) << c.what << ": the run ended early";
-        EXPECT_TRUE(visited) << c.what << ": never in " << areaName(c.visits);
-        EXPECT_EQ(allocations, 0) << c.what << ": " << allocatingFrames
-                                  << " frames allocated, the first at frame "
-                                  << firstAllocatingFrame;
+        EXPECT_TRUE(played) << c.what << ": none of its seeds gave such a run";
     }
 }

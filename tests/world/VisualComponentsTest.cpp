@@ -10,6 +10,7 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/world/CustomFrameStart.h"
@@ -27,7 +28,7 @@ using namespace mr;
 namespace {
 
 struct VisualWorld {
-    VisualWorld() : game(platform, options()) {
+    VisualWorld() : game(platform, options(), marimboAssembly()) {
         game.log().setCapture(true);
         auto& managers = game.scene().createObject("Managers");
         managers.setActive(false);

@@ -5,6 +5,7 @@
 
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/scene/SceneObject.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
@@ -19,17 +20,23 @@
 #include "game/world/Area.h"
 #include "game/world/SceneManager.h"
 #include "game/world/SpawnManager.h"
+#include "support/StillApe.h"
 #include "support/TestSupport.h"
 
 namespace mr::test {
 
 // Stands in for the ape: runs right at a set speed on every playing frame.
-class RunningApe : public GameComponent, public IMainCharacter {
+class RunningApe : public GameComponent, public StillApe {
   public:
     explicit RunningApe(Game& g) : GameComponent(g) {}
     void setVisible(bool) override {}
     void startRunning() override {}
     float horizontalVelocity() const override { return velocity; }
+    engine::Vec2 getPosition() const override {
+        const engine::Vec3 p = gameObject().position();
+        return {p.x, p.y};
+    }
+    float getDesiredVelocity() const override { return velocity; }
     bool isGliding() const override { return false; }
     PlayerState getPlayerState() const override { return state; }
     void setDeathType(DeathType) override {}
@@ -40,19 +47,15 @@ class RunningApe : public GameComponent, public IMainCharacter {
   protected:
     void onEnable() override {
         auto* logic = game().find<GameLogic>();
-        _token = logic->onGameUpdate.add([this] {
+        _token = logic->onGameUpdate.subscribe([this] {
             auto& o = gameObject();
             o.setPosition(o.position() + engine::Vec3{velocity * game().globals().customDt, 0, 0});
         });
     }
-    void onDisable() override {
-        if (auto* logic = game().find<GameLogic>()) {
-            logic->onGameUpdate.remove(_token);
-        }
-    }
+    void onDisable() override { _token.reset(); }
 
   private:
-    engine::EventToken _token = 0;
+    engine::Subscription _token;
 };
 
 // A headless game with the run core, the five areas as the main scene sets them, the
@@ -124,6 +127,7 @@ struct WorldHarness {
         logic->mainCharName = "Ape";
         logic->areaNames = {"Area_Jungle", "Area_TreeTop", "Area_Cave", "Area_Underwater",
                             "Area_Beach"};
+        marimboAssembly().wireParts(game);
         for (engine::SceneObject* o : built) {
             if (std::string(o->name()).rfind("Area_", 0) != 0) {
                 o->setActive(true);
@@ -165,7 +169,7 @@ struct WorldHarness {
     }
 
     engine::HeadlessPlatform platform;
-    Game game{platform, GameOptions{7, {}, contentDir(), false, false}};
+    Game game{platform, GameOptions{7, {}, contentDir(), false, false}, marimboAssembly()};
     ProfileManager* profile = nullptr;
     GameStats* stats = nullptr;
     RunningApe* ape = nullptr;

@@ -8,7 +8,6 @@
 //                                        import result and, when loaded, every section
 //
 // Exit status: 0 success, 1 failure (message on stderr), 2 usage error.
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -24,6 +23,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/storage/AtomicFile.h"
 #include "engine/storage/SafeRead.h"
 #include "engine/storage/WriteTarget.h"
 #include "game/progression/LoadOldData.h"
@@ -68,37 +68,11 @@ bool readFile(const std::filesystem::path& path, std::size_t maxBytes,
     return true;
 }
 
-// Writes a temporary file beside the target, then renames it over the target, so a reader
-// never sees half a snapshot.
+// Replaces the target atomically, so a reader never sees half a snapshot.
 bool writeAtomically(const std::filesystem::path& target, const std::vector<std::uint8_t>& bytes,
                      std::string& error) {
-    std::filesystem::path temp = target;
-    temp += ".tmp-" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = "cannot create " + temp.string();
-            return false;
-        }
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            error = "cannot write " + temp.string();
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        error = "cannot replace " + target.string() + ": " + ec.message();
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        return false;
-    }
-    return true;
+    error = mr::engine::writeFileAtomically(target, bytes);
+    return error.empty();
 }
 
 std::string pairsJson(std::vector<mr::NrbfPair> pairs) {

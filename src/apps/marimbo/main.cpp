@@ -16,8 +16,10 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/storage/SafeRead.h"
 #include "engine/storage/WriteTarget.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/bot/HeadlessRunner.h"
 #include "game/bot/Replay.h"
 #include "game/core/Game.h"
@@ -182,13 +184,6 @@ int parseArgs(int argc, char** argv, Options& o) {
     return -1;
 }
 
-bool writeFile(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    return static_cast<bool>(out);
-}
-
 fs::path executableDir() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -305,7 +300,7 @@ int main(int argc, char** argv) {
         headless->setScreenDpi(replay->dpi);
     }
 
-    mr::Game game(*platform, gameOptions);
+    mr::Game game(*platform, gameOptions, mr::marimboAssembly());
     if (std::string problem = game.boot(); !problem.empty()) {
         game.log().line("Cannot start: " + problem);
         return 1;
@@ -362,9 +357,10 @@ int main(int argc, char** argv) {
         if (opts.recordFile) {
             recording.frames = result.frames;
             recording.checksum = result.checksum;
-            if (!writeFile(*opts.recordFile, mr::formatReplay(recording))) {
-                std::fprintf(stderr, "marimbo: cannot write %s\n",
-                             opts.recordFile->string().c_str());
+            if (const std::string problem =
+                    mr::engine::writeFileAtomically(*opts.recordFile, mr::formatReplay(recording));
+                !problem.empty()) {
+                std::fprintf(stderr, "marimbo: %s\n", problem.c_str());
                 status = 1;
             }
         }

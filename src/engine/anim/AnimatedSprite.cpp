@@ -15,10 +15,7 @@ bool AnimatedSprite::bind() {
     if (animator == nullptr || renderer == nullptr) {
         return false;
     }
-    if (token_ != 0 && animator_ != nullptr) {
-        animator_->onFrameChanged.remove(token_);
-        token_ = 0;
-    }
+    token_.reset();
     animator_ = animator;
     renderer_ = renderer;
     frames_.clear();
@@ -32,7 +29,7 @@ bool AnimatedSprite::bind() {
         }
     }
     if (isActiveAndEnabled()) {
-        token_ = animator_->onFrameChanged.add([this] { apply(); });
+        token_ = animator_->onFrameChanged.subscribe([this] { apply(); });
         apply();
     }
     return true;
@@ -57,17 +54,14 @@ void AnimatedSprite::onEnable() {
     if (!bound() && !bind()) {
         return;
     }
-    if (token_ == 0) {
-        token_ = animator_->onFrameChanged.add([this] { apply(); });
+    if (!token_.active()) {
+        token_ = animator_->onFrameChanged.subscribe([this] { apply(); });
     }
     apply();
 }
 
 void AnimatedSprite::onDisable() {
-    if (animator_ != nullptr && token_ != 0) {
-        animator_->onFrameChanged.remove(token_);
-    }
-    token_ = 0;
+    token_.reset();
 }
 
 }  // namespace mr::engine

@@ -36,7 +36,7 @@ class AnimatedSprite : public Component {
     Animator* animator_ = nullptr;
     SpriteRenderer* renderer_ = nullptr;
     std::vector<std::vector<const Sprite*>> frames_;  // per clip, per frame
-    EventToken token_ = 0;
+    Subscription token_;
 };
 
 }  // namespace mr::engine

@@ -17,13 +17,17 @@ void Clock::beginFrame(double unscaledSeconds) {
 }
 
 int Clock::takeFixedSteps(int maxSteps) {
+    return takeSteps(accumulator_, fixedDeltaTime_, maxSteps);
+}
+
+int Clock::takeSteps(double& backlog, float fixedDeltaTime, int maxSteps) {
     int steps = 0;
-    while (accumulator_ + 1e-7 >= fixedDeltaTime_ && steps < maxSteps) {
-        accumulator_ -= fixedDeltaTime_;
+    while (backlog + 1e-7 >= fixedDeltaTime && steps < maxSteps) {
+        backlog -= fixedDeltaTime;
         ++steps;
     }
     if (steps == maxSteps) {
-        accumulator_ = 0.0;  // drop the backlog rather than spiral
+        backlog = 0.0;  // drop the backlog rather than spiral
     }
     return steps;
 }

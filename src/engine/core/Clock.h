@@ -27,6 +27,11 @@ class Clock {
 
     // How many fixed steps this frame owes; consumes them from the accumulator.
     int takeFixedSteps(int maxSteps = 8);
+    // The frame time not yet taken by fixed steps.
+    double fixedStepBacklog() const { return accumulator_; }
+    // The rule takeFixedSteps follows, for a `backlog` of time (consumed): how many steps
+    // of `fixedDeltaTime` it holds, at most `maxSteps` (the rest is then dropped).
+    static int takeSteps(double& backlog, float fixedDeltaTime, int maxSteps = 8);
 
   private:
     float deltaTime_ = 0.0f;

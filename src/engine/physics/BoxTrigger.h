@@ -39,7 +39,10 @@ class BoxTrigger : public Component {
     void onDisable() override;
 
   private:
+    friend class TriggerWorld;
+
     TriggerWorld* world_;
+    unsigned long long order_ = 0;  // when it joined the world: orders a pair of movers
     Vec2 offset_;
     Vec2 size_;
     bool dynamic_;

@@ -21,6 +21,7 @@ TriggerWorld::TriggerWorld() {
 
 void TriggerWorld::add(BoxTrigger& box) {
     if (std::find(boxes_.begin(), boxes_.end(), &box) == boxes_.end()) {
+        box.order_ = ++joined_;
         boxes_.push_back(&box);
     }
 }
@@ -62,10 +63,14 @@ void TriggerWorld::step() {
             if (j == i) {
                 continue;
             }
-            if (o.box->dynamic() && j < i && d.rect.overlaps(o.rect)) {
-                continue;  // two dynamic boxes: reported once, from the first one
+            if (!d.rect.overlaps(o.rect)) {
+                continue;
             }
-            if (d.rect.overlaps(o.rect)) {
+            if (!o.box->dynamic()) {
+                current_.push_back({d.box, o.box});
+            } else if (d.box->order_ < o.box->order_) {
+                // Two moving boxes: one contact, named the same way in every step even
+                // when they swap places on x.
                 current_.push_back({d.box, o.box});
             }
         }
@@ -86,20 +91,23 @@ void TriggerWorld::step() {
     }
     // Deliver after the sweep; a listener may disable boxes, which blanks their events.
     for (std::size_t i = 0; i < events_.size(); ++i) {
-        const Pair p = events_[i];
-        if (!p.a) {
-            continue;
-        }
-        deliver(*p.a, *p.b, eventKinds_[i]);
-        if (events_[i].a) {
-            deliver(*p.b, *p.a, eventKinds_[i]);
-        }
+        deliver(i, true);
+        deliver(i, false);
     }
 }
 
-void TriggerWorld::deliver(BoxTrigger& self, BoxTrigger& other, int kind) {
-    for (const auto& c : self.gameObject().components()) {
-        auto* listener = dynamic_cast<TriggerListener*>(c.get());
+void TriggerWorld::deliver(std::size_t event, bool toFirst) {
+    if (!events_[event].a) {
+        return;
+    }
+    BoxTrigger& self = toFirst ? *events_[event].a : *events_[event].b;
+    BoxTrigger& other = toFirst ? *events_[event].b : *events_[event].a;
+    const int kind = eventKinds_[event];
+    // Indexed: a listener may add components to its object.
+    const auto& components = self.gameObject().components();
+    for (std::size_t k = 0; k < components.size() && events_[event].a; ++k) {
+        Component* c = components[k].get();
+        auto* listener = dynamic_cast<TriggerListener*>(c);
         if (!listener || !c->isActiveAndEnabled()) {
             continue;
         }

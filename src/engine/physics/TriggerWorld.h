@@ -8,8 +8,14 @@
 namespace mr::engine {
 
 // Computes trigger contacts once per fixed step: a contact begins in the first step of
-// overlap and is reported again on every step while it lasts; an exit is reported in the
-// first step without overlap. Events are collected during the sweep and delivered after it.
+// overlap (onTriggerEnter), is reported again on every following step while it lasts
+// (onTriggerStay) and ends in the first step without overlap (onTriggerExit). Each contact
+// is delivered to both boxes' objects, once per step each, the moving box's first; two
+// moving boxes make one contact (the one that joined first hears first), whichever way
+// they pass each other. Events are collected
+// during the sweep and delivered after it. A box that leaves the world (disabled or
+// destroyed) ends its contacts silently, also in the middle of a delivery: from then on
+// nothing more is delivered about it, nor to its object about it.
 class TriggerWorld {
   public:
     TriggerWorld();
@@ -31,7 +37,7 @@ class TriggerWorld {
         BoxTrigger* box;
         Rect rect;
     };
-    static void deliver(BoxTrigger& self, BoxTrigger& other, int kind);
+    void deliver(std::size_t event, bool toFirst);
 
     std::vector<BoxTrigger*> boxes_;
     std::vector<Entry> sorted_;
@@ -39,6 +45,7 @@ class TriggerWorld {
     std::vector<Pair> current_;
     std::vector<Pair> events_;
     std::vector<int> eventKinds_;
+    unsigned long long joined_ = 0;
 };
 
 }  // namespace mr::engine

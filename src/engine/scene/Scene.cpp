@@ -25,23 +25,32 @@ SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
 }
 
 void Scene::destroy(SceneObject& object) {
-    if (std::find(pendingDestroy_.begin(), pendingDestroy_.end(), &object) ==
-        pendingDestroy_.end()) {
-        pendingDestroy_.push_back(&object);
+    if (object.destroyQueued_ || object.tornDown_) {
+        return;
     }
-    for (SceneObject* child : object.children_) {
-        destroy(*child);
-    }
+    object.destroyQueued_ = true;
+    pendingDestroy_.push_back(&object);
 }
 
 void Scene::clear() {
-    // Children first, so parents outlive the teardown of their subtree.
-    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
-        (*it)->destroyComponents();
+    // Roots last to first, each subtree children first; repeated for whatever the
+    // teardown itself creates, until every object has been torn down.
+    for (bool again = true; again;) {
+        again = false;
+        for (std::size_t i = objects_.size(); i-- > 0;) {
+            SceneObject& o = *objects_[i];
+            if (!o.tornDown_ && (!o.parent_ || o.parent_->tornDown_)) {
+                tearDown(o);
+                again = true;
+            }
+        }
     }
     pendingStarts_.clear();
+    startBatch_.clear();
     pendingDestroy_.clear();
-    objects_.clear();
+    doomed_ = false;
+    freeing_.swap(objects_);
+    freeDoomed();
 }
 
 SceneObject* Scene::find(const std::string& name) const {
@@ -73,37 +82,76 @@ void Scene::runPendingStarts() {
     }
     startBatch_.clear();
     startBatch_.swap(pendingStarts_);
-    for (Component* c : startBatch_) {
-        c->runStart();
+    // Indexed: a start() that clears the scene empties the batch.
+    for (std::size_t i = 0; i < startBatch_.size(); ++i) {
+        startBatch_[i]->runStart();
     }
     startBatch_.clear();
+}
+
+void Scene::tearDown(SceneObject& object) {
+    if (object.tornDown_) {
+        return;
+    }
+    object.tornDown_ = true;
+    doomed_ = true;
+    for (std::size_t i = object.children_.size(); i-- > 0;) {
+        if (i < object.children_.size()) {
+            tearDown(*object.children_[i]);
+        }
+    }
+    object.destroyComponents();
+}
+
+void Scene::dropDestroyedStarts() {
+    pendingStarts_.erase(std::remove_if(pendingStarts_.begin(), pendingStarts_.end(),
+                                        [](const Component* c) { return c->destroyed_; }),
+                         pendingStarts_.end());
 }
 
 void Scene::flushDestroyed() {
     if (pendingDestroy_.empty()) {
         return;
     }
-    std::vector<SceneObject*> batch;
-    batch.swap(pendingDestroy_);
-    for (SceneObject* o : batch) {
-        o->destroyComponents();
-        for (auto& c : o->components_) {
-            pendingStarts_.erase(std::remove(pendingStarts_.begin(), pendingStarts_.end(), c.get()),
-                                 pendingStarts_.end());
+    // Handlers may destroy further objects; those are torn down in this flush too.
+    while (!pendingDestroy_.empty()) {
+        destroyBatch_.clear();
+        destroyBatch_.swap(pendingDestroy_);
+        for (SceneObject* o : destroyBatch_) {
+            tearDown(*o);
         }
     }
-    for (SceneObject* o : batch) {
-        if (o->parent_ && std::find(batch.begin(), batch.end(), o->parent_) == batch.end()) {
-            auto& siblings = o->parent_->children_;
-            siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
+    destroyBatch_.clear();
+    if (!doomed_) {
+        return;
+    }
+    doomed_ = false;
+    dropDestroyedStarts();
+    for (const auto& o : objects_) {
+        SceneObject* parent = o->parent_;
+        if (o->tornDown_ && parent && !parent->tornDown_) {
+            auto& siblings = parent->children_;
+            siblings.erase(std::remove(siblings.begin(), siblings.end(), o.get()), siblings.end());
         }
     }
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                  [&](const std::unique_ptr<SceneObject>& p) {
-                                      return std::find(batch.begin(), batch.end(), p.get()) !=
-                                             batch.end();
-                                  }),
-                   objects_.end());
+    std::size_t kept = 0;
+    for (auto& o : objects_) {
+        if (o->tornDown_) {
+            freeing_.push_back(std::move(o));
+        } else {
+            objects_[kept++] = std::move(o);
+        }
+    }
+    objects_.resize(kept);
+    freeDoomed();
+}
+
+void Scene::freeDoomed() {
+    // Outside objects_ and last to first (children usually after their parents), so a
+    // destructor sees a consistent scene and parents outlive their children.
+    while (!freeing_.empty()) {
+        freeing_.pop_back();
+    }
 }
 
 }  // namespace mr::engine

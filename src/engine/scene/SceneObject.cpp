@@ -61,30 +61,38 @@ void SceneObject::setActive(bool active) {
 }
 
 void SceneObject::propagateActivation(bool nowActive) {
+    // Indices, not iterators: a handler may add components or children to this object.
+    // Each step checks that the walk still applies, since a handler may flip it back.
     if (nowActive) {
-        // Parent first: awake every component, then enable them.
-        for (auto& c : components_) {
-            c->runAwake();
+        for (std::size_t i = 0; i < components_.size() && activeInHierarchy(); ++i) {
+            components_[i]->runAwake();
         }
-        for (auto& c : components_) {
-            if (c->enabled()) {
-                c->runEnable();
+        for (std::size_t i = 0; i < components_.size() && activeInHierarchy(); ++i) {
+            if (components_[i]->enabled()) {
+                components_[i]->runEnable();
             }
         }
-        for (SceneObject* child : children_) {
-            if (child->activeSelf_) {
-                child->propagateActivation(true);
+        for (std::size_t i = 0; i < children_.size() && activeInHierarchy(); ++i) {
+            if (children_[i]->activeSelf_) {
+                children_[i]->propagateActivation(true);
             }
         }
-    } else {
-        // Children first.
-        for (SceneObject* child : children_) {
-            if (child->activeSelf_) {
-                child->propagateActivation(false);
-            }
+        return;
+    }
+    for (std::size_t i = children_.size(); i-- > 0;) {
+        if (activeInHierarchy()) {
+            return;
         }
-        for (auto& c : components_) {
-            c->runDisable();
+        if (i < children_.size() && children_[i]->activeSelf_) {
+            children_[i]->propagateActivation(false);
+        }
+    }
+    for (std::size_t i = components_.size(); i-- > 0;) {
+        if (activeInHierarchy()) {
+            return;
+        }
+        if (i < components_.size()) {
+            components_[i]->runDisable();
         }
     }
 }
@@ -102,6 +110,9 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPosition) {
     parent_ = parent;
     if (parent_) {
         parent_->children_.push_back(this);
+        if (parent_->tornDown_) {
+            scene_->destroy(*this);  // a child given to a dying object dies with it
+        }
     }
     if (keepWorldPosition) {
         setPosition(world);
@@ -128,6 +139,10 @@ void SceneObject::adopt(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.attach(*this);
     components_.push_back(std::move(component));
+    if (tornDown_) {
+        c.destroyed_ = true;  // added during its object's teardown: it never wakes
+        return;
+    }
     if (activeInHierarchy()) {
         c.runAwake();
         if (c.enabled()) {
@@ -138,12 +153,14 @@ void SceneObject::adopt(std::unique_ptr<Component> component) {
 
 void SceneObject::destroyComponents() {
     for (auto& c : components_) {
-        c->runDisable();
+        c->destroyed_ = true;  // from here on nothing on this object wakes, enables or starts
     }
-    for (auto& c : components_) {
-        c->destroyed_ = true;
-        if (c->awoken_) {
-            c->onDestroy();
+    for (std::size_t i = components_.size(); i-- > 0;) {
+        components_[i]->runDisable();
+    }
+    for (std::size_t i = components_.size(); i-- > 0;) {
+        if (components_[i]->awoken_) {
+            components_[i]->onDestroy();
         }
     }
 }

@@ -97,9 +97,13 @@ class SceneObject {
     friend class Scene;
 
     void adopt(std::unique_ptr<Component> component);
-    // Called when this object's effective activity changed; walks the subtree
-    // (enable parent first, disable children first).
+    // Called when this object's effective activity changed; walks the subtree. Enabling
+    // goes parent first, first child to last; disabling mirrors it: children last to
+    // first, then this object's components last to first. Components or children added
+    // on the way are handled as they arrive and never visited twice; a handler that flips
+    // the activity again ends the walk, so nothing is enabled on an inactive object.
     void propagateActivation(bool nowActive);
+    // This object's components, last to first: onDisable of the live ones, then onDestroy.
     void destroyComponents();
 
     Scene* scene_;
@@ -110,6 +114,8 @@ class SceneObject {
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    bool destroyQueued_ = false;  // Scene::destroy was called; torn down at the frame's end
+    bool tornDown_ = false;       // its teardown has begun; freed when the flush ends
 };
 
 }  // namespace mr::engine

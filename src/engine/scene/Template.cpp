@@ -12,16 +12,52 @@ namespace {
 
 constexpr int kMaxDepth = 32;
 
-std::string checkNode(const nlohmann::json& node, const std::string& path, int depth) {
+// What an object may say about itself; a scene's objects may also name their parent.
+constexpr const char* kObjectKeys[] = {"name",  "tag",      "active",     "position",
+                                       "scale", "rotation", "components", "children"};
+
+// A key as it appears in a JSON pointer.
+std::string pointerToken(const std::string& key) {
+    std::string out;
+    for (char c : key) {
+        if (c == '~') {
+            out += "~0";
+        } else if (c == '/') {
+            out += "~1";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string checkNode(const nlohmann::json& node, const std::string& path, int depth,
+                      bool sceneObject) {
     if (depth > kMaxDepth) {
         return path + ": nested too deeply";
     }
     if (!node.is_object()) {
         return path + ": must be an object";
     }
+    for (const auto& item : node.items()) {
+        const std::string& key = item.key();
+        const bool known =
+            std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) != std::end(kObjectKeys);
+        if (key == "parent" && !sceneObject) {
+            return path + "/parent: only the objects listed in a scene name a parent";
+        }
+        if (!known && key != "parent") {
+            return path + "/" + pointerToken(key) +
+                   ": unknown key (an object has name, tag, active, position, scale, rotation, "
+                   "components, children)";
+        }
+    }
     auto name = node.find("name");
     if (name == node.end() || !name->is_string()) {
         return path + "/name: must be a string";
+    }
+    if (auto parent = node.find("parent"); parent != node.end() && !parent->is_string()) {
+        return path + "/parent: must be the name of an object listed before it";
     }
     if (auto tag = node.find("tag"); tag != node.end() && !tag->is_string()) {
         return path + "/tag: must be a string";
@@ -56,7 +92,7 @@ std::string checkNode(const nlohmann::json& node, const std::string& path, int d
         }
         for (std::size_t i = 0; i < ch->size(); ++i) {
             std::string problem =
-                checkNode((*ch)[i], path + "/children/" + std::to_string(i), depth + 1);
+                checkNode((*ch)[i], path + "/children/" + std::to_string(i), depth + 1, false);
             if (!problem.empty()) {
                 return problem;
             }
@@ -65,17 +101,13 @@ std::string checkNode(const nlohmann::json& node, const std::string& path, int d
     return {};
 }
 
-struct Built {
-    SceneObject* object;
-    bool active;
-};
-
-SceneObject* build(const nlohmann::json& node, const std::string& path, Scene& scene,
-                   const ComponentFactory& factory, SceneObject* parent, std::vector<Built>& built,
-                   std::string& error) {
+// Builds a checked node and its children, inactive, recording each in `built`.
+SceneObject* buildNode(const nlohmann::json& node, const std::string& path, Scene& scene,
+                       const ComponentFactory& factory, SceneObject* parent, bool topLevel,
+                       BuiltObjects& built, std::string& error) {
     SceneObject& o = scene.createObject(node["name"].get<std::string>(), parent);
     o.setActive(false);
-    built.push_back({&o, node.value("active", true)});
+    built.add(o, node.value("active", true), topLevel);
     if (auto tag = node.find("tag"); tag != node.end()) {
         o.setTag(tag->get<std::string>());
     }
@@ -100,8 +132,8 @@ SceneObject* build(const nlohmann::json& node, const std::string& path, Scene& s
     }
     if (auto ch = node.find("children"); ch != node.end()) {
         for (std::size_t i = 0; i < ch->size(); ++i) {
-            if (!build((*ch)[i], path + "/children/" + std::to_string(i), scene, factory, &o, built,
-                       error)) {
+            if (!buildNode((*ch)[i], path + "/children/" + std::to_string(i), scene, factory, &o,
+                           false, built, error)) {
                 return nullptr;
             }
         }
@@ -111,29 +143,118 @@ SceneObject* build(const nlohmann::json& node, const std::string& path, Scene& s
 
 }  // namespace
 
-std::string Template::validate() const {
-    return checkNode(data_, "", 0);
+void BuiltObjects::activate() {
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+        if (!it->topLevel) {
+            it->object->setActive(it->active);
+        }
+    }
+    for (const Entry& e : entries_) {
+        if (e.topLevel) {
+            e.object->setActive(e.active);
+        }
+    }
 }
 
-SceneObject* Template::instantiate(Scene& scene, const ComponentFactory& factory,
-                                   SceneObject* parent, std::string& error) const {
+void BuiltObjects::destroy(Scene& scene) {
+    for (const Entry& e : entries_) {
+        if (e.topLevel) {
+            scene.destroy(*e.object);
+        }
+    }
+    entries_.clear();
+}
+
+SceneObject* BuiltObjects::find(const std::string& name) const {
+    for (const Entry& e : entries_) {
+        if (e.object->name() == name) {
+            return e.object;
+        }
+    }
+    return nullptr;
+}
+
+std::string Template::validate() const {
+    return checkNode(data_, "", 0, false);
+}
+
+SceneObject* Template::build(Scene& scene, const ComponentFactory& factory, SceneObject* parent,
+                             BuiltObjects& built, std::string& error) const {
     if (std::string problem = validate(); !problem.empty()) {
         error = problem;
         return nullptr;
     }
-    std::vector<Built> built;
-    SceneObject* root = build(data_, "", scene, factory, parent, built, error);
+    BuiltObjects mine;
+    SceneObject* root = buildNode(data_, "", scene, factory, parent, true, mine, error);
     if (!root) {
-        if (!built.empty()) {
-            scene.destroy(*built.front().object);
-        }
+        mine.destroy(scene);
         return nullptr;
     }
-    // Activate children before the root, so the whole tree wakes when the root does.
-    for (auto it = built.rbegin(); it != built.rend(); ++it) {
-        it->object->setActive(it->active);
+    for (const BuiltObjects::Entry& e : mine.entries()) {
+        built.add(*e.object, e.active, e.topLevel);
     }
     return root;
+}
+
+SceneObject* Template::instantiate(Scene& scene, const ComponentFactory& factory,
+                                   SceneObject* parent, std::string& error) const {
+    BuiltObjects built;
+    SceneObject* root = build(scene, factory, parent, built, error);
+    if (root) {
+        built.activate();
+    }
+    return root;
+}
+
+std::string buildScene(const nlohmann::json& doc, Scene& scene, const ComponentFactory& factory,
+                       BuiltObjects& built) {
+    auto objects = doc.is_object() ? doc.find("objects") : doc.end();
+    if (!doc.is_object() || objects == doc.end() || !objects->is_array()) {
+        return "/objects: must be an array";
+    }
+    for (const auto& item : doc.items()) {
+        if (item.key() != "objects") {
+            return "/" + pointerToken(item.key()) + ": unknown key (a scene has objects)";
+        }
+    }
+    BuiltObjects mine;
+    for (std::size_t i = 0; i < objects->size(); ++i) {
+        const nlohmann::json& node = (*objects)[i];
+        const std::string path = "/objects/" + std::to_string(i);
+        std::string problem = checkNode(node, path, 0, true);
+        SceneObject* parent = nullptr;
+        if (auto p = node.find("parent"); problem.empty() && p != node.end()) {
+            parent = mine.find(p->get<std::string>());
+            if (!parent) {
+                problem = path + "/parent: no object \"" + p->get<std::string>() +
+                          "\" is listed before it";
+            }
+        }
+        if (problem.empty()) {
+            // A problem while building is reported through `problem`.
+            buildNode(node, path, scene, factory, parent, parent == nullptr, mine, problem);
+        }
+        if (!problem.empty()) {
+            mine.destroy(scene);
+            return problem;
+        }
+    }
+    for (const BuiltObjects::Entry& e : mine.entries()) {
+        built.add(*e.object, e.active, e.topLevel);
+    }
+    return {};
+}
+
+std::string buildSceneFile(const std::filesystem::path& file, Scene& scene,
+                           const ComponentFactory& factory, BuiltObjects& built) {
+    nlohmann::json doc;
+    if (std::string problem = readJsonFile(file, doc); !problem.empty()) {
+        return problem;
+    }
+    if (std::string problem = buildScene(doc, scene, factory, built); !problem.empty()) {
+        return file.string() + ": " + problem;
+    }
+    return {};
 }
 
 std::string readJsonFile(const std::filesystem::path& file, nlohmann::json& out) {

@@ -74,8 +74,8 @@ std::optional<Bytes> readInto(const std::filesystem::path& path, std::size_t max
         return std::nullopt;
     }
     if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
-        problem = path.string() + ": " + std::to_string(st.st_size) + " bytes, more than the " +
-                  std::to_string(maxBytes) + " allowed";
+        problem = path.string() + ": " + std::to_string(st.st_size) +
+                  " bytes: it is larger than the " + std::to_string(maxBytes) + " bytes allowed";
         return std::nullopt;
     }
     const int flags = ::fcntl(fd.get(), F_GETFL);

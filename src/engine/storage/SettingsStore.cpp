@@ -2,17 +2,15 @@
 
 #include "engine/storage/SetAside.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/storage/SafeRead.h"
 
 namespace mr::engine {
@@ -390,67 +388,25 @@ void SettingsStore::deleteAll() {
 }
 
 bool SettingsStore::writeTemp(const std::filesystem::path& tmp, const std::string& bytes) {
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        note("Cannot save the settings: cannot create " + tmp.string() + ": " +
-             std::strerror(errno));
-        return false;
-    }
     std::size_t toWrite = bytes.size();
     if (crashAfter_ == SaveStep::TempPartlyWritten) {
         toWrite /= 2;
     }
-    std::size_t done = 0;
-    while (done < toWrite) {
-        const ssize_t n = ::write(fd, bytes.data() + done, toWrite - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            note("Cannot save the settings: writing " + tmp.string() +
-                 " failed: " + std::strerror(errno));
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (crashAfter_ == SaveStep::TempPartlyWritten) {
-        ::close(fd);
+    const std::span<const std::uint8_t> part(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                             toWrite);
+    if (std::string problem = writeFileDurably(tmp, part); !problem.empty()) {
+        note("Cannot save the settings: " + problem);
         return false;
     }
-    if (::fsync(fd) != 0) {
-        note("Cannot save the settings: flushing " + tmp.string() +
-             " failed: " + std::strerror(errno));
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    if (::close(fd) != 0) {
-        note("Cannot save the settings: closing " + tmp.string() +
-             " failed: " + std::strerror(errno));
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    return true;
+    return crashAfter_ != SaveStep::TempPartlyWritten;
 }
 
 bool SettingsStore::syncDirectory() {
-    std::filesystem::path dir = file_.parent_path();
-    if (dir.empty()) {
-        dir = ".";
-    }
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        note("Cannot flush the folder " + dir.string() + ": " + std::strerror(errno));
+    if (std::string problem = syncFolder(file_.parent_path()); !problem.empty()) {
+        note("Cannot save the settings: " + problem);
         return false;
     }
-    const bool ok = ::fsync(fd) == 0;
-    if (!ok) {
-        note("Cannot flush the folder " + dir.string() + ": " + std::strerror(errno));
-    }
-    ::close(fd);
-    return ok;
+    return true;
 }
 
 bool SettingsStore::flush() {

@@ -1,9 +1,11 @@
 #include "game/assembly/GameWiring.h"
 
+#include "game/assembly/PickupWiring.h"
+#include "game/assembly/PlayWiring.h"
 #include "game/assembly/ProgressionWiring.h"
+#include "game/assembly/StandIns.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
-#include "game/objects/PickupWiring.h"
 #include "game/progression/CloudManager.h"
 #include "game/progression/LoadOldData.h"
 #include "game/progression/MRAchievementManager.h"
@@ -36,6 +38,9 @@ void wireGameParts(Game& game) {
     }
     // The banana bookkeeping and the rocket landing of the object manager.
     wirePickups(game);
+    // The movement controller, the main character and the world parts they reach.
+    wirePlayLinks(game);
+    bindStandIns(game);
     auto* achievements = game.find<MRAchievementManager>();
     auto* logic = game.find<GameLogic>();
     if (achievements && logic) {

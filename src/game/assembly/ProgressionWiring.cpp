@@ -80,8 +80,9 @@ int wornParachute(const Game& game) {
 
 // Stand-in for the in-run HUD's mission popup until the HUD exists: the win is logged.
 void bindMissionPopupStandIn(Game& game, MissionLinks& links) {
-    game.log().line(
-        "MissionPopupStandIn: the in-run HUD is not built; mission wins are only logged");
+    game.addStandIn("HUD",
+                    "MissionPopupStandIn: the in-run HUD is not built; mission wins are only "
+                    "logged");
     links.showMissionPopup = [&game](Mission& mission) {
         game.log().line("MissionPopupStandIn: won " +
                         std::string(missionName(mission.getMissionIndex())));
@@ -129,8 +130,9 @@ void wireMissions(Game& game, MissionManager& missions) {
 // Stand-in for the advertising side's rewarded videos until it exists: no video is
 // offered, so the free entries of the shop stay hidden.
 void bindRewardedVideoStandIn(Game& game, ShopManager& shop) {
-    game.log().line(
-        "RewardedVideoStandIn: advertising is not built; the shop's free offers stay hidden");
+    game.addStandIn("Advertising",
+                    "RewardedVideoStandIn: advertising is not built; the shop's free offers "
+                    "stay hidden");
     ShopManager::OfferLinks& links = shop.offerLinks();
     links.canShowOffer = [](const FreeOfferItem&) { return false; };
     links.openOffer = [&game](FreeOfferItem&) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/core/Clock.h"
 #include "engine/physics/BoxTrigger.h"
 #include "engine/scene/SceneObject.h"
 #include "game/core/ConstantsMR.h"
@@ -36,11 +37,6 @@ constexpr int LIANA_HOLD_FRAMES = 25;
 constexpr int SWIPE_FRAMES = 5;
 // Frames the ape cannot be hurt by standable obstacles after a fast fall begins.
 constexpr int FAST_FALL_INVULNERABLE_FRAMES = MainCharacter::FRAMES_OF_INVULNERABILITY;
-
-bool inAir(PlayerStates s) {
-    return s == PlayerStates::Jump || s == PlayerStates::FastFall || s == PlayerStates::Fly ||
-           s == PlayerStates::Swim || s == PlayerStates::Dead;
-}
 
 engine::Rect apeBox(engine::Vec2 feet) {
     return {feet.x - APE_HALF_WIDTH, feet.y, APE_HALF_WIDTH * 2.0f, APE_HEIGHT};
@@ -140,6 +136,7 @@ void AutoPlayer::readWorld(const MainCharacter& ape) {
     if (!spawner) {
         return;
     }
+    const bool canSwim = ape.profiles().find(CharacterProfileId::Water) != nullptr;
     for (const MRObject* o : spawner->activeList()) {
         const MRObject::Family family = o->family();
         if (family == MRObject::Family::Platform || family == MRObject::Family::PlatformBreakable ||
@@ -188,7 +185,8 @@ void AutoPlayer::readWorld(const MainCharacter& ape) {
         const std::string& tag = trigger->gameObject().tag();
         if (tag == "PlatformObstacle") {
             const bool side = obstacle->_hitReactionType != Obstacle::ReactionTypes::None;
-            _boxes.push_back({r, BoxKind::Standable, side});
+            const bool drowns = o->mrId == MRId::PIPE && !canSwim;
+            _boxes.push_back({r, BoxKind::Standable, side, 1.0f, drowns});
         } else if (tag == "Obstacle" && obstacle->killonHit) {
             _boxes.push_back({r, BoxKind::Deadly, true});
         } else if (tag == "Obstacle" && obstacle->_slowOnHit > 0.0f) {
@@ -200,21 +198,13 @@ void AutoPlayer::readWorld(const MainCharacter& ape) {
 AutoPlayer::Sim AutoPlayer::currentSim(const MainCharacter& ape) const {
     const MoveController& mc = *ape.moveController();
     Sim s;
-    s.pos = mc.position();
-    s.vel = mc.getVelocity();
-    s.desired = mc.getDesiredVelocity();
-    s.gravity = mc.gravity();
-    s.touchTimer = mc.isTouchingPlatform() ? ConstantsMR::TOUCHING_PLATFORM_MIN_TIME : 0.0f;
-    s.tackleTimer = mc.tackleTimer();
-    s.tackleExtra = mc.tackleExtraTimer();
+    s.body = mc.body();
+    s.fixedStepBacklog = _game.clock().fixedStepBacklog();
     const float dashPart = ConstantsMR::TACKLE_TIME - ConstantsMR::TACKLE_START_TIME;
-    s.tackleStart = s.tackleTimer > dashPart ? s.tackleTimer - dashPart : 0.0f;
-    s.lastY.fill(s.pos.y);
-    s.state = mc.getMoveState();
-    s.falling = mc.isFalling();
+    s.tackleExtra = mc.tackleExtraTimer();
+    s.tackleStart = s.body.tackleTimer > dashPart ? s.body.tackleTimer - dashPart : 0.0f;
     s.gliding = mc.isGliding();
     s.touching = _fingerDown;
-    s.ffLevel = s.state == PlayerStates::FastFall ? std::max(mc.currentPlatformHeight(), 1) : 0;
     s.invulnerableFrames = ape.isInvulnerable() ? 5 : 0;
     const auto* powerups = _game.find<PowerupManager>();
     s.dashReady = powerups && powerups->isPowerDashReady();
@@ -224,33 +214,46 @@ AutoPlayer::Sim AutoPlayer::currentSim(const MainCharacter& ape) const {
 // ---------------------------------------------------------------------------------------
 // Prediction
 
+void AutoPlayer::setGliding(Sim& s, bool value) const {
+    ApeBody& b = s.body;
+    s.gliding = value;
+    if (value) {
+        b.gravity = 0.0f;
+        b.velocity.y = _glideSink;
+    } else if (b.state == PlayerStates::Jump || b.state == PlayerStates::FastFall) {
+        b.gravity = ConstantsMR::WORLD_GRAVITY;
+    }
+}
+
+void AutoPlayer::startFall(Sim& s) const {
+    if (s.touching && s.body.state == PlayerStates::Jump) {
+        setGliding(s, true);
+    }
+}
+
 void AutoPlayer::applyGesture(Sim& s, Gesture g, int phase) const {
+    ApeBody& b = s.body;
     auto began = [&] {
         // The tap: a jump from the ground (or a buffered jump in the air, which lands
         // nowhere in time to matter); the press: a glide while falling.
-        if (s.state == PlayerStates::Run) {
-            s.impulse.y = ConstantsMR::JUMP_STRENGTH;
-            s.touchTimer = 0.0f;
-            s.ffLevel = 0;
-            s.falling = false;
+        if (b.state == PlayerStates::Run) {
+            b.impulse.y = ConstantsMR::JUMP_STRENGTH;
+            b.touchingPlatformTimer = 0.0f;
+            b.fastFallPlatformHeight = 0;
+            b.falling = false;
             s.gliding = false;
-            s.vel.y = 0.0f;
-            s.state = PlayerStates::Jump;
+            b.velocity.y = 0.0f;
+            b.state = PlayerStates::Jump;
         }
         s.touching = true;
-        if ((s.state == PlayerStates::Jump || s.state == PlayerStates::FastFall) && s.falling) {
-            s.gliding = true;
-            s.gravity = 0.0f;
-            s.vel.y = _glideSink;
+        if ((b.state == PlayerStates::Jump || b.state == PlayerStates::FastFall) && b.falling) {
+            setGliding(s, true);
         }
     };
     auto released = [&] {
         s.touching = false;
         if (s.gliding) {
-            s.gliding = false;
-            if (s.state == PlayerStates::Jump || s.state == PlayerStates::FastFall) {
-                s.gravity = ConstantsMR::WORLD_GRAVITY;
-            }
+            setGliding(s, false);
         }
     };
     switch (g) {
@@ -280,151 +283,107 @@ void AutoPlayer::applyGesture(Sim& s, Gesture g, int phase) const {
         return;  // not recognised yet, or already done (the release came with it)
     }
     if (g == Gesture::SwipeDown) {
-        if (s.state == PlayerStates::Tackle || s.state == PlayerStates::FastFall ||
-            s.state == PlayerStates::Dead ||
-            s.pos.y < _groundLine + ConstantsMR::FAST_FALL_MIN_HEIGHT) {
+        if (b.state == PlayerStates::Tackle || b.state == PlayerStates::FastFall ||
+            b.state == PlayerStates::Dead ||
+            b.position.y < _groundLine + ConstantsMR::FAST_FALL_MIN_HEIGHT) {
             return;
         }
-        s.ffLevel = static_cast<int>(
-            std::trunc((s.pos.y + 0.1f - _groundLine) / ConstantsMR::PLATFORM_SEPARATION));
-        s.state = PlayerStates::FastFall;
-        s.impulse.y = MoveController::FAST_FALL_IMPULSE;
-        s.gravity = ConstantsMR::WORLD_GRAVITY;
+        b.fastFallPlatformHeight = ApeMotion::platformLevel(b.position.y + 0.1f, _groundLine);
+        b.state = PlayerStates::FastFall;
+        b.impulse.y = MoveController::FAST_FALL_IMPULSE;
+        b.gravity = ConstantsMR::WORLD_GRAVITY;
         s.invulnerableFrames = FAST_FALL_INVULNERABLE_FRAMES;
-        s.gliding = false;
+        setGliding(s, false);
         released();
         return;
     }
-    if (!s.dashReady || s.state == PlayerStates::Tackle || s.state == PlayerStates::Fly ||
-        s.state == PlayerStates::Swim || s.state == PlayerStates::Dead || s.tackleTimer > 0.0f ||
+    if (!s.dashReady || b.state == PlayerStates::Tackle || b.state == PlayerStates::Fly ||
+        b.state == PlayerStates::Swim || b.state == PlayerStates::Dead || b.tackleTimer > 0.0f ||
         s.tackleExtra > 0.0f) {
         return;
     }
     s.dashReady = false;
-    s.tackleTimer = ConstantsMR::TACKLE_TIME;
+    b.tackleTimer = ConstantsMR::TACKLE_TIME;
     s.tackleStart = ConstantsMR::TACKLE_START_TIME;
-    s.gravity = 0.0f;
-    s.state = PlayerStates::Tackle;
-    s.pos.y = s.lastY[static_cast<std::size_t>((s.lastYIndex + 1) % 3)];
-    s.vel.y = 0.0f;
-    s.falling = false;
+    b.gravity = 0.0f;
+    b.state = PlayerStates::Tackle;
+    b.position.y =
+        b.lastHeight[static_cast<std::size_t>((b.lastHeightIndex + 1) % ApeBody::FRAMES_TO_SAVE)];
+    b.velocity.y = 0.0f;
+    b.falling = false;
     released();
 }
 
-bool AutoPlayer::stepSim(Sim& s, Outcome& out, int frame) const {
-    (void)frame;
+void AutoPlayer::landOn(Sim& s, float height, bool canIgnore) const {
+    ApeBody& b = s.body;
+    if (ApeMotion::land(b, height, canIgnore, _groundLine) == ApeLanding::FromAir) {
+        // The on-foot ape's landing: the glide ends and it runs.
+        setGliding(s, false);
+        b.state = PlayerStates::Run;
+        ApeMotion::settleAfterLanding(b);
+    }
+}
+
+bool AutoPlayer::stepSim(Sim& s, Outcome& out) const {
     const float dt = _dt;
-    // Velocity.
-    s.desired =
-        std::min(s.desired + ConstantsMR::HORIZONTAL_ACCELERATION * dt, ConstantsMR::MAX_VELOCITY);
-    if (std::fabs(s.desired - s.vel.x) < 0.002f) {
-        s.vel.x = s.desired;
-    } else if (!(s.tackleTimer > 0.0f)) {
-        s.vel.x += (s.desired - s.vel.x) * MoveController::VELOCITY_APPROACH_RATE * dt;
+    ApeBody& b = s.body;
+    // The flat test ground is touched right before the step, as the main character does.
+    if (_flatGround && b.position.y <= _groundLine + MainCharacter::GROUND_CONTACT_OFFSET &&
+        b.position.y > _groundLine - MainCharacter::FLAT_GROUND_DEPTH) {
+        landOn(s, _groundLine, false);
     }
-    s.vel += s.impulse;
-    s.vel.y += s.gravity * dt;
-    s.impulse = {};
-    auto startFall = [&] {
-        s.falling = true;
-        if (s.touching && s.state == PlayerStates::Jump) {
-            s.gliding = true;
-            s.gravity = 0.0f;
-            s.vel.y = _glideSink;
-        }
-    };
-    if (inAir(s.state) && s.vel.y < 0.0f && !s.falling) {
-        startFall();
+    if (ApeMotion::stepVelocity(b, dt)) {
+        startFall(s);
     }
-    if (s.state == PlayerStates::Tackle) {
-        s.vel.y = 0.0f;
-        s.tackleTimer -= dt;
-        if (s.tackleTimer <= 0.0f) {
-            s.gravity = ConstantsMR::WORLD_GRAVITY;
-            s.state = PlayerStates::Jump;
-            s.tackleTimer = 0.0f;
+    if (b.state == PlayerStates::Tackle) {
+        b.velocity.y = 0.0f;
+        b.tackleTimer -= dt;
+        if (b.tackleTimer <= 0.0f) {
+            b.gravity = ConstantsMR::WORLD_GRAVITY;
+            b.state = PlayerStates::Jump;
+            b.tackleTimer = 0.0f;
             s.tackleExtra = ConstantsMR::TACKLE_EXTRA_TIME;
         } else if (s.tackleStart > 0.0f) {
             s.tackleStart -= dt;
         } else {
-            s.vel.x = s.desired * ConstantsMR::TACKLE_VELOCITY_FACTOR;
+            b.velocity.x = b.desiredVelocity * ConstantsMR::TACKLE_VELOCITY_FACTOR;
         }
     }
     s.tackleExtra -= dt;
-    s.lastYIndex = (s.lastYIndex + 1) % 3;
-    s.lastY[static_cast<std::size_t>(s.lastYIndex)] = s.pos.y;
 
-    // Position.
-    const PlayerStates before = s.state;
-    s.pos.x += s.vel.x * dt;
-    s.pos.y += std::max(s.vel.y * dt, MoveController::MIN_VERTICAL_MOVEMENT_PER_FRAME);
-    if (before == PlayerStates::Run && s.touchTimer <= 0.0f) {
-        s.state = PlayerStates::Jump;
-        startFall();
+    const ApeMoved moved = ApeMotion::stepPosition(b, _groundLine, dt);
+    if (moved.ranOffPlatform) {
+        startFall(s);
     }
-    if (s.falling) {
-        out.lowest = std::min(out.lowest, s.pos.y - _waterLine);
+    if (b.falling) {
+        out.lowest = std::min(out.lowest, b.position.y - _waterLine);
     }
-    if (s.falling && s.pos.y < _waterLine) {
-        if (++s.framesBelow >= 2) {
-            return !_waterKills;  // water kills; the treetop and the cave drop to another area
-        }
-    } else {
-        s.framesBelow = 0;
+    if (moved.drowning) {
+        return !_waterKills;  // water kills; the treetop and the cave drop to another area
     }
-    s.touchTimer -= dt;
     if (s.invulnerableFrames > 0) {
         --s.invulnerableFrames;
     }
+    return true;
+}
 
-    // Contacts.
-    auto hitPlatform = [&](float height, bool canIgnore) {
-        if (canIgnore && s.ffLevel > 0) {
-            const int level = static_cast<int>(
-                std::trunc((s.pos.y + ConstantsMR::PLATFORM_COLLISION_THRESHOLD - _groundLine) /
-                           ConstantsMR::PLATFORM_SEPARATION));
-            if (level >= s.ffLevel) {
-                return;
-            }
-        }
-        const bool fromAir = s.state == PlayerStates::Jump || s.state == PlayerStates::FastFall;
-        if (fromAir && s.falling) {
-            s.pos.y = height;
-            s.falling = false;
-            if (s.gliding) {
-                s.gliding = false;
-            }
-            s.gravity = ConstantsMR::WORLD_GRAVITY;
-            s.state = PlayerStates::Run;
-            s.vel.y = 0.0f;
-            s.touchTimer = ConstantsMR::TOUCHING_PLATFORM_MIN_TIME;
-            s.ffLevel = 0;
-        } else if (s.state == PlayerStates::Run &&
-                   std::fabs(height - s.pos.y) <
-                       ConstantsMR::RUNNING_PLATFORM_COLLISION_THRESHOLD) {
-            s.pos.y = height;
-            s.vel.y = 0.0f;
-            s.touchTimer = ConstantsMR::TOUCHING_PLATFORM_MIN_TIME;
-        }
-    };
-    if (_flatGround && s.pos.y <= _groundLine + MainCharacter::GROUND_CONTACT_OFFSET &&
-        s.pos.y > _groundLine - MainCharacter::FLAT_GROUND_DEPTH) {
-        hitPlatform(_groundLine, false);
-    }
-    const bool invincible = s.state == PlayerStates::Tackle || s.tackleExtra > 0.0f;
-    engine::Rect p = apeBox(s.pos);
-    for (const WorldBox& b : _boxes) {
-        const engine::Rect& c = b.rect;
+bool AutoPlayer::touchWorld(Sim& s, Outcome& out) const {
+    ApeBody& b = s.body;
+    auto hitPlatform = [&](float height, bool canIgnore) { landOn(s, height, canIgnore); };
+    const bool invincible = b.state == PlayerStates::Tackle || s.tackleExtra > 0.0f;
+    engine::Rect p = apeBox(b.position);
+    for (const WorldBox& box : _boxes) {
+        const engine::Rect& c = box.rect;
         if (!p.overlaps(c)) {
-            if (b.kind == BoxKind::Deadly ||
-                (b.kind == BoxKind::Standable && b.sideDeadly && s.pos.y < c.top() - 0.05f)) {
+            if (box.kind == BoxKind::Deadly || (box.kind == BoxKind::Standable && box.sideDeadly &&
+                                                b.position.y < c.top() - 0.05f)) {
                 if (c.left() < p.right() + 1.5f && c.right() > p.left() - 0.5f) {
                     out.clearance = std::min(out.clearance, boxDistance(p, c));
                 }
             }
             continue;
         }
-        switch (b.kind) {
+        switch (box.kind) {
             case BoxKind::Floating:
                 if (c.top() - p.bottom() < ConstantsMR::PLATFORM_COLLISION_THRESHOLD) {
                     hitPlatform(c.top(), true);
@@ -443,7 +402,7 @@ bool AutoPlayer::stepSim(Sim& s, Outcome& out, int frame) const {
                 const float r = std::fabs(c.right() - p.left());
                 if (a < d && (a <= std::min(l, r) + 0.05f || l >= r)) {
                     hitPlatform(c.top(), false);
-                } else if (l < r && b.sideDeadly && !invincible) {
+                } else if (l < r && ((box.sideDeadly && !invincible) || box.drownsBehind)) {
                     return false;
                 }
                 break;
@@ -454,8 +413,8 @@ bool AutoPlayer::stepSim(Sim& s, Outcome& out, int frame) const {
                 }
                 break;
             case BoxKind::Slowing:
-                if (!invincible && s.vel.x > s.desired * b.slow + 0.01f) {
-                    s.vel.x = s.desired * b.slow;
+                if (!invincible && b.velocity.x > b.desiredVelocity * box.slow + 0.01f) {
+                    b.velocity.x = b.desiredVelocity * box.slow;
                     ++out.slowed;
                 }
                 break;
@@ -466,18 +425,29 @@ bool AutoPlayer::stepSim(Sim& s, Outcome& out, int frame) const {
                 out.grabbedAnimal = true;
                 break;
         }
-        p = apeBox(s.pos);
+        p = apeBox(b.position);
     }
     return true;
 }
 
-AutoPlayer::Outcome AutoPlayer::simulate(Sim s, const Plan& plan, int shift) const {
+AutoPlayer::Outcome AutoPlayer::simulate(Sim s, std::span<const Event> events, int shift,
+                                         int frames, PredictedFrame* record) const {
     Outcome out;
     std::uint64_t picked = 0;
-    for (int f = 0; f < HORIZON; ++f) {
+    for (int f = 0; f < frames; ++f) {
+        // A frame of the game: on its fixed steps the contacts of where the last step left
+        // the ape, then the gestures, then the step.
+        s.fixedStepBacklog += _frameSeconds;
+        const bool touches = engine::Clock::takeSteps(s.fixedStepBacklog, _fixedSeconds) > 0;
+        if (touches && !touchWorld(s, out)) {
+            if (record) {
+                record[f] = {s.body.position, s.body.velocity, s.body.state, false};
+            }
+            out.aliveFrames = f;
+            return out;
+        }
         const int t = f + shift;
-        for (int i = 0; i < plan.count; ++i) {
-            const Event& e = plan.events[static_cast<std::size_t>(i)];
+        for (const Event& e : events) {
             const int phase = t - e.at;
             const int last = e.gesture == Gesture::SwipeDown || e.gesture == Gesture::SwipeRight
                                  ? SWIPE_FRAMES - 1
@@ -486,11 +456,16 @@ AutoPlayer::Outcome AutoPlayer::simulate(Sim s, const Plan& plan, int shift) con
                 applyGesture(s, e.gesture, phase);
             }
         }
-        if (!stepSim(s, out, f)) {
+        const bool alive = stepSim(s, out);
+        if (record) {
+            record[f] = {s.body.position, s.body.velocity, s.body.state, alive};
+        }
+        if (!alive) {
             out.aliveFrames = f;
             return out;
         }
-        const engine::Vec2 centre{s.pos.x, s.pos.y + ConstantsMR::GORRILA_CENTER_HEIGHT};
+        const engine::Vec2 centre{s.body.position.x,
+                                  s.body.position.y + ConstantsMR::GORRILA_CENTER_HEIGHT};
         for (std::size_t b = 0; b < _bananas.size(); ++b) {
             const engine::Vec2 d = _bananas[b] - centre;
             if (d.x * d.x + d.y * d.y < PICK_RADIUS_SQR && !(picked & (1ull << b))) {
@@ -499,9 +474,9 @@ AutoPlayer::Outcome AutoPlayer::simulate(Sim s, const Plan& plan, int shift) con
             }
         }
     }
-    out.aliveFrames = HORIZON;
+    out.aliveFrames = frames;
     out.survived = true;
-    out.supported = s.state == PlayerStates::Run;
+    out.supported = s.body.state == PlayerStates::Run;
     return out;
 }
 
@@ -670,22 +645,13 @@ void AutoPlayer::execute() {
     ++_planFrame;
 }
 
-void AutoPlayer::playRun(MainCharacter& ape) {
+void AutoPlayer::observe(const MainCharacter& ape) {
     const MoveController& mc = *ape.moveController();
-    const PlayerStates state = mc.getMoveState();
-    if (!ape.isAlive() || state == PlayerStates::Dead || mc.isPlayerStopped()) {
-        if (_fingerDown) {
-            _gestures.release();
-            _fingerDown = false;
-        }
-        _havePlan = false;
-        return;
-    }
     _dt = std::clamp(_game.globals().customDt, 1.0f / 240.0f, 0.05f);
+    _frameSeconds = _game.clock().deltaTime();
+    _fixedSeconds = _game.clock().fixedDeltaTime();
     if (const auto* shop = _game.find<ShopManager>()) {
-        _glideSink = static_cast<float>(shop->getItemLevel(ShopItems::Glide)) *
-                         MoveController::GLIDE_SINK_PER_LEVEL +
-                     MoveController::GLIDE_SINK_VELOCITY;
+        _glideSink = ApeMotion::glideSink(shop->getItemLevel(ShopItems::Glide));
     }
     if (const auto* input = _game.find<InputManager>()) {
         _swipePixels =
@@ -697,6 +663,36 @@ void AutoPlayer::playRun(MainCharacter& ape) {
     const eArea area = logic ? logic->currentAreaType : eArea::JUNGLE;
     _waterKills = area != eArea::TREE_TOP && area != eArea::CAVE;
     _flatGround = ape.flatGround;
+}
+
+void AutoPlayer::predict(std::span<const Event> script, int frames,
+                         std::vector<PredictedFrame>& out) {
+    out.clear();
+    const GameLogic* logic = _game.find<GameLogic>();
+    engine::SceneObject* o = logic ? logic->mainCharacterObject() : nullptr;
+    const MainCharacter* ape = o ? o->getComponent<MainCharacter>() : nullptr;
+    if (!ape || !ape->moveController() || frames <= 0) {
+        return;
+    }
+    observe(*ape);
+    readWorld(*ape);
+    out.resize(static_cast<std::size_t>(frames));
+    const Outcome outcome = simulate(currentSim(*ape), script, 0, frames, out.data());
+    out.resize(static_cast<std::size_t>(outcome.survived ? frames : outcome.aliveFrames + 1));
+}
+
+void AutoPlayer::playRun(MainCharacter& ape) {
+    const MoveController& mc = *ape.moveController();
+    const PlayerStates state = mc.getMoveState();
+    if (!ape.isAlive() || state == PlayerStates::Dead || mc.isPlayerStopped()) {
+        if (_fingerDown) {
+            _gestures.release();
+            _fingerDown = false;
+        }
+        _havePlan = false;
+        return;
+    }
+    observe(ape);
 
     // The liana: hang on for a moment, then let go with a jump, or dash up into the
     // treetop when the bar is full.

@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/input/GestureSynth.h"
+#include "game/player/ApeMotion.h"
 #include "game/player/PlayerState.h"
 
 namespace mr {
@@ -19,11 +21,12 @@ class MainCharacter;
 // gestures of the synthetic finger (press, release, swipes), which reach the game through
 // the ordinary touch path. It never moves the ape or touches the game's state itself.
 //
-// Planning: the ape's motion is predicted with the movement rules (gravity, jump impulse,
-// glide sink, fast fall, dash, landing windows of platforms, ground and standable
-// obstacles, deadly contacts, the water line) for a small set of gesture plans over the
-// next second and a half; the plan that survives longest, with the widest clearance and
-// the most bananas, is followed until its prediction fails, then a new one is chosen.
+// Planning: the ape's motion is predicted with the movement controller's own step
+// (ApeMotion: velocity, position, landing) and the on-foot moves (jump, glide, fast fall,
+// dash) against the platforms, ground and standable obstacles, deadly contacts and the
+// water line, for a small set of gesture plans over the next second and a half; the plan
+// that survives longest, with the widest clearance and the most bananas, is followed until
+// its prediction fails, then a new one is chosen.
 class AutoPlayer {
   public:
     // Frames of look-ahead.
@@ -48,6 +51,23 @@ class AutoPlayer {
 
     const Counters& counters() const { return _counters; }
 
+    enum class Gesture : std::uint8_t { Press, Release, SwipeDown, SwipeRight };
+    struct Event {
+        int at = 0;  // frames from the plan's start
+        Gesture gesture = Gesture::Press;
+    };
+    // The ape after one predicted frame.
+    struct PredictedFrame {
+        engine::Vec2 position;
+        engine::Vec2 velocity;
+        PlayerStates state = PlayerStates::Run;
+        bool alive = true;
+    };
+    // What the look-ahead predicts for the ape of the running game, frame by frame, when
+    // `script` is played from the coming frame on (one entry per frame in `out`, at most
+    // `frames`). Public so that tests can hold the prediction to the real controller.
+    void predict(std::span<const Event> script, int frames, std::vector<PredictedFrame>& out);
+
     // One thing of the world as the planner sees it (public for tests of the planner).
     enum class BoxKind : std::uint8_t {
         Floating,
@@ -63,14 +83,12 @@ class AutoPlayer {
         BoxKind kind = BoxKind::Deadly;
         bool sideDeadly = true;  // Standable: a side contact kills
         float slow = 1.0f;       // Slowing: the speed factor a touch leaves the ape with
+        // Standable: a front contact while dashing leads underwater, where an ape that
+        // cannot swim (no swimming profile in this build) drowns.
+        bool drownsBehind = false;
     };
 
   private:
-    enum class Gesture : std::uint8_t { Press, Release, SwipeDown, SwipeRight };
-    struct Event {
-        int at = 0;  // frames from the plan's start
-        Gesture gesture = Gesture::Press;
-    };
     struct Plan {
         std::array<Event, 3> events{};
         int count = 0;
@@ -80,24 +98,14 @@ class AutoPlayer {
             }
         }
     };
-    // The predicted ape.
+    // The predicted ape: its body as the controller's step moves it, and what the on-foot
+    // moves add.
     struct Sim {
-        engine::Vec2 pos;
-        engine::Vec2 vel;
-        engine::Vec2 impulse;
-        float desired = 0.0f;
-        float gravity = 0.0f;
-        float touchTimer = 0.0f;
-        float tackleTimer = 0.0f;
+        ApeBody body;
+        double fixedStepBacklog = 0.0;  // contacts are made on the engine's fixed steps
         float tackleStart = 0.0f;
         float tackleExtra = 0.0f;
-        std::array<float, 3> lastY{};
-        int lastYIndex = 0;
-        int ffLevel = 0;
         int invulnerableFrames = 0;
-        int framesBelow = 0;
-        PlayerStates state = PlayerStates::Run;
-        bool falling = false;
         bool gliding = false;
         bool touching = false;
         bool dashReady = false;
@@ -116,11 +124,26 @@ class AutoPlayer {
 
     void playMenusStep(const GameLogic& logic);
     void playRun(MainCharacter& ape);
+    // Takes in the ape's surroundings and the settings the prediction uses.
+    void observe(const MainCharacter& ape);
     void readWorld(const MainCharacter& ape);
     Sim currentSim(const MainCharacter& ape) const;
-    Outcome simulate(Sim s, const Plan& plan, int shift) const;
+    Outcome simulate(Sim s, std::span<const Event> events, int shift, int frames = HORIZON,
+                     PredictedFrame* record = nullptr) const;
+    Outcome simulate(const Sim& s, const Plan& plan, int shift) const {
+        return simulate(
+            s, std::span<const Event>(plan.events.data(), static_cast<std::size_t>(plan.count)),
+            shift);
+    }
     void applyGesture(Sim& s, Gesture g, int phase) const;
-    bool stepSim(Sim& s, Outcome& out, int frame) const;
+    // One frame's step (false: the ape dies), and the contacts with the world where the
+    // step left it, which the game makes at the start of the next frame.
+    bool stepSim(Sim& s, Outcome& out) const;
+    bool touchWorld(Sim& s, Outcome& out) const;
+    void landOn(Sim& s, float height, bool canIgnore) const;
+    // The on-foot ape's own reactions to the step: a glide while the finger is down.
+    void startFall(Sim& s) const;
+    void setGliding(Sim& s, bool value) const;
     float score(const Outcome& o, const Plan& plan) const;
     void choosePlan(const Sim& now);
     void execute();
@@ -139,6 +162,8 @@ class AutoPlayer {
     float _waterLine = 0.0f;
     bool _waterKills = true;
     float _dt = 1.0f / 60.0f;
+    float _frameSeconds = 1.0f / 60.0f;  // the engine's frame and fixed step
+    float _fixedSeconds = 0.02f;
     float _glideSink = -2.4f;
     float _swipePixels = 150.0f;
 

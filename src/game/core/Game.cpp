@@ -8,8 +8,6 @@
 #include "engine/render/AtlasBuilder.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/Template.h"
-#include "game/assembly/GameComponents.h"
-#include "game/assembly/GameWiring.h"
 
 namespace mr {
 
@@ -26,8 +24,12 @@ std::string shortTypeName(const char* mangled) {
 
 }  // namespace
 
-Game::Game(engine::Platform& platform, GameOptions options)
-    : platform_(&platform), options_(std::move(options)), rng_(options_.seed), engine_(platform) {
+Game::Game(engine::Platform& platform, GameOptions options, GameAssembly assembly)
+    : platform_(&platform),
+      options_(std::move(options)),
+      assembly_(assembly),
+      rng_(options_.seed),
+      engine_(platform) {
     log_.setEchoToStderr(options_.echoLog);
     if (!options_.dataDir.empty()) {
         // Nothing is read or saved unless the folder is ours alone and takes files: a
@@ -50,7 +52,9 @@ Game::Game(engine::Platform& platform, GameOptions options)
     }
     engine::registerRenderComponents(factory_, renderSystem_, rng_);
     engine::registerAnimComponents(factory_, animations_);
-    registerGameComponents(factory_, *this);
+    if (assembly_.registerComponents) {
+        assembly_.registerComponents(*this);
+    }
 }
 
 Game::~Game() {
@@ -88,73 +92,19 @@ std::string Game::boot() {
     if (std::string problem = loadArt(); !problem.empty()) {
         return problem;
     }
-    const std::filesystem::path file = options_.contentDir / "main_scene.json";
-    nlohmann::json doc;
-    if (std::string problem = engine::readJsonFile(file, doc); !problem.empty()) {
-        return problem;
-    }
-    auto objects = doc.find("objects");
-    if (!doc.is_object() || objects == doc.end() || !objects->is_array()) {
-        return file.string() + ": /objects: must be an array";
-    }
     // Objects are built inactive and activated together, so every manager exists
     // before any of them is enabled.
-    std::vector<std::pair<engine::SceneObject*, bool>> built;
-    for (std::size_t i = 0; i < objects->size(); ++i) {
-        const auto& o = (*objects)[i];
-        const std::string where = file.string() + ": /objects/" + std::to_string(i);
-        if (!o.is_object() || !o.contains("name") || !o["name"].is_string()) {
-            return where + "/name: must be a string";
-        }
-        engine::SceneObject* parent = nullptr;
-        if (o.contains("parent")) {
-            if (!o["parent"].is_string() || !(parent = scene().find(o["parent"]))) {
-                return where + "/parent: must name an object defined before it";
-            }
-        }
-        auto& obj = scene().createObject(o["name"].get<std::string>(), parent);
-        obj.setActive(false);
-        if (o.contains("tag")) {
-            if (!o["tag"].is_string()) {
-                return where + "/tag: must be a string";
-            }
-            obj.setTag(o["tag"]);
-        }
-        if (o.contains("position")) {
-            const auto& p = o["position"];
-            if (!p.is_array() || p.size() < 2 || p.size() > 3 || !p[0].is_number() ||
-                !p[1].is_number() || (p.size() == 3 && !p[2].is_number())) {
-                return where + "/position: must be [x, y] or [x, y, z]";
-            }
-            obj.setLocalPosition(
-                {p[0].get<float>(), p[1].get<float>(), p.size() == 3 ? p[2].get<float>() : 0.0f});
-        }
-        bool active = true;
-        if (o.contains("active")) {
-            if (!o["active"].is_boolean()) {
-                return where + "/active: must be true or false";
-            }
-            active = o["active"];
-        }
-        if (o.contains("components")) {
-            const auto& comps = o["components"];
-            if (!comps.is_array()) {
-                return where + "/components: must be an array";
-            }
-            for (std::size_t c = 0; c < comps.size(); ++c) {
-                std::string problem = factory_.build(obj, comps[c]);
-                if (!problem.empty()) {
-                    return where + "/components/" + std::to_string(c) + ": " + problem;
-                }
-            }
-        }
-        built.emplace_back(&obj, active);
+    engine::BuiltObjects built;
+    if (std::string problem = engine::buildSceneFile(options_.contentDir / "main_scene.json",
+                                                     scene(), factory_, built);
+        !problem.empty()) {
+        return problem;
     }
-    wireGameParts(*this);
-    for (auto& [obj, active] : built) {
-        obj->setActive(active);
+    if (assembly_.wireParts) {
+        assembly_.wireParts(*this);
     }
-    return {};
+    built.activate();
+    return startRefusal_;
 }
 
 }  // namespace mr

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/core/ConstantsMR.h"
+#include "game/core/GameAssembly.h"
 #include "game/core/Globals.h"
 
 namespace mr {
@@ -39,18 +42,28 @@ struct GameOptions {
 // never share state; a test builds a fresh one.
 class Game {
   public:
-    Game(engine::Platform& platform, GameOptions options);
+    // `assembly` registers the component types and wires the parts (see GameAssembly).
+    Game(engine::Platform& platform, GameOptions options, GameAssembly assembly = {});
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    // Loads the art and animations of content/, then content/main_scene.json, builds its
-    // objects, and lets the scene start.
+    // Loads the art and animations of content/, then builds the objects of
+    // content/main_scene.json inactive (engine::buildSceneFile, the loader templates use
+    // too), wires the parts (the assembly's wireParts), and activates the objects.
     // Empty on success; otherwise the problem (file, JSON path, what is wrong).
     std::string boot();
     // Rasterises content/art into the atlas and loads content/anim (boot does this first).
     // Empty on success, else the first problem.
     std::string loadArt();
+    // A part that finds, while the scene is built and woken, that the game cannot be
+    // played (content it cannot do without is unusable) says why here; boot() then fails
+    // with the first reason instead of starting a game that would break mid-run.
+    void refuseStart(std::string problem) {
+        if (startRefusal_.empty()) {
+            startRefusal_ = std::move(problem);
+        }
+    }
     // Runs one frame; false when the platform asked to quit.
     bool frame() { return engine_.frame(); }
 
@@ -119,6 +132,20 @@ class Game {
         return ref;
     }
 
+    // Parts not built yet whose links a stand-in binds ("Sound", "HUD", ...), each named
+    // once, in the order the assembly put them in. Every stand-in says so in the log once,
+    // when it is put in (a part may have several, one per side of the game it serves).
+    void addStandIn(std::string part, const std::string& logLine) {
+        log_.line(logLine);
+        if (!hasStandIn(part)) {
+            standIns_.push_back(std::move(part));
+        }
+    }
+    const std::vector<std::string>& standIns() const { return standIns_; }
+    bool hasStandIn(std::string_view part) const {
+        return std::find(standIns_.begin(), standIns_.end(), part) != standIns_.end();
+    }
+
     // Managers: Singleton<T> registers its own base subobject.
     template <typename T>
     void registerManager(Singleton<T>* base) {
@@ -140,9 +167,11 @@ class Game {
 
     engine::Platform* platform_;
     GameOptions options_;
+    GameAssembly assembly_;
     mutable engine::Log log_;
     engine::DataDirectory dataDirectory_;  // held (locked) for the game's whole life
     std::string dataDirProblem_;           // why the data directory cannot be used
+    std::string startRefusal_;             // see refuseStart()
     engine::Rng rng_;
     engine::SettingsStore settings_;
     engine::ComponentFactory factory_;
@@ -153,6 +182,7 @@ class Game {
     QualitySettings quality_;
     std::unordered_map<std::type_index, void*> instances_;
     std::vector<std::shared_ptr<void>> services_;  // outlive the scene
+    std::vector<std::string> standIns_;
     engine::Engine engine_;  // last: its scene's components are destroyed first
 };
 

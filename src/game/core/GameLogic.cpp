@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/anim/Animator.h"
+
 #include "game/core/GameStats.h"
 #include "game/gui/IPopupPresenter.h"
 #include "game/player/IMainCharacter.h"
@@ -18,7 +20,9 @@ GameLogic::GameLogic(Game& game) : Singleton<GameLogic>(game) {}
 
 void GameLogic::readFields(engine::FieldReader& fields) {
     int area = static_cast<int>(startingArea);
-    fields.optional("startingArea", area)
+    fields
+        .optional("startingArea", area, static_cast<int>(eArea::CAVE),
+                  static_cast<int>(eArea::BEACH))
         .optional("DebugNoDeath", DebugNoDeath)
         .optional("mainChar", mainCharName)
         .optional("introMainChar", introMainCharName)
@@ -42,6 +46,11 @@ void GameLogic::onAwake() {
     }
     if (!introMainCharName.empty()) {
         introMainChar = game().scene().find(introMainCharName);
+        if (!introMainChar) {
+            game().log().line("GameLogic: start figure not found: " + introMainCharName);
+        } else {
+            _introAnimator = introMainChar->getComponent<engine::Animator>();
+        }
     }
     if (!introBananaParticlesName.empty()) {
         introBananaParticles = game().scene().find(introBananaParticlesName);
@@ -54,13 +63,13 @@ void GameLogic::onAwake() {
 }
 
 void GameLogic::onEnable() {
-    _frameToken = game().engine().onFrame.add([this] { frameUpdate(); });
-    _fixedToken = game().engine().onFixedStep.add([this] { fixedUpdate(); });
+    _frameToken = game().engine().onFrame.subscribe([this] { frameUpdate(); });
+    _fixedToken = game().engine().onFixedStep.subscribe([this] { fixedUpdate(); });
 }
 
 void GameLogic::onDisable() {
-    game().engine().onFrame.remove(_frameToken);
-    game().engine().onFixedStep.remove(_fixedToken);
+    _frameToken.reset();
+    _fixedToken.reset();
 }
 
 void GameLogic::start() {
@@ -104,6 +113,10 @@ void GameLogic::initGameState(bool fullreset) {
     if (introMainChar) {
         introMainChar->setActive(false);
         introMainChar->setActive(true);
+    }
+    if (_introAnimator) {
+        _introAnimator->resetTrigger(FearHash);
+        _introAnimator->play(IdleHash);
     }
     _gameState = MAIN_MENU;
     if (!_mainCharObject && !mainCharName.empty()) {
@@ -165,6 +178,9 @@ void GameLogic::frameUpdate() {
     if (_gameState == PLAYING && !onGameUpdate.empty()) {
         onGameUpdate.fire();
         distanceUpdate();
+    }
+    if (_introAnimator && _introAnimator->isActiveAndEnabled()) {
+        _introAnimator->update(game().globals().customDt);
     }
     onUpdateAnimations.fire();
     onUpdate.fire();
@@ -254,6 +270,9 @@ void GameLogic::startPlaying(bool fullreset) {
     _gameState = WAITING_START;
     if (fullreset) {
         meters = 0.0f;
+        if (_introAnimator) {
+            _introAnimator->setTrigger(FearHash);
+        }
         _startTimer = SURPRISED_ANIMATION_LENGTH;
         if (auto* missions = game().find<MissionManager>()) {
             missions->getCurrentMissions(true);
@@ -278,8 +297,8 @@ void GameLogic::startRunning() {
     if (mainChar) {
         mainChar->startRunning();
     }
-    if (introBananaParticles && introBananaParticles->activeSelf() && _introBananaToken == 0) {
-        _introBananaToken = onGameUpdate.add([this] { introBananaCountdown(); });
+    if (introBananaParticles && introBananaParticles->activeSelf() && !_introBananaToken.active()) {
+        _introBananaToken = onGameUpdate.subscribe([this] { introBananaCountdown(); });
     }
     onStartRunning.fire();
 }
@@ -297,8 +316,7 @@ void GameLogic::StopIntroBananaParticle() {
     }
     introBananaParticles->setActive(false);
     _introBananaTimeRemaining = BANANA_INTRO_TIMER;
-    onGameUpdate.remove(_introBananaToken);
-    _introBananaToken = 0;
+    _introBananaToken.reset();
 }
 
 void GameLogic::restart(bool play, bool fullreset) {
@@ -363,6 +381,11 @@ void GameLogic::switchArea(eArea area) {
 void GameLogic::deathByWater() {
     if (mainChar) {
         mainChar->setVisible(false);
+    }
+    if (playWaterSplash) {
+        playWaterSplash();
+    }
+    if (mainChar) {
         mainChar->setDeathType(DeathType::Water);
     }
 }

@@ -14,6 +14,10 @@
 #include "game/core/eGameState.h"
 #include "game/services/NativeActivity.h"
 
+namespace mr::engine {
+class Animator;
+}
+
 namespace mr {
 
 class Area;
@@ -42,6 +46,9 @@ class GameLogic : public Singleton<GameLogic> {
     static constexpr int HideTriggerHash = engine::hashName("HideTrigger");
     static constexpr int BiteTriggerHash = engine::hashName("BiteTrigger");
     static constexpr int CocoHash = engine::hashName("Coco");
+    // The start figure's states and trigger.
+    static constexpr int FearHash = engine::hashName("Fear");
+    static constexpr int IdleHash = engine::hashName("Idle");
 
     using simpleDelegate = engine::Event<>;
     using boolDelegate = engine::Event<bool>;
@@ -114,10 +121,18 @@ class GameLogic : public Singleton<GameLogic> {
     // scenes, so without it the world generates even on a profile that has not seen it.
     bool tutorialPresent = false;
 
-    // Links to parts that are wired in by their own modules when present.
+    // Links to other parts, connected by the composition root.
     std::function<int()> wornHatIndex;            // shop: index of the worn hat
     std::function<int()> equippedParachuteIndex;  // shop: index of the equipped parachute
     std::function<void()> powerDashStep;          // power-ups: one banana reached the bar
+    std::function<void()> playWaterSplash;        // particles: the splash where the ape fell
+    template <typename Visitor>
+    void visitLinks(Visitor&& visit) {
+        visit("wornHatIndex", wornHatIndex);
+        visit("equippedParachuteIndex", equippedParachuteIndex);
+        visit("powerDashStep", powerDashStep);
+        visit("playWaterSplash", playWaterSplash);
+    }
 
     NativeActivity& nativeActivity() { return _native; }
     float startTimer() const { return _startTimer; }
@@ -143,6 +158,7 @@ class GameLogic : public Singleton<GameLogic> {
     GameStats* _stats = nullptr;  // looked up at game start
     InputManager* _input = nullptr;
     engine::SceneObject* introMainChar = nullptr;
+    engine::Animator* _introAnimator = nullptr;  // the start figure's, if it has one
     engine::SceneObject* introBananaParticles = nullptr;
     engine::SceneObject* _mainCharObject = nullptr;
     std::map<eArea, Area*> areasDict;
@@ -155,11 +171,11 @@ class GameLogic : public Singleton<GameLogic> {
     float _introBananaTimeRemaining = BANANA_INTRO_TIMER;
     std::array<float, FPS_SAMPLES> _fpsArray{};
     int _currentFpsCounter = 0;
-    engine::EventToken _introBananaToken = 0;
+    engine::Subscription _introBananaToken;
     std::function<void(bool)> notificationCallback;
     NativeActivity _native;
-    engine::EventToken _frameToken = 0;
-    engine::EventToken _fixedToken = 0;
+    engine::Subscription _frameToken;
+    engine::Subscription _fixedToken;
 };
 
 }  // namespace mr

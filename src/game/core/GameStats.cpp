@@ -196,6 +196,14 @@ engine::EventToken GameStats::registerEvent(Stats stat, StatEvent evt) {
     return _events[static_cast<std::size_t>(stat)].add(std::move(evt));
 }
 
+engine::Subscription GameStats::subscribeEvent(Stats stat, StatEvent evt) {
+    if (!isCounter(stat)) {
+        logBadIndex(stat);
+        return {};
+    }
+    return _events[static_cast<std::size_t>(stat)].subscribe(std::move(evt));
+}
+
 bool GameStats::unregisterEvent(Stats stat, engine::EventToken token) {
     if (!isCounter(stat)) {
         return false;

@@ -69,6 +69,8 @@ class GameStats : public Singleton<GameStats> {
 
     engine::EventToken registerEvent(Stats stat, StatEvent evt);
     bool unregisterEvent(Stats stat, engine::EventToken token);
+    // Like registerEvent; the handler lives as long as the returned subscription.
+    [[nodiscard]] engine::Subscription subscribeEvent(Stats stat, StatEvent evt);
 
     // Every counter back to 0, ready for a new run; handlers stay registered.
     void reset();

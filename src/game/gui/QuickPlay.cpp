@@ -14,10 +14,10 @@ constexpr float kGameOverGrace = 1.0f;
 
 void QuickPlay::start() {
     if (auto* input = game().instance<InputManager>()) {
-        _tapToken = input->onTapEvent.add([this](engine::Vec2) { onTap(); });
+        _tapToken = input->onTapEvent.subscribe([this](engine::Vec2) { onTap(); });
     }
     // How long the run has been over, so a late jump tap does not restart it at once.
-    _timerToken = game().engine().onLateFrame.add([this] {
+    _timerToken = game().engine().onLateFrame.subscribe([this] {
         auto* logic = game().find<GameLogic>();
         // The menu has no opening animation yet: its intro is over once it is shown.
         if (logic && logic->isOnMainMenu() && !_introReported) {
@@ -33,7 +33,7 @@ void QuickPlay::start() {
             _gameOverTime = 0.0f;
         }
     });
-    _quitToken = game().engine().onQuit.add([this] {
+    _quitToken = game().engine().onQuit.subscribe([this] {
         auto* logic = game().find<GameLogic>();
         if (logic && logic->IsOnGameOver()) {
             endRun();
@@ -42,12 +42,9 @@ void QuickPlay::start() {
 }
 
 void QuickPlay::onDisable() {
-    if (auto* input = game().find<InputManager>()) {
-        input->onTapEvent.remove(_tapToken);
-    }
-    game().engine().onLateFrame.remove(_timerToken);
-    game().engine().onQuit.remove(_quitToken);
-    _tapToken = _timerToken = _quitToken = 0;
+    _tapToken.reset();
+    _timerToken.reset();
+    _quitToken.reset();
 }
 
 void QuickPlay::endRun() {

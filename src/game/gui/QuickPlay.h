@@ -30,9 +30,9 @@ class QuickPlay : public GameComponent {
     // Commits and saves the run that is over, once.
     void endRun();
 
-    engine::EventToken _tapToken = 0;
-    engine::EventToken _timerToken = 0;
-    engine::EventToken _quitToken = 0;
+    engine::Subscription _tapToken;
+    engine::Subscription _timerToken;
+    engine::Subscription _quitToken;
     float _gameOverTime = 0.0f;
     bool _introReported = false;
 };

@@ -29,8 +29,8 @@ void Animal::onAwake() {
 
 void Animal::onEnable() {
     if (auto* logic = game().find<GameLogic>()) {
-        _updateToken = logic->onUpdate.add([this] { animalUpdate(); });
-        _switchToken = logic->onSwitchArea.add([this](eArea) {
+        _updateToken = logic->onUpdate.subscribe([this] { animalUpdate(); });
+        _switchToken = logic->onSwitchArea.subscribe([this](eArea) {
             if (inUse) {
                 StoreIntoPool();
             }
@@ -39,11 +39,8 @@ void Animal::onEnable() {
 }
 
 void Animal::onDisable() {
-    if (auto* logic = game().find<GameLogic>()) {
-        logic->onUpdate.remove(_updateToken);
-        logic->onSwitchArea.remove(_switchToken);
-    }
-    _updateToken = _switchToken = 0;
+    _updateToken.reset();
+    _switchToken.reset();
 }
 
 void Animal::reset() {

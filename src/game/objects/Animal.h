@@ -59,8 +59,8 @@ class Animal : public MRObject, public engine::TriggerListener {
   private:
     void touched(engine::BoxTrigger& other);
 
-    engine::EventToken _updateToken = 0;
-    engine::EventToken _switchToken = 0;
+    engine::Subscription _updateToken;
+    engine::Subscription _switchToken;
 };
 
 // The beach's snake: it moves without the wave and counts as avoided once the ape has

@@ -12,16 +12,13 @@ void BananaPeel::readFields(engine::FieldReader& fields) {
 
 void BananaPeel::onEnable() {
     _remaining = timer;
-    if (auto* logic = game().find<GameLogic>(); logic && _updateToken == 0) {
-        _updateToken = logic->onUpdate.add([this] { update(); });
+    if (auto* logic = game().find<GameLogic>(); logic && !_updateToken.active()) {
+        _updateToken = logic->onUpdate.subscribe([this] { update(); });
     }
 }
 
 void BananaPeel::onDisable() {
-    if (auto* logic = game().find<GameLogic>(); logic && _updateToken != 0) {
-        logic->onUpdate.remove(_updateToken);
-    }
-    _updateToken = 0;
+    _updateToken.reset();
 }
 
 void BananaPeel::update() {

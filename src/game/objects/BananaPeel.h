@@ -24,7 +24,7 @@ class BananaPeel : public MRObject {
     void update();
 
     float _remaining = 0.0f;
-    engine::EventToken _updateToken = 0;
+    engine::Subscription _updateToken;
 };
 
 }  // namespace mr

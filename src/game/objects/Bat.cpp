@@ -2,7 +2,7 @@
 
 #include "engine/physics/BoxTrigger.h"
 #include "engine/scene/SceneObject.h"
-#include "game/player/MainCharacter.h"
+#include "game/player/IMainCharacter.h"
 
 namespace mr {
 

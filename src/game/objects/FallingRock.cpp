@@ -1,8 +1,8 @@
 #include "game/objects/FallingRock.h"
 
 #include "game/core/Game.h"
+#include "game/player/IMainCharacter.h"
 #include "game/player/MRCamera.h"
-#include "game/player/MainCharacter.h"
 
 namespace mr {
 
@@ -14,7 +14,7 @@ FallingRock::FallingRock(Game& game) : beachCoco(game) {
 
 float FallingRock::activationX() const {
     const auto* camera = game().find<MRCamera>();
-    const MainCharacter* character = mainCharacter();
+    const IMainCharacter* character = mainCharacter();
     const float speed = character ? character->getDesiredVelocity() : 0.0f;
     const float center = camera ? camera->cameraCenterX : 0.0f;
     return center + speed / SPEED_SCALE * distanceToActivate;

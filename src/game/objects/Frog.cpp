@@ -4,7 +4,7 @@
 #include "game/core/Game.h"
 #include "game/objects/ObjectLinks.h"
 #include "game/objects/ObjectManager.h"
-#include "game/player/MainCharacter.h"
+#include "game/player/IMainCharacter.h"
 
 namespace mr {
 
@@ -43,7 +43,7 @@ void Frog::obstacleUpdate(float) {
 }
 
 void Frog::hitFrog() {
-    MainCharacter* character = mainCharacter();
+    IMainCharacter* character = mainCharacter();
     if (character && !character->isTackling()) {
         if (character->getMoveState() == PlayerStates::FastFall) {
             addStat(Stats::BOUNCES_FROG_HIGH, 1);

@@ -6,15 +6,14 @@
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
-#include "game/player/MainCharacter.h"
+#include "game/objects/ObjectLinks.h"
+#include "game/player/IMainCharacter.h"
 
 namespace mr {
 
 namespace {
-MainCharacter* apeOf(Game& game) {
-    const auto* logic = game.find<GameLogic>();
-    engine::SceneObject* ape = logic ? logic->mainCharacterObject() : nullptr;
-    return ape ? ape->getComponent<MainCharacter>() : nullptr;
+IMainCharacter* apeOf(Game& game) {
+    return objectlinks::ape(game);
 }
 }  // namespace
 
@@ -29,25 +28,19 @@ void Giraffe::onAwake() {
 
 void Giraffe::onEnable() {
     if (auto* logic = game().find<GameLogic>()) {
-        _updateToken = logic->onUpdate.add([this] { giraffeUpdate(); });
+        _updateToken = logic->onUpdate.subscribe([this] { giraffeUpdate(); });
     }
-    if (MainCharacter* ape = apeOf(game())) {
-        ape->links.tryGiraffeBounce = [this] { return tryBounce(); };
-    }
+    // The ape's fall out of the treetop asks the giraffe in the world for a bounce.
+    game().registerInstance<Giraffe>(this);
 }
 
 void Giraffe::onDisable() {
-    if (auto* logic = game().find<GameLogic>()) {
-        logic->onUpdate.remove(_updateToken);
-    }
-    _updateToken = 0;
-    if (MainCharacter* ape = apeOf(game())) {
-        ape->links.tryGiraffeBounce = nullptr;
-    }
+    _updateToken.reset();
+    game().unregisterInstance<Giraffe>(this);
 }
 
 void Giraffe::giraffeUpdate() {
-    const MainCharacter* ape = apeOf(game());
+    const IMainCharacter* ape = apeOf(game());
     if (bounces <= 0 || !ape) {
         return;
     }
@@ -56,7 +49,7 @@ void Giraffe::giraffeUpdate() {
 }
 
 bool Giraffe::tryBounce() {
-    MainCharacter* ape = apeOf(game());
+    IMainCharacter* ape = apeOf(game());
     if (bounces <= 0 || !ape) {
         return false;
     }
@@ -66,9 +59,7 @@ bool Giraffe::tryBounce() {
     if (_animator) {
         _animator->setTrigger(GameLogic::HitHash);
     }
-    if (ape->links.playFastSound) {
-        ape->links.playFastSound("GiraffeBounce");
-    }
+    objectlinks::playFastSound(game(), "GiraffeBounce");
     --bounces;
     if (auto* stats = game().find<GameStats>()) {
         stats->addValue(Stats::BOUNCES_GIRAFFE, 1);

@@ -36,7 +36,7 @@ class Giraffe : public MRObject {
 
   private:
     engine::Animator* _animator = nullptr;
-    engine::EventToken _updateToken = 0;
+    engine::Subscription _updateToken;
 };
 
 }  // namespace mr

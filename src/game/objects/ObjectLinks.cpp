@@ -15,6 +15,12 @@ MainCharacter* mainCharacter(Game& game) {
     return ape ? ape->getComponent<MainCharacter>() : nullptr;
 }
 
+IMainCharacter* ape(Game& game) {
+    const auto* logic = game.find<GameLogic>();
+    engine::SceneObject* object = logic ? logic->mainCharacterObject() : nullptr;
+    return object ? object->getComponent<IMainCharacter>() : nullptr;
+}
+
 engine::Vec2 apePosition(Game& game) {
     if (const MainCharacter* character = mainCharacter(game)) {
         return character->getPosition();

@@ -13,6 +13,7 @@ class SceneObject;
 namespace mr {
 
 class Game;
+class IMainCharacter;
 class MainCharacter;
 
 // What world objects read from and ask of the rest of the run: the ape, its position, the
@@ -21,6 +22,8 @@ class MainCharacter;
 namespace objectlinks {
 
 MainCharacter* mainCharacter(Game& game);
+// The ape as obstacles see it: the run loop's character, through its interface.
+IMainCharacter* ape(Game& game);
 // The ape's feet; the main character's object when there is no MainCharacter component.
 engine::Vec2 apePosition(Game& game);
 void playFastSound(Game& game, std::string_view sound);

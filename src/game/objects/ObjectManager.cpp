@@ -38,19 +38,17 @@ void ObjectManager::onEnable() {
     if (!logic) {
         return;
     }
-    _resetToken = logic->onGameReset.add([this](bool full) { resetObjects(full); });
-    _updateToken = logic->onUpdate.add([this] { UpdateOM(); });
-    _switchToken = logic->onSwitchArea.add([this](eArea a) { onSwitchArea(a); });
-    _playToken = logic->onStartPlaying.add([this] { ShowBestDistanceSign(); });
+    _resetToken = logic->onGameReset.subscribe([this](bool full) { resetObjects(full); });
+    _updateToken = logic->onUpdate.subscribe([this] { UpdateOM(); });
+    _switchToken = logic->onSwitchArea.subscribe([this](eArea a) { onSwitchArea(a); });
+    _playToken = logic->onStartPlaying.subscribe([this] { ShowBestDistanceSign(); });
 }
 
 void ObjectManager::onDisable() {
-    if (auto* logic = game().find<GameLogic>()) {
-        logic->onGameReset.remove(_resetToken);
-        logic->onUpdate.remove(_updateToken);
-        logic->onSwitchArea.remove(_switchToken);
-        logic->onStartPlaying.remove(_playToken);
-    }
+    _resetToken.reset();
+    _updateToken.reset();
+    _switchToken.reset();
+    _playToken.reset();
 }
 
 void ObjectManager::onPickBanana(engine::Vec3 pos, int ammount, bool shouldCount) {

@@ -49,7 +49,7 @@ class ObjectManager : public Singleton<ObjectManager> {
     int rocketStep() const { return _rocketStep; }
     engine::SceneObject* bestDistanceSign() const { return _bestDistanceSign; }
 
-    // Links to the parts that own these values, wired in by them when present.
+    // Links to the parts that own these values, connected by the composition root.
     struct Links {
         std::function<int()> bananaMultiplier;         // the ape's ride multiplier
         std::function<int()> powerUpBananaMultiplier;  // the run's power-ups
@@ -61,6 +61,20 @@ class ObjectManager : public Singleton<ObjectManager> {
         std::function<void(eArea)> selectRocket;
         std::function<void()> showNormalGorilla;
         std::function<void(float, float)> jumpToSafety;
+
+        template <typename Visitor>
+        void visitLinks(Visitor&& visit) {
+            visit("bananaMultiplier", bananaMultiplier);
+            visit("powerUpBananaMultiplier", powerUpBananaMultiplier);
+            visit("magnetTime", magnetTime);
+            visit("usedRevive", usedRevive);
+            visit("lastHitId", lastHitId);
+            visit("setScoreBananaValue", setScoreBananaValue);
+            visit("startRocketFall", startRocketFall);
+            visit("selectRocket", selectRocket);
+            visit("showNormalGorilla", showNormalGorilla);
+            visit("jumpToSafety", jumpToSafety);
+        }
     } links;
 
     std::string bestDistanceSignName;
@@ -90,10 +104,10 @@ class ObjectManager : public Singleton<ObjectManager> {
     int _consecutiveFrogs = 0;
     int _rocketStep = 0;
 
-    engine::EventToken _resetToken = 0;
-    engine::EventToken _updateToken = 0;
-    engine::EventToken _switchToken = 0;
-    engine::EventToken _playToken = 0;
+    engine::Subscription _resetToken;
+    engine::Subscription _updateToken;
+    engine::Subscription _switchToken;
+    engine::Subscription _playToken;
 };
 
 }  // namespace mr

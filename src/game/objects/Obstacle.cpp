@@ -13,8 +13,8 @@
 #include "game/objects/ParticleManager.h"
 #include "game/objects/ParticlePoolManager.h"
 #include "game/objects/PowerupManager.h"
+#include "game/player/IMainCharacter.h"
 #include "game/player/MRCamera.h"
-#include "game/player/MainCharacter.h"
 #include "game/world/SpriteAnimator.h"
 
 namespace mr {
@@ -58,15 +58,13 @@ void Obstacle::onEnable() {
         return;
     }
     if (auto* logic = game().find<GameLogic>()) {
-        _updateToken = logic->onUpdate.add([this] { obstacleUpdate(game().globals().customDt); });
+        _updateToken =
+            logic->onUpdate.subscribe([this] { obstacleUpdate(game().globals().customDt); });
     }
 }
 
 void Obstacle::onDisable() {
-    if (auto* logic = game().find<GameLogic>(); logic && _updateToken != 0) {
-        logic->onUpdate.remove(_updateToken);
-    }
-    _updateToken = 0;
+    _updateToken.reset();
 }
 
 void Obstacle::reset() {
@@ -83,7 +81,7 @@ void Obstacle::reset() {
 }
 
 void Obstacle::onPlayerHit(bool hasExtraLives) {
-    const MainCharacter* character = mainCharacter();
+    const IMainCharacter* character = mainCharacter();
     const bool dashing = character && character->isTackling();
     const engine::Vec3 pos = gameObject().position();
     auto* particles = game().find<ParticleManager>();
@@ -149,7 +147,7 @@ void Obstacle::onPlayerHit(bool hasExtraLives) {
     }
 }
 
-void Obstacle::payBananas(const MainCharacter* character) {
+void Obstacle::payBananas(const IMainCharacter* character) {
     if (bananas <= 0) {
         return;
     }
@@ -186,7 +184,7 @@ void Obstacle::countObstacleStat(bool obstacleDestroyed) {
         return;
     }
     alreadyCollided = true;
-    const MainCharacter* character = mainCharacter();
+    const IMainCharacter* character = mainCharacter();
     const bool dead = character && character->getMoveState() == PlayerStates::Dead;
     bool generic = true;
     switch (mrId) {
@@ -265,7 +263,7 @@ void Obstacle::countObstacleStat(bool obstacleDestroyed) {
     }
 }
 
-void Obstacle::addGenericCount(bool obstacleDestroyed, const MainCharacter* character) {
+void Obstacle::addGenericCount(bool obstacleDestroyed, const IMainCharacter* character) {
     if (character && character->isOnCheeta()) {
         return;
     }
@@ -278,8 +276,8 @@ void Obstacle::addGenericCount(bool obstacleDestroyed, const MainCharacter* char
     }
 }
 
-MainCharacter* Obstacle::mainCharacter() const {
-    return objectlinks::mainCharacter(game());
+IMainCharacter* Obstacle::mainCharacter() const {
+    return objectlinks::ape(game());
 }
 
 engine::Vec2 Obstacle::apePosition() const {

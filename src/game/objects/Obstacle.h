@@ -16,7 +16,7 @@ class SceneObject;
 
 namespace mr {
 
-class MainCharacter;
+class IMainCharacter;
 class SpriteAnimator;
 
 // A land obstacle: what the ape's contacts read (how it reacts to a hit, from which sides
@@ -91,7 +91,7 @@ class Obstacle : public MRObject {
     bool _updateEveryFrame = false;
     virtual void obstacleUpdate(float dt) { (void)dt; }
 
-    MainCharacter* mainCharacter() const;
+    IMainCharacter* mainCharacter() const;
     engine::Vec2 apePosition() const;
     void playFastSound(std::string_view sound) const;
     void addStat(Stats stat, int value) const;
@@ -101,10 +101,10 @@ class Obstacle : public MRObject {
     engine::Animator* _animator = nullptr;
 
   private:
-    void payBananas(const MainCharacter* character);
-    void addGenericCount(bool obstacleDestroyed, const MainCharacter* character);
+    void payBananas(const IMainCharacter* character);
+    void addGenericCount(bool obstacleDestroyed, const IMainCharacter* character);
 
-    engine::EventToken _updateToken = 0;
+    engine::Subscription _updateToken;
 };
 
 }  // namespace mr

@@ -6,8 +6,8 @@
 #include "game/core/GameLogic.h"
 #include "game/objects/ObjectLinks.h"
 #include "game/objects/ParticleManager.h"
+#include "game/player/IMainCharacter.h"
 #include "game/player/MRCamera.h"
-#include "game/player/MainCharacter.h"
 
 namespace mr {
 
@@ -23,15 +23,12 @@ void PalmTree::onAwake() {
 
 void PalmTree::onEnable() {
     if (auto* logic = game().find<GameLogic>()) {
-        _updateToken = logic->onUpdate.add([this] { palmUpdate(); });
+        _updateToken = logic->onUpdate.subscribe([this] { palmUpdate(); });
     }
 }
 
 void PalmTree::onDisable() {
-    if (auto* logic = game().find<GameLogic>()) {
-        logic->onUpdate.remove(_updateToken);
-    }
-    _updateToken = 0;
+    _updateToken.reset();
 }
 
 float PalmTree::lean() const {
@@ -67,7 +64,7 @@ void PalmTree::onTriggerEnter(engine::BoxTrigger& self, engine::BoxTrigger& othe
     if (&self != myCollider || other.gameObject().tag() != "Player") {
         return;
     }
-    MainCharacter* character = objectlinks::mainCharacter(game());
+    IMainCharacter* character = objectlinks::ape(game());
     if (!character || !character->isFalling()) {
         return;
     }

@@ -45,7 +45,7 @@ class PalmTree : public Platform, public engine::TriggerListener {
   private:
     void palmUpdate();
 
-    engine::EventToken _updateToken = 0;
+    engine::Subscription _updateToken;
 };
 
 }  // namespace mr

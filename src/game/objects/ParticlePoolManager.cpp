@@ -144,16 +144,14 @@ void ParticlePoolManager::start() {
         }
     }
     if (auto* logic = game().instance<GameLogic>()) {
-        _resetToken = logic->onGameReset.add([this](bool full) { poolReset(full); });
-        _updateToken = logic->onGameUpdate.add([this] { updateParticles(); });
+        _resetToken = logic->onGameReset.subscribe([this](bool full) { poolReset(full); });
+        _updateToken = logic->onGameUpdate.subscribe([this] { updateParticles(); });
     }
 }
 
 void ParticlePoolManager::onDisable() {
-    if (auto* logic = game().find<GameLogic>()) {
-        logic->onGameReset.remove(_resetToken);
-        logic->onGameUpdate.remove(_updateToken);
-    }
+    _resetToken.reset();
+    _updateToken.reset();
 }
 
 void ParticlePoolManager::updateParticles() {

@@ -82,8 +82,8 @@ class ParticlePoolManager : public Singleton<ParticlePoolManager> {
     std::vector<MRParticle*> _activePool;
     std::vector<std::pair<std::string, int>> _preload;
     TemplateFolder _templates;
-    engine::EventToken _resetToken = 0;
-    engine::EventToken _updateToken = 0;
+    engine::Subscription _resetToken;
+    engine::Subscription _updateToken;
 };
 
 }  // namespace mr

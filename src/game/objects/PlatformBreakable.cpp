@@ -6,8 +6,8 @@
 #include "game/core/GameLogic.h"
 #include "game/objects/ObjectLinks.h"
 #include "game/objects/ParticleManager.h"
+#include "game/player/IMainCharacter.h"
 #include "game/player/MRCamera.h"
-#include "game/player/MainCharacter.h"
 
 namespace mr {
 
@@ -48,7 +48,7 @@ void PlatformBreakable::updateBreakable() {
     const float dt = game().globals().customDt;
     if (!_canFall) {
         const auto* camera = game().find<MRCamera>();
-        const MainCharacter* character = objectlinks::mainCharacter(game());
+        const IMainCharacter* character = objectlinks::ape(game());
         if (!camera || !character || _initialPosition.x >= camera->cameraRight ||
             !character->isTouchingPlatform()) {
             return;

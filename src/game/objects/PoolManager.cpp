@@ -262,26 +262,17 @@ void PoolManager::start() {
     if (!logic) {
         return;
     }
-    _resetToken = logic->onGameReset.add([this](bool) { onGameReset(); });
+    _resetToken = logic->onGameReset.subscribe([this](bool) { onGameReset(); });
     for (eArea a : {eArea::CAVE, eArea::JUNGLE, eArea::TREE_TOP, eArea::UNDERWATER, eArea::BEACH}) {
         if (Area* area = logic->getArea(a)) {
-            _areaTokens.push_back(area->onLateAreaDisable.add([this] { onLateAreaDisable(); }));
+            _areaTokens.push_back(
+                area->onLateAreaDisable.subscribe([this] { onLateAreaDisable(); }));
         }
     }
 }
 
 void PoolManager::onDisable() {
-    auto* logic = game().find<GameLogic>();
-    if (!logic) {
-        return;
-    }
-    logic->onGameReset.remove(_resetToken);
-    std::size_t i = 0;
-    for (eArea a : {eArea::CAVE, eArea::JUNGLE, eArea::TREE_TOP, eArea::UNDERWATER, eArea::BEACH}) {
-        if (Area* area = logic->getArea(a); area && i < _areaTokens.size()) {
-            area->onLateAreaDisable.remove(_areaTokens[i++]);
-        }
-    }
+    _resetToken.reset();
     _areaTokens.clear();
 }
 

@@ -136,8 +136,8 @@ class PoolManager : public Singleton<PoolManager> {
 
     TemplateFolder _templates;
     std::string _loadError;
-    std::vector<engine::EventToken> _areaTokens;
-    engine::EventToken _resetToken = 0;
+    std::vector<engine::Subscription> _areaTokens;
+    engine::Subscription _resetToken;
 };
 
 }  // namespace mr

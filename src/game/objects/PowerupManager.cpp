@@ -30,41 +30,21 @@ MainCharacter* findCharacter(Game& game) {
 void PowerupManager::onEnable() {
     auto* logic = game().instance<GameLogic>();
     if (logic) {
-        _gameResetToken = logic->onGameReset.add([this](bool full) { onGameReset(full); });
-        _gameUpdateToken = logic->onGameUpdate.add([this] { onGameUpdate(); });
-        _startRunningToken = logic->onStartRunning.add([this] { onStartRunning(); });
-        _startPlayingToken = logic->onStartPlaying.add([this] { checkStartPowerUps(); });
+        _gameResetToken = logic->onGameReset.subscribe([this](bool full) { onGameReset(full); });
+        _gameUpdateToken = logic->onGameUpdate.subscribe([this] { onGameUpdate(); });
+        _startRunningToken = logic->onStartRunning.subscribe([this] { onStartRunning(); });
+        _startPlayingToken = logic->onStartPlaying.subscribe([this] { checkStartPowerUps(); });
     }
-    _frameToken = game().engine().onFrame.add([this] { debugKeys(); });
+    _frameToken = game().engine().onFrame.subscribe([this] { debugKeys(); });
 }
 
 void PowerupManager::onDisable() {
-    if (auto* logic = game().find<GameLogic>()) {
-        logic->onGameReset.remove(_gameResetToken);
-        logic->onGameUpdate.remove(_gameUpdateToken);
-        logic->onStartRunning.remove(_startRunningToken);
-        logic->onStartPlaying.remove(_startPlayingToken);
-        if (logic->powerDashStep) {
-            logic->powerDashStep = nullptr;
-        }
-    }
+    _gameResetToken.reset();
+    _gameUpdateToken.reset();
+    _startRunningToken.reset();
+    _startPlayingToken.reset();
 
-    game().engine().onFrame.remove(_frameToken);
-    _gameResetToken = _gameUpdateToken = _startRunningToken = _startPlayingToken = 0;
-    _frameToken = 0;
-}
-
-void PowerupManager::start() {
-    if (auto* logic = game().instance<GameLogic>()) {
-        logic->powerDashStep = [this] { updatePowerDashValue(1); };
-    }
-    if (MainCharacter* character = findCharacter(game())) {
-        // Looked up at each call, so the link never outlives the manager.
-        character->characterLinks.isMagnetPowerupActive = [&g = game()] {
-            const auto* powerups = g.find<PowerupManager>();
-            return powerups && powerups->isMagnetActive();
-        };
-    }
+    _frameToken.reset();
 }
 
 // ---------------------------------------------------------------------------------------

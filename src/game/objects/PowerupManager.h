@@ -89,7 +89,6 @@ class PowerupManager : public Singleton<PowerupManager> {
   protected:
     void onEnable() override;
     void onDisable() override;
-    void start() override;
 
   private:
     bool apeIsDashing() const;
@@ -113,11 +112,11 @@ class PowerupManager : public Singleton<PowerupManager> {
     float _tackleProgressBarValue = 0.0f;
     bool _forceRocket = false;
 
-    engine::EventToken _gameResetToken = 0;
-    engine::EventToken _gameUpdateToken = 0;
-    engine::EventToken _startRunningToken = 0;
-    engine::EventToken _startPlayingToken = 0;
-    engine::EventToken _frameToken = 0;
+    engine::Subscription _gameResetToken;
+    engine::Subscription _gameUpdateToken;
+    engine::Subscription _startRunningToken;
+    engine::Subscription _startPlayingToken;
+    engine::Subscription _frameToken;
 };
 
 }  // namespace mr

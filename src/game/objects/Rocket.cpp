@@ -124,19 +124,13 @@ void Rocket::onPick() {
 
 void Rocket::startFlight() {
     auto* logic = game().find<GameLogic>();
-    if (logic && _flightToken == 0) {
-        _flightToken = logic->onUpdate.add([this] { updateFlight(); });
+    if (logic && !_flightToken.active()) {
+        _flightToken = logic->onUpdate.subscribe([this] { updateFlight(); });
     }
 }
 
 void Rocket::stopFlight() {
-    if (_flightToken == 0) {
-        return;
-    }
-    if (auto* logic = game().find<GameLogic>()) {
-        logic->onUpdate.remove(_flightToken);
-    }
-    _flightToken = 0;
+    _flightToken.reset();
 }
 
 void Rocket::updateFlight() {

@@ -36,7 +36,7 @@ class Rocket : public Pickup {
     void objectUpdate() override;
     void onPick() override;
 
-    bool isFlying() const { return _flightToken != 0; }
+    bool isFlying() const { return _flightToken.active(); }
     engine::SceneObject* flyingPart() const { return _flyingPart; }
 
     std::string animatorName;
@@ -64,7 +64,7 @@ class Rocket : public Pickup {
 
     engine::SceneObject* _flyingPart = nullptr;
     engine::Vec3 _flyingPartStart;
-    engine::EventToken _flightToken = 0;
+    engine::Subscription _flightToken;
 };
 
 }  // namespace mr

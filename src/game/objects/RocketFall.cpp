@@ -47,11 +47,11 @@ void RocketFall::onEnable() {
     _position = gameObject().position();
     falling = true;
     _crashTimer = -1.0f;
-    if (auto* logic = game().find<GameLogic>(); logic && _updateToken == 0) {
-        _updateToken = logic->onUpdate.add([this] { updateFall(); });
+    if (auto* logic = game().find<GameLogic>(); logic && !_updateToken.active()) {
+        _updateToken = logic->onUpdate.subscribe([this] { updateFall(); });
     }
-    if (animator && _animationToken == 0) {
-        _animationToken = animator->onAnimationEvent.add([this](const std::string& name) {
+    if (animator && !_animationToken.active()) {
+        _animationToken = animator->onAnimationEvent.subscribe([this](const std::string& name) {
             if (name == CRASH_EVENT) {
                 playCrashSound();
             }
@@ -60,13 +60,8 @@ void RocketFall::onEnable() {
 }
 
 void RocketFall::onDisable() {
-    if (auto* logic = game().find<GameLogic>(); logic && _updateToken != 0) {
-        logic->onUpdate.remove(_updateToken);
-    }
-    if (animator && _animationToken != 0) {
-        animator->onAnimationEvent.remove(_animationToken);
-    }
-    _updateToken = _animationToken = 0;
+    _updateToken.reset();
+    _animationToken.reset();
     falling = false;
 }
 

@@ -58,8 +58,8 @@ class RocketFall : public GameComponent {
 
     bool _resolved = false;
     float _crashTimer = -1.0f;
-    engine::EventToken _updateToken = 0;
-    engine::EventToken _animationToken = 0;
+    engine::Subscription _updateToken;
+    engine::Subscription _animationToken;
 };
 
 }  // namespace mr

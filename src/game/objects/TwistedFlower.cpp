@@ -5,7 +5,7 @@
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/objects/ObjectLinks.h"
-#include "game/player/MainCharacter.h"
+#include "game/player/IMainCharacter.h"
 
 namespace mr {
 
@@ -31,7 +31,7 @@ void TwistedFlower::onTriggerEnter(engine::BoxTrigger& self, engine::BoxTrigger&
     if (&self != myCollider || !myCollider->enabled() || other.gameObject().tag() != "Player") {
         return;
     }
-    MainCharacter* character = objectlinks::mainCharacter(game());
+    IMainCharacter* character = objectlinks::ape(game());
     if (!character || !character->isFalling()) {
         return;
     }

@@ -9,8 +9,6 @@ class Animator;
 
 namespace mr {
 
-class MainCharacter;
-
 // A flower the falling ape bounces off, high. It stands at a fixed height and switches
 // its collider off after a bounce until it is reused.
 class TwistedFlower : public MRObject, public engine::TriggerListener {

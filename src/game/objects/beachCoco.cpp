@@ -6,8 +6,8 @@
 #include "engine/scene/SceneObject.h"
 #include "game/core/Game.h"
 #include "game/objects/ObjectLinks.h"
+#include "game/player/IMainCharacter.h"
 #include "game/player/MRCamera.h"
-#include "game/player/MainCharacter.h"
 #include "game/world/SpriteAnimator.h"
 
 namespace mr {
@@ -44,7 +44,7 @@ void beachCoco::onInit() {
 
 float beachCoco::activationX() const {
     const auto* camera = game().find<MRCamera>();
-    const MainCharacter* character = mainCharacter();
+    const IMainCharacter* character = mainCharacter();
     const float speed = character ? character->getDesiredVelocity() : 0.0f;
     const float center = camera ? camera->cameraCenterX : 0.0f;
     const float right = camera ? camera->cameraRight : 0.0f;

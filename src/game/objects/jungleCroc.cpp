@@ -22,8 +22,8 @@ void jungleCroc::onEnable() {
     if (!logic) {
         return;
     }
-    _fixedToken = logic->onGameFixedUpdate.add([this] { fixedUpdate(); });
-    _switchToken = logic->onSwitchArea.add([this](eArea area) {
+    _fixedToken = logic->onGameFixedUpdate.subscribe([this] { fixedUpdate(); });
+    _switchToken = logic->onSwitchArea.subscribe([this](eArea area) {
         if (area == eArea::UNDERWATER || area == eArea::CAVE) {
             resetCroc();
         }
@@ -31,11 +31,8 @@ void jungleCroc::onEnable() {
 }
 
 void jungleCroc::onDisable() {
-    if (auto* logic = game().find<GameLogic>()) {
-        logic->onGameFixedUpdate.remove(_fixedToken);
-        logic->onSwitchArea.remove(_switchToken);
-    }
-    _fixedToken = _switchToken = 0;
+    _fixedToken.reset();
+    _switchToken.reset();
 }
 
 void jungleCroc::reset() {

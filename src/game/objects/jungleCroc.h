@@ -37,8 +37,8 @@ class jungleCroc : public MRObject {
     void resetCroc();
 
     bool _active = true;
-    engine::EventToken _fixedToken = 0;
-    engine::EventToken _switchToken = 0;
+    engine::Subscription _fixedToken;
+    engine::Subscription _switchToken;
 };
 
 }  // namespace mr

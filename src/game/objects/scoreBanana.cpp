@@ -50,16 +50,13 @@ void scoreBanana::onInit() {
 }
 
 void scoreBanana::onEnable() {
-    if (auto* logic = game().find<GameLogic>(); logic && _updateToken == 0) {
-        _updateToken = logic->onUpdate.add([this] { update(); });
+    if (auto* logic = game().find<GameLogic>(); logic && !_updateToken.active()) {
+        _updateToken = logic->onUpdate.subscribe([this] { update(); });
     }
 }
 
 void scoreBanana::onDisable() {
-    if (auto* logic = game().find<GameLogic>(); logic && _updateToken != 0) {
-        logic->onUpdate.remove(_updateToken);
-    }
-    _updateToken = 0;
+    _updateToken.reset();
 }
 
 engine::Vec2 scoreBanana::targetPoint() const {

@@ -53,7 +53,7 @@ class scoreBanana : public MRObject {
     void update();
     void arrive();
 
-    engine::EventToken _updateToken = 0;
+    engine::Subscription _updateToken;
 };
 
 }  // namespace mr

@@ -8,15 +8,12 @@ namespace mr {
 
 void AngelDescent::onEnable() {
     if (auto* logic = game().find<GameLogic>()) {
-        _animationsToken = logic->onUpdateAnimations.add([this] { step(); });
+        _animationsToken = logic->onUpdateAnimations.subscribe([this] { step(); });
     }
 }
 
 void AngelDescent::onDisable() {
-    if (auto* logic = game().find<GameLogic>()) {
-        logic->onUpdateAnimations.remove(_animationsToken);
-    }
-    _animationsToken = 0;
+    _animationsToken.reset();
     _descending = false;
 }
 

@@ -31,7 +31,7 @@ class AngelDescent : public GameComponent {
     void step();
 
     bool _descending = false;
-    engine::EventToken _animationsToken = 0;
+    engine::Subscription _animationsToken;
 };
 
 }  // namespace mr

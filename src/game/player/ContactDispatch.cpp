@@ -9,6 +9,7 @@
 #include "game/objects/Obstacle.h"
 #include "game/player/MainCharacter.h"
 #include "game/progression/ProfileManager.h"
+#include "game/world/MRScene.h"
 
 namespace mr {
 
@@ -47,6 +48,16 @@ ObstacleContact platformObstacleContact(const engine::Rect& p, const engine::Rec
     return intoLeft < intoRight ? ObstacleContact::Left : ObstacleContact::Right;
 }
 
+bool ContactDispatch::isSurface(ColliderRole role) {
+    return role == ColliderRole::Platform || role == ColliderRole::BreakablePlatform ||
+           role == ColliderRole::GroundPlatform || role == ColliderRole::BreakableGroundPlatform;
+}
+
+bool ContactDispatch::ofCurrentArea(const engine::BoxTrigger& collider, eArea current) {
+    const MRScene* scene = collider.gameObject().getComponentInParent<MRScene>();
+    return !scene || scene->area == current;
+}
+
 bool ContactDispatch::riding() const {
     const PlayerState s = _character->getPlayerState();
     return s == PlayerState::Toucan || s == PlayerState::Hog || s == PlayerState::Turtle ||
@@ -60,7 +71,11 @@ void ContactDispatch::hitSomething(engine::BoxTrigger& collider) {
     }
     const engine::Rect p = _character->playerCollider()->worldRect();
     const engine::Rect c = collider.worldRect();
-    switch (colliderRole(collider.gameObject().tag())) {
+    const ColliderRole role = colliderRole(collider.gameObject().tag());
+    if (isSurface(role) && !ofCurrentArea(collider, logic->currentAreaType)) {
+        return;
+    }
+    switch (role) {
         case ColliderRole::Platform:
         case ColliderRole::BreakablePlatform: {
             if (_character->getPlayerState() == PlayerState::Toucan) {

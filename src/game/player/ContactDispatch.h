@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/physics/BoxTrigger.h"
 #include "game/core/GameComponent.h"
+#include "game/core/eArea.h"
 
 namespace mr {
 
@@ -56,6 +57,10 @@ class ContactDispatch {
                              const engine::Rect& c);
     void hitObstacle(engine::BoxTrigger& collider);
     bool riding() const;
+    static bool isSurface(ColliderRole role);
+    // The platforms and ground of an area the run has left hold nothing: the ape drops
+    // through the Jungle's floor into the Cave while that floor is still on screen.
+    static bool ofCurrentArea(const engine::BoxTrigger& collider, eArea current);
 
     MainCharacter* _character;
 };

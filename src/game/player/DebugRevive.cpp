@@ -39,7 +39,7 @@ void raiseRevivePrice(Powerups* powerups) {
 }  // namespace
 
 void DebugRevive::onEnable() {
-    _frameToken = game().engine().onFrame.add([this] {
+    _frameToken = game().engine().onFrame.subscribe([this] {
         if (game().input().keyPressed(engine::Key::Debug2)) {
             revive();
         }
@@ -47,8 +47,7 @@ void DebugRevive::onEnable() {
 }
 
 void DebugRevive::onDisable() {
-    game().engine().onFrame.remove(_frameToken);
-    _frameToken = 0;
+    _frameToken.reset();
 }
 
 bool DebugRevive::revive() {

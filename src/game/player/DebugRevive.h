@@ -23,7 +23,7 @@ class DebugRevive : public GameComponent {
     void onDisable() override;
 
   private:
-    engine::EventToken _frameToken = 0;
+    engine::Subscription _frameToken;
 };
 
 }  // namespace mr

@@ -35,22 +35,19 @@ void MRCamera::onAwake() {
 }
 
 void MRCamera::onEnable() {
-    _lateFrameToken = game().engine().onLateFrame.add([this] { lateUpdate(); });
+    _lateFrameToken = game().engine().onLateFrame.subscribe([this] { lateUpdate(); });
     if (auto* logic = game().instance<GameLogic>()) {
-        _switchAreaToken = logic->onSwitchArea.add([this](eArea a) { onSwitchArea(a); });
-        _gameResetToken = logic->onGameReset.add([this](bool full) { resetCamera(full); });
-        _startPlayingToken = logic->onStartPlaying.add([this] { doStartingShake(); });
+        _switchAreaToken = logic->onSwitchArea.subscribe([this](eArea a) { onSwitchArea(a); });
+        _gameResetToken = logic->onGameReset.subscribe([this](bool full) { resetCamera(full); });
+        _startPlayingToken = logic->onStartPlaying.subscribe([this] { doStartingShake(); });
     }
 }
 
 void MRCamera::onDisable() {
-    game().engine().onLateFrame.remove(_lateFrameToken);
-    if (auto* logic = game().find<GameLogic>()) {
-        logic->onSwitchArea.remove(_switchAreaToken);
-        logic->onGameReset.remove(_gameResetToken);
-        logic->onStartPlaying.remove(_startPlayingToken);
-    }
-    _lateFrameToken = _switchAreaToken = _gameResetToken = _startPlayingToken = 0;
+    _lateFrameToken.reset();
+    _switchAreaToken.reset();
+    _gameResetToken.reset();
+    _startPlayingToken.reset();
 }
 
 MainCharacter* MRCamera::mainCharacter() const {

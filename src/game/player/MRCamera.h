@@ -128,10 +128,10 @@ class MRCamera : public Singleton<MRCamera> {
     int _shakeCounter = 0;
     float _shakeStrength = 0.0f;
 
-    engine::EventToken _lateFrameToken = 0;
-    engine::EventToken _switchAreaToken = 0;
-    engine::EventToken _gameResetToken = 0;
-    engine::EventToken _startPlayingToken = 0;
+    engine::Subscription _lateFrameToken;
+    engine::Subscription _switchAreaToken;
+    engine::Subscription _gameResetToken;
+    engine::Subscription _startPlayingToken;
 };
 
 }  // namespace mr

@@ -53,6 +53,8 @@ void MainCharacter::readFields(engine::FieldReader& fields) {
 }
 
 void MainCharacter::awake() {
+    // The lianas hand themselves to whoever takes them: the ape.
+    game().registerInstance<IRopeGrabber>(this);
     // The collision box rides on a child object, its bottom edge at the ape's feet.
     engine::SceneObject& box = game().scene().createObject("ApeCollider", &gameObject());
     box.setTag(gameObject().tag());
@@ -106,30 +108,33 @@ void MainCharacter::awake() {
 
 void MainCharacter::onEnable() {
     if (auto* logic = game().instance<GameLogic>()) {
-        _gameStartToken = logic->onGameStart.add([this] { startChar(); });
-        _gameResetToken = logic->onGameReset.add([this](bool full) { resetChar(full); });
-        _gameUpdateToken = logic->onGameUpdate.add([this] { mainCharUpdate(); });
-        _switchAreaToken = logic->onSwitchArea.add([this](eArea a) { onSwitchArea(a); });
-        _animationsToken = logic->onUpdateAnimations.add([this] { updateAnimations(); });
+        _gameStartToken = logic->onGameStart.subscribe([this] { startChar(); });
+        _gameResetToken = logic->onGameReset.subscribe([this](bool full) { resetChar(full); });
+        _gameUpdateToken = logic->onGameUpdate.subscribe([this] { mainCharUpdate(); });
+        _switchAreaToken = logic->onSwitchArea.subscribe([this](eArea a) { onSwitchArea(a); });
+        _animationsToken = logic->onUpdateAnimations.subscribe([this] { updateAnimations(); });
     }
-    _lateFrameToken = game().engine().onLateFrame.add([this] { lateFrame(); });
+    _lateFrameToken = game().engine().onLateFrame.subscribe([this] { lateFrame(); });
 }
 
 void MainCharacter::onDisable() {
-    if (auto* logic = game().find<GameLogic>()) {
-        logic->onGameStart.remove(_gameStartToken);
-        logic->onGameReset.remove(_gameResetToken);
-        logic->onGameUpdate.remove(_gameUpdateToken);
-        logic->onSwitchArea.remove(_switchAreaToken);
-        logic->onUpdateAnimations.remove(_animationsToken);
-    }
-    game().engine().onLateFrame.remove(_lateFrameToken);
-    _gameStartToken = _gameResetToken = _gameUpdateToken = _switchAreaToken = _lateFrameToken = 0;
-    _animationsToken = 0;
+    _gameStartToken.reset();
+    _gameResetToken.reset();
+    _gameUpdateToken.reset();
+    _switchAreaToken.reset();
+    _animationsToken.reset();
+    _lateFrameToken.reset();
 }
 
 void MainCharacter::onDestroy() {
+    game().unregisterInstance<IRopeGrabber>(this);
     endMoveController();
+}
+
+void MainCharacter::PickRope(Rope& rope) {
+    if (_moveController && _playerState == PlayerState::Normal) {
+        _moveController->startRope(rope);
+    }
 }
 
 void MainCharacter::endMoveController() {
@@ -711,9 +716,9 @@ void MainCharacter::showNormalGorilla() {
     }
     _moveController->changeToDefaultCharacter(_defaultAnimator);
     const auto* logic = game().find<GameLogic>();
+    // The object manager's landing sequence throws the ape up to safety next.
     _moveController->setPosition(
         {_moveController->position().x, logic ? logic->currentYoffset : 0.0f});
-    _moveController->jumpToSafety(ANIMAL_SAFETY_JUMP, ROCKET_SAFETY_VEL_SCALE);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "game/core/GameComponent.h"
 #include "game/core/eArea.h"
 #include "game/objects/MRId.h"
+#include "game/objects/Rope.h"
 #include "game/player/CharacterProfile.h"
 #include "game/player/ContactDispatch.h"
 #include "game/player/IMainCharacter.h"
@@ -27,8 +28,8 @@ class SceneObject;
 namespace mr {
 
 // What the character asks of parts that live in other modules (music, the HUD's boar bar,
-// the water crocodile, the canopy, the underwater area, analytics). Each owner sets its
-// entry when it starts; an empty entry is skipped.
+// the water crocodile, the canopy, the underwater area, analytics). The composition root
+// connects every entry at start, to its owner or to the stand-in of a part not built yet.
 struct MainCharacterLinks {
     // category, action, label
     std::function<void(std::string_view, std::string_view, std::string_view)> analyticsEvent;
@@ -43,6 +44,22 @@ struct MainCharacterLinks {
     std::function<void()> playElectrocutionSound;
     std::function<void()> releaseCaughtJellyfish;
     std::function<bool()> isMagnetPowerupActive;
+
+    template <typename Visitor>
+    void visitLinks(Visitor&& visit) {
+        visit("analyticsEvent", analyticsEvent);
+        visit("playMusicLoop", playMusicLoop);
+        visit("showBoarBar", showBoarBar);
+        visit("hideBoarBar", hideBoarBar);
+        visit("waterCrocodileFinalAttack", waterCrocodileFinalAttack);
+        visit("canopyRemoveOffscreen", canopyRemoveOffscreen);
+        visit("playTurtlePickSound", playTurtlePickSound);
+        visit("underwaterEndTurtle", underwaterEndTurtle);
+        visit("resetStreamCounter", resetStreamCounter);
+        visit("playElectrocutionSound", playElectrocutionSound);
+        visit("releaseCaughtJellyfish", releaseCaughtJellyfish);
+        visit("isMagnetPowerupActive", isMagnetPowerupActive);
+    }
 };
 
 // The ape as a scene object: its collision box, its on-foot figure, the movement
@@ -54,7 +71,7 @@ struct MainCharacterLinks {
 // every contact to the contact dispatch (hitSomething). With "flatGround" on, the ape runs
 // on an endless flat ground instead: the active area's ground line, reported to the
 // controller through hitGround() on every step in which the ape's feet touch it (tests).
-class MainCharacter : public GameComponent, public IMainCharacter {
+class MainCharacter : public GameComponent, public IMainCharacter, public IRopeGrabber {
   public:
     static constexpr float COLLISION_DEFAULT_SIZE_X = 0.756f;
     static constexpr float COLLISION_DEFAULT_SIZE_Y = 0.882f;
@@ -81,7 +98,6 @@ class MainCharacter : public GameComponent, public IMainCharacter {
     static constexpr float NAKED_TURTLE_HEIGHT = 0.5f;
     static constexpr float ANIMAL_SAFETY_JUMP = 12.0f;
     static constexpr float ANIMAL_SAFETY_VEL_SCALE = 4.0f;
-    static constexpr float ROCKET_SAFETY_VEL_SCALE = 1.0f;
     static constexpr float PIRANHA_SLOW = 0.8f;
     static constexpr float WATER_ENEMY_SLOW = 0.6f;
     static constexpr std::int32_t EndCheetaTrigger = engine::hashName("EndCheetaTrigger");
@@ -144,6 +160,8 @@ class MainCharacter : public GameComponent, public IMainCharacter {
     void exitWater();
     void bittenByCrocodile();
     void hideNormalGorilla();
+    // A liana the ape touched: he takes it on foot only (the controller's rope mode).
+    void PickRope(Rope& rope) override;
     void showNormalGorilla();
 
     // Under water; none of them ends the run. hitWaterSquid answers whether the squid is
@@ -165,9 +183,9 @@ class MainCharacter : public GameComponent, public IMainCharacter {
     void setBoarSoundTimer(float t) { _boarSoundTimer = t; }
     // The last obstacle touched; NOT_ASSIGNED after a clean landing.
     MRId lastHitId = MRId::NOT_ASSIGNED;
-    void slowHit(float slow);
-    void forceMoveToHeight(float height);
-    float forceJump(float normalFactor, float fastFallFactor);
+    void slowHit(float slow) override;
+    void forceMoveToHeight(float height) override;
+    float forceJump(float normalFactor, float fastFallFactor) override;
     void hasExtraLives(bool value) { _extraLives = value ? 1 : 0; }
     // The rocket pickup puts the ape in the Rocket state and its flight back to Normal.
     void setPlayerState(PlayerState state) { _playerState = state; }
@@ -184,7 +202,7 @@ class MainCharacter : public GameComponent, public IMainCharacter {
     bool isOnHog() const { return _playerState == PlayerState::Hog; }
     bool isOnTurtle() const { return _playerState == PlayerState::Turtle; }
     bool isOnRocket() const { return _playerState == PlayerState::Rocket; }
-    bool isOnCheeta() const { return _playerState == PlayerState::Cheeta; }
+    bool isOnCheeta() const override { return _playerState == PlayerState::Cheeta; }
     bool isOnStream() const { return _moveController && _moveController->isOnStream(); }
     bool hasPiranaActive() const { return _feetPiranhaTimer > 0.0f; }
     bool hasThornsActive() const { return _thornsTimer > 0.0f; }
@@ -196,15 +214,15 @@ class MainCharacter : public GameComponent, public IMainCharacter {
     int snakeLives() const { return _snakeLives; }
     float onTurtleRemaining() const { return _onTurtleRemaining; }
     bool isFigureShown(Figure figure) const;
-    bool isTackling() const;
+    bool isTackling() const override;
     bool isRunning() const { return horizontalVelocity() > 0.0f; }
-    bool isFalling() const;
-    bool isTouchingPlatform() const;
-    engine::Vec2 getPosition() const;
+    bool isFalling() const override;
+    bool isTouchingPlatform() const override;
+    engine::Vec2 getPosition() const override;
     float verticalVelocity() const;
-    float getDesiredVelocity() const;
+    float getDesiredVelocity() const override;
     int getPlatformHeight() const;
-    PlayerStates getMoveState() const;
+    PlayerStates getMoveState() const override;
     bool hasBeenRived() const { return _usedRevive; }
     bool isInvulnerable() const { return _isInvulnerable; }
     int extraLives() const { return _extraLives; }
@@ -299,12 +317,12 @@ class MainCharacter : public GameComponent, public IMainCharacter {
     int _framesOfInvulnerability = FRAMES_OF_INVULNERABILITY;
     int _invulnerablityFrameCounter = 0;
 
-    engine::EventToken _gameStartToken = 0;
-    engine::EventToken _gameResetToken = 0;
-    engine::EventToken _gameUpdateToken = 0;
-    engine::EventToken _switchAreaToken = 0;
-    engine::EventToken _lateFrameToken = 0;
-    engine::EventToken _animationsToken = 0;
+    engine::Subscription _gameStartToken;
+    engine::Subscription _gameResetToken;
+    engine::Subscription _gameUpdateToken;
+    engine::Subscription _switchAreaToken;
+    engine::Subscription _lateFrameToken;
+    engine::Subscription _animationsToken;
 };
 
 }  // namespace mr

@@ -10,6 +10,7 @@
 #include "game/core/GameStats.h"
 #include "game/objects/ParticleManager.h"
 #include "game/objects/PowerupManager.h"
+#include "game/objects/Rope.h"
 #include "game/player/InputManager.h"
 #include "game/player/MRCamera.h"
 #include "game/player/MainCharacter.h"
@@ -20,6 +21,8 @@ namespace mr {
 
 namespace {
 
+constexpr float kPi = 3.14159265f;
+
 constexpr float HARD_LANDING_SHAKE_STRENGTH = 0.5f;
 constexpr float HARD_LANDING_SHAKE_DURATION = 0.133333f;
 constexpr float TRIP_IMPULSE = 7.2f;
@@ -29,16 +32,13 @@ constexpr float TRIP_SLIDE_DAMPING = 0.9f;
 constexpr float TRIP_EXTRA_TIME = 1.0f;
 constexpr float WATER_BOUNCE_FACTOR = 1.6f;
 
-bool inAirState(PlayerStates s) {
-    return s == PlayerStates::Jump || s == PlayerStates::FastFall || s == PlayerStates::Fly ||
-           s == PlayerStates::Swim || s == PlayerStates::Dead;
-}
-
 // Assigns a profile's single handler to a slot (an empty handler leaves it empty).
-void assign(engine::Event<>& slot, const CharacterProfile::Handler& handler, MoveController& mc) {
+void assign(engine::Event<>& slot, const CharacterProfile::Handler& handler, MoveController& mc,
+            engine::Subscription& owner) {
     slot.clear();
+    owner.reset();
     if (handler) {
-        slot.add([handler, &mc] { handler(mc); });
+        owner = slot.subscribe([handler, &mc] { handler(mc); });
     }
 }
 
@@ -65,9 +65,6 @@ MoveController::~MoveController() {
     if (!_ended) {
         end();
     }
-    // Lists that were firing when this controller went away still hold its handlers
-    // for the rest of that firing; they see this and do nothing.
-    *_alive = false;
 }
 
 Game& MoveController::game() const {
@@ -96,23 +93,24 @@ bool MoveController::changeTo(CharacterProfileId id, engine::Animator* animator)
     _animator = animator;
     MoveControllerSlots& s = slots();
     onUpdateVelocity.clear();
-    _updateTackleToken = _consumePowerDashToken = _switchAreaVelocityToken = _burningToken = 0;
+    _updateTackleToken.reset();
+    _consumePowerDashToken.reset();
+    _switchAreaVelocityToken.reset();
+    _burningToken.reset();
     for (const auto& handler : profile->onUpdateVelocity) {
         onUpdateVelocity.add([this, handler](float dt) { handler(*this, dt); });
     }
-    assign(s.onStartFall, profile->onStartFall, *this);
+    assign(s.onStartFall, profile->onStartFall, *this, _startFallToken);
     s.onEndFall.clear();
+    _endFallToken.reset();
     if (profile->onEndFall) {
-        s.onEndFall.add([this, alive = _alive, h = profile->onEndFall](bool breakable) {
-            if (*alive) {
-                h(*this, breakable);
-            }
-        });
+        _endFallToken = s.onEndFall.subscribe(
+            [this, h = profile->onEndFall](bool breakable) { h(*this, breakable); });
     }
-    assign(s.onStartJump, profile->onStartJump, *this);
-    assign(s.onStartFastFall, profile->onStartFastFall, *this);
-    assign(s.onStartDash, profile->onStartDash, *this);
-    assign(s.onDeathByWater, profile->onDeathByWater, *this);
+    assign(s.onStartJump, profile->onStartJump, *this, _startJumpToken);
+    assign(s.onStartFastFall, profile->onStartFastFall, *this, _startFastFallToken);
+    assign(s.onStartDash, profile->onStartDash, *this, _startDashToken);
+    assign(s.onDeathByWater, profile->onDeathByWater, *this, _deathByWaterToken);
     if (profile->settings) {
         profile->settings(*this);
     }
@@ -170,7 +168,10 @@ void MoveController::end() {
     _tackleExtraTimer = 0.0f;
     _tackleStartTimer = 0.0f;
     onUpdateVelocity.clear();
-    _updateTackleToken = _consumePowerDashToken = _switchAreaVelocityToken = _burningToken = 0;
+    _updateTackleToken.reset();
+    _consumePowerDashToken.reset();
+    _switchAreaVelocityToken.reset();
+    _burningToken.reset();
     clearProfileSlots();
     _gravity = 0.0f;
     _isOnGround = false;
@@ -178,6 +179,7 @@ void MoveController::end() {
     _jumpNextFrame = false;
     _ropeBananaPrize = false;
     _ropeTimer = 0.0f;
+    _rope = nullptr;
     _framesInWater = 0;
     _ended = true;
 }
@@ -192,43 +194,27 @@ void MoveController::subscribeGestures(GestureSet gestures) {
         return;
     }
     if (gestures & GestureJump) {
-        _tapToken = input->onTapEvent.add([this, alive = _alive](engine::Vec2 p) {
-            if (*alive) {
-                jumpAction(p);
-            }
-        });
+        _tapToken = input->onTapEvent.subscribe([this](engine::Vec2 p) { jumpAction(p); });
     }
     if (gestures & GestureGlide) {
-        _pressToken = input->onPressEvent.add([this, alive = _alive](engine::Vec2 p) {
-            if (*alive) {
-                startTouchAction(p);
-            }
-        });
-        _releaseToken = input->onReleaseEvent.add([this, alive = _alive] {
-            if (*alive) {
-                endTouchAction();
-            }
-        });
+        _pressToken =
+            input->onPressEvent.subscribe([this](engine::Vec2 p) { startTouchAction(p); });
+        _releaseToken = input->onReleaseEvent.subscribe([this] { endTouchAction(); });
     }
     if (gestures & GestureFastFall) {
-        _swipeDownToken = input->onSwipeEventDown.add(
-            [this, alive = _alive] { return *alive && fastFallAction(); });
+        _swipeDownToken = input->onSwipeEventDown.subscribe([this] { return fastFallAction(); });
     }
     if (gestures & GestureDash) {
-        _swipeRightToken =
-            input->onSwipeEventRight.add([this, alive = _alive] { return *alive && dashAction(); });
+        _swipeRightToken = input->onSwipeEventRight.subscribe([this] { return dashAction(); });
     }
 }
 
 void MoveController::unsubscribeGestures() {
-    if (auto* input = game().find<InputManager>()) {
-        input->onTapEvent.remove(_tapToken);
-        input->onPressEvent.remove(_pressToken);
-        input->onReleaseEvent.remove(_releaseToken);
-        input->onSwipeEventDown.remove(_swipeDownToken);
-        input->onSwipeEventRight.remove(_swipeRightToken);
-    }
-    _tapToken = _pressToken = _releaseToken = _swipeDownToken = _swipeRightToken = 0;
+    _tapToken.reset();
+    _pressToken.reset();
+    _releaseToken.reset();
+    _swipeDownToken.reset();
+    _swipeRightToken.reset();
 }
 
 void MoveController::setGestures(GestureSet gestures) {
@@ -306,11 +292,8 @@ void MoveController::placeTransform() {
     _object->setPosition({_position.x, _position.y, 0.0f});
 }
 
-void MoveController::removeVelocityHandler(engine::EventToken& token) {
-    if (token != 0) {
-        onUpdateVelocity.remove(token);
-        token = 0;
-    }
+void MoveController::removeVelocityHandler(engine::Subscription& subscription) {
+    subscription.reset();
 }
 
 bool MoveController::isInvincible() const {
@@ -350,57 +333,70 @@ bool MoveController::update(float dt) {
             _ropeBananaPrize = false;
         }
     }
-    _lastFramePosition = (_lastFramePosition + 1) % FRAMES_TO_SAVE;
-    _lastHeight[static_cast<std::size_t>(_lastFramePosition)] = _position.y;
-
     const PlayerStates s = _state;
-    _position.x += _velocity.x * dt;
-    _position.y += std::max(_velocity.y * dt, MIN_VERTICAL_MOVEMENT_PER_FRAME);
-
-    if (s == PlayerStates::Run && _isTouchingPlatformTimer <= 0.0f) {
-        _isFalling = true;
-        _state = PlayerStates::Jump;
+    ApeBody b = body();
+    const ApeMoved moved = ApeMotion::stepPosition(b, _groundHeight, dt);
+    setBody(b);
+    if (moved.ranOffPlatform) {
         slots().onStartFall.fire();
     }
     if (links().setRunningFeetLoop) {
         links().setRunningFeetLoop(s == PlayerStates::Run);
     }
-    if (_isFalling && _position.y < _groundHeight + ConstantsMR::GROUND_WATER_DISTANCE) {
-        ++_framesInWater;
-        if (_framesInWater >= 2) {
-            slots().onDeathByWater.fire();
-        }
-    } else {
-        _framesInWater = 0;
+    if (moved.drowning) {
+        slots().onDeathByWater.fire();
     }
     if (_jumpNextFrame) {
         jumpAction(false);
         _jumpNextFrame = false;
     }
     placeTransform();
-    _isTouchingPlatformTimer -= dt;
-    _currentPlatformHeight = static_cast<int>(
-        std::trunc((_position.y + 0.1f - _groundHeight) / ConstantsMR::PLATFORM_SEPARATION));
+    _currentPlatformHeight = ApeMotion::platformLevel(_position.y + 0.1f, _groundHeight);
     return true;
 }
 
 void MoveController::updateVelocity(float dt) {
-    _desiredHorizontalVelocity =
-        std::min(_desiredHorizontalVelocity + ConstantsMR::HORIZONTAL_ACCELERATION * dt,
-                 ConstantsMR::MAX_VELOCITY);
-    if (std::fabs(_desiredHorizontalVelocity - _velocity.x) < 0.002f) {
-        _velocity.x = _desiredHorizontalVelocity;
-    } else if (!(_tackleTimer > 0.0f)) {
-        _velocity.x += (_desiredHorizontalVelocity - _velocity.x) * VELOCITY_APPROACH_RATE * dt;
-    }
-    _velocity.x += _impulse.x;
-    _velocity.y += _impulse.y + _gravity * dt;
-    _impulse = {};
-    if (inAirState(_state) && _velocity.y < 0.0f && !_isFalling) {
-        _isFalling = true;
+    ApeBody b = body();
+    const bool startsFalling = ApeMotion::stepVelocity(b, dt);
+    setBody(b);
+    if (startsFalling) {
         slots().onStartFall.fire();
     }
     onUpdateVelocity.fire(dt);
+}
+
+ApeBody MoveController::body() const {
+    ApeBody b;
+    b.position = _position;
+    b.velocity = _velocity;
+    b.impulse = _impulse;
+    b.gravity = _gravity;
+    b.desiredVelocity = _desiredHorizontalVelocity;
+    b.touchingPlatformTimer = _isTouchingPlatformTimer;
+    b.tackleTimer = _tackleTimer;
+    b.state = _state;
+    b.falling = _isFalling;
+    b.fastFallPlatformHeight = _fastFallPlatformHeight;
+    b.lastHeight = _lastHeight;
+    b.lastHeightIndex = _lastFramePosition;
+    b.framesInWater = _framesInWater;
+    return b;
+}
+
+void MoveController::setBody(const ApeBody& b) {
+    _position = b.position;
+    _velocity = b.velocity;
+    _impulse = b.impulse;
+    _gravity = b.gravity;
+    _desiredHorizontalVelocity = b.desiredVelocity;
+    _isTouchingPlatformTimer = b.touchingPlatformTimer;
+    _tackleTimer = b.tackleTimer;
+    _state = b.state;
+    _isFalling = b.falling;
+    _fastFallPlatformHeight = b.fastFallPlatformHeight;
+    _lastHeight = b.lastHeight;
+    _lastFramePosition = b.lastHeightIndex;
+    _framesInWater = b.framesInWater;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -423,8 +419,7 @@ void MoveController::jumpAction(bool tryJumpAgain) {
             jump(_jumpStrength);
             break;
         case PlayerStates::Rope:
-            endRope();
-            _ropeTimer = ROPE_TIMER;
+            jumpFromRope();
             jump(_jumpStrength);
             break;
         case PlayerStates::Swim:
@@ -518,7 +513,7 @@ void MoveController::setGliding(bool value) {
     }
     if (value) {
         _gravity = 0.0f;
-        _velocity.y = static_cast<float>(glideLevel()) * GLIDE_SINK_PER_LEVEL + GLIDE_SINK_VELOCITY;
+        _velocity.y = ApeMotion::glideSink(glideLevel());
         slots().onStartGlide.fire();
     } else {
         if (_state == PlayerStates::Jump || _state == PlayerStates::FastFall) {
@@ -558,8 +553,7 @@ bool MoveController::normalFastFall() {
         return false;
     }
     if (_state == PlayerStates::Rope) {
-        endRope();
-        _ropeTimer = ROPE_TIMER;
+        jumpFromRope();
     }
     _fastFallPlatformHeight = _currentPlatformHeight;
     _state = PlayerStates::FastFall;
@@ -721,7 +715,51 @@ void MoveController::slowVelocity(float slow) {
 // ---------------------------------------------------------------------------------------
 // Liana
 
+void MoveController::startRope(Rope& rope) {
+    if (_state == PlayerStates::Tackle) {
+        return;
+    }
+    setAnimBool(VineFlag, true);
+    _rope = &rope;
+    _gravity = 0.0f;
+    _velocity.y = 0.0f;
+    _state = PlayerStates::Rope;
+    _isFalling = false;
+    _ropePos = rope.getPos();
+    const engine::Vec2 away = _position - _ropePos;
+    const float distance = std::sqrt(away.x * away.x + away.y * away.y);
+    _ropeLength = std::clamp(distance, MIN_ROPE_DISTANCE, MAX_ROPE_DISTANCE);
+    if (distance < 0.00001f) {
+        _position = _ropePos;
+    } else {
+        _position = _ropePos + away * (_ropeLength / distance);
+    }
+    _ropeAngle = std::atan2(_position.x - _ropePos.x, _ropePos.y - _position.y) * 180.0f / kPi;
+    setAnimBool(FallFlag, false);
+    rope.setRopeAngle(_ropeAngle);
+    setGliding(false);
+}
+
+void MoveController::jumpFromRope() {
+    endRope();
+    if (_ropeAngle >= ROPE_BOOST_MIN_ANGLE && _ropeAngle <= ROPE_BOOST_MAX_ANGLE) {
+        _velocity.x = 2.0f * _desiredHorizontalVelocity;
+        _ropeBananaPrize = true;
+        if (auto* stats = game().find<GameStats>()) {
+            stats->addValue(Stats::JUMPS_ROPE_BOOST, 1);
+        }
+    } else if (_ropeAngle < ROPE_BOOST_MIN_ANGLE) {
+        _velocity.x = 0.6f * _desiredHorizontalVelocity;
+    }
+    _ropeTimer = ROPE_TIMER;
+}
+
 void MoveController::endRope() {
+    // The liana swings on by itself.
+    if (_rope) {
+        _rope->jumpFromRope();
+        _rope = nullptr;
+    }
     _gravity = ConstantsMR::WORLD_GRAVITY;
     _object->transform().localRotation = 0.0f;
     setAnimBool(VineFlag, false);
@@ -731,7 +769,22 @@ void MoveController::updateRope(float) {
     if (_state != PlayerStates::Rope) {
         return;
     }
-    // The swing on the liana belongs to the liana mode (startRope), not in this build yet.
+    const float dx = _position.x - _ropePos.x;
+    if (std::fabs(dx) <= _ropeLength) {
+        _position.y = _ropePos.y - std::sqrt(_ropeLength * _ropeLength - dx * dx);
+        _ropeAngle = std::atan2(dx, _ropePos.y - _position.y) * 180.0f / kPi;
+        if (_rope) {
+            _rope->setRopeAngle(_ropeAngle);
+        }
+        if (_animator) {
+            _animator->play(GorillaVineState, _ropeAngle / ROPE_ANIMATION_RANGE + 0.5f);
+        }
+        _object->transform().localRotation = _ropeAngle;
+    }
+    if (_ropeAngle >= ROPE_RELEASE_ANGLE || std::fabs(dx) > _ropeLength) {
+        endRope();
+        jump(ROPE_RELEASE_JUMP);
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -741,23 +794,14 @@ bool MoveController::hitPlatform(float height, bool canIgnore, bool isBreakableP
     if (_state == PlayerStates::Dead && _checkTripEndExtraTimer && isBreakablePlatform) {
         return false;
     }
-    if (canIgnore && _fastFallPlatformHeight > 0) {
-        const int level = static_cast<int>(
-            std::trunc((_position.y + ConstantsMR::PLATFORM_COLLISION_THRESHOLD - _groundHeight) /
-                       ConstantsMR::PLATFORM_SEPARATION));
-        if (level >= _fastFallPlatformHeight) {
-            return false;
-        }
-    }
-    const bool fromAir = _state == PlayerStates::Jump || _state == PlayerStates::FastFall ||
-                         _state == PlayerStates::Dead ||
-                         (_state == PlayerStates::Fly && !canIgnore);
-    if (fromAir && _isFalling) {
-        _position.y = height;
-        _isFalling = false;
+    ApeBody b = body();
+    const ApeLanding landing = ApeMotion::land(b, height, canIgnore, _groundHeight);
+    setBody(b);
+    if (landing == ApeLanding::FromAir) {
         slots().onEndFall.fire(isBreakablePlatform);  // still sees the impact speed
-        _velocity.y = 0.0f;
-        _isTouchingPlatformTimer = ConstantsMR::TOUCHING_PLATFORM_MIN_TIME;
+        b = body();
+        ApeMotion::settleAfterLanding(b);
+        setBody(b);
         if (_isJumpingToSafety) {
             _isJumpingToSafety = false;
             const auto* logic = game().find<GameLogic>();
@@ -769,17 +813,9 @@ bool MoveController::hitPlatform(float height, bool canIgnore, bool isBreakableP
         if (!isBreakablePlatform && powerups && powerups->hasWaterBounce()) {
             _waterBouncesRemaining = 1;
         }
-        _fastFallPlatformHeight = 0;
         return true;
     }
-    if (_state == PlayerStates::Run &&
-        std::fabs(height - _position.y) < ConstantsMR::RUNNING_PLATFORM_COLLISION_THRESHOLD) {
-        _position.y = height;
-        _velocity.y = 0.0f;
-        _isTouchingPlatformTimer = ConstantsMR::TOUCHING_PLATFORM_MIN_TIME;
-        return true;
-    }
-    return false;
+    return landing == ApeLanding::Running;
 }
 
 void MoveController::endFallDefault(bool) {
@@ -850,6 +886,8 @@ void MoveController::switchArea(eArea area) {
     const bool fromCave = logic && logic->previousArea && logic->previousArea->type == eArea::CAVE;
     if (fromCave && (area == eArea::JUNGLE || area == eArea::BEACH)) {
         jumpOutOfCave();
+    } else if (area == eArea::CAVE) {
+        enterCave();
     }
 }
 
@@ -863,7 +901,7 @@ void MoveController::jumpOutOfCave() {
     setAnimBool(BurnFlag, true);
     _state = PlayerStates::Jump;
     _ignoreInputTimer = CAVE_EXIT_INPUT_BLOCK;
-    if (_burningToken == 0) {
+    if (!_burningToken.active()) {
         _burningToken = addVelocityHandler([this](float dt) { updateBurning(dt); });
     }
     _isJumpingToSafety = true;
@@ -880,6 +918,20 @@ void MoveController::updateBurning(float) {
     removeVelocityHandler(_burningToken);
     _isJumpingToSafety = false;
     playFastSound("ExitCave");
+}
+
+void MoveController::enterCave() {
+    // The ape drops through the entrance: from just under the old area's floor it falls to
+    // the cave's ground, where the camera is gliding to.
+    endRunningDash();
+    _velocity.y = 0.0f;
+    _position.y = _lastGroundHeight - ConstantsMR::GROUND_HEIGHT - CAVE_DROP_DEPTH;
+    _impulse = {};
+    _isTouchingPlatformTimer = 0.0f;  // nothing holds it any more: the next step falls
+    setAnimTrigger(ForceRollTrigger);
+    setAnimBool(FallFlag, true);
+    _ignoreInputTimer = CAVE_INPUT_BLOCK;
+    placeTransform();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -974,11 +1026,7 @@ void MoveController::tripDeath(bool isCrab) {
     MoveControllerSlots& s = slots();
     s.onStartFall.clear();
     s.onEndFall.clear();
-    s.onEndFall.add([this, alive = _alive](bool breakable) {
-        if (*alive) {
-            endFallTrip(breakable);
-        }
-    });
+    _endFallToken = s.onEndFall.subscribe([this](bool breakable) { endFallTrip(breakable); });
     _tripJumpAgain = true;
     _isFalling = false;
     setGliding(false);
@@ -995,7 +1043,10 @@ void MoveController::endFallTrip(bool) {
         return;
     }
     onUpdateVelocity.clear();
-    _updateTackleToken = _consumePowerDashToken = _switchAreaVelocityToken = _burningToken = 0;
+    _updateTackleToken.reset();
+    _consumePowerDashToken.reset();
+    _switchAreaVelocityToken.reset();
+    _burningToken.reset();
     onUpdateVelocity.add([this](float dt) { updateTripDeathEnd(dt); });
     _tripEndTimer = TRIP_SLIDE_TIME;
     slots().onEndFall.clear();
@@ -1014,11 +1065,8 @@ void MoveController::updateTripDeathEnd(float dt) {
             }
             _tripEndExtraTimer = TRIP_EXTRA_TIME;
             slots().onEndFall.clear();
-            slots().onEndFall.add([this, alive = _alive](bool breakable) {
-                if (*alive) {
-                    endFallTripFinal(breakable);
-                }
-            });
+            _endFallToken = slots().onEndFall.subscribe(
+                [this](bool breakable) { endFallTripFinal(breakable); });
         }
         return;
     }
@@ -1093,7 +1141,7 @@ void MoveController::temporalVelocityReduction(float time, float reduction) {
     _switchAreaVelocityTime = time;
     _switchAreaVelocityTimer = time;
     _switchAreaVelocityReduction = reduction;
-    if (_switchAreaVelocityToken == 0) {
+    if (!_switchAreaVelocityToken.active()) {
         _switchAreaVelocityToken =
             addVelocityHandler([this](float dt) { updateSwitchAreaVelocity(dt); });
     }

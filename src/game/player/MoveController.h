@@ -12,6 +12,7 @@
 #include "engine/core/Math.h"
 #include "game/core/ConstantsMR.h"
 #include "game/core/eArea.h"
+#include "game/player/ApeMotion.h"
 #include "game/player/CharacterProfile.h"
 #include "game/player/PlayerState.h"
 
@@ -24,6 +25,7 @@ namespace mr {
 
 class Game;
 class MainCharacter;
+class Rope;
 
 // The controller's handler slots. They outlive any one controller (the main character
 // owns them), so listeners that the tutorial adds to onEndTackle, onStartGlide and
@@ -42,9 +44,9 @@ struct MoveControllerSlots {
 };
 
 // What the controller asks of parts that live in other modules (sound, the banana wave,
-// the HUD, the scene and object managers, the treetop's giraffe). Each owner sets its
-// entry when it starts; an empty entry means that part is not in this build and the call
-// is skipped.
+// the HUD, the scene and object managers, the treetop's giraffe). The composition root
+// connects every entry at start, to its owner or to the stand-in of a part not built yet;
+// the start-up check names any entry left empty.
 struct MoveControllerLinks {
     std::function<void(std::string_view sound)> playFastSound;  // "Jump", "Roll", ...
     // The main character's own clips: "powerDash", "gorillaFallLava", "crabGrab",
@@ -66,6 +68,25 @@ struct MoveControllerLinks {
     std::function<bool()> tryGiraffeBounce;  // the treetop's safety net
     // The object manager's banana burst: count, seconds apart, start, velocity, gravity.
     std::function<void(int, float, engine::Vec2, engine::Vec2, float)> setBananaCreator;
+
+    template <typename Visitor>
+    void visitLinks(Visitor&& visit) {
+        visit("playFastSound", playFastSound);
+        visit("playCharacterSound", playCharacterSound);
+        visit("setRunningFeetLoop", setRunningFeetLoop);
+        visit("playDeathMusic", playDeathMusic);
+        visit("hudOnTackleStart", hudOnTackleStart);
+        visit("hudOnTackleEnd", hudOnTackleEnd);
+        visit("stopWave", stopWave);
+        visit("setWaveSlowdownTimer", setWaveSlowdownTimer);
+        visit("playWaveDeathSoundIfShowing", playWaveDeathSoundIfShowing);
+        visit("clearOffscreenScenes", clearOffscreenScenes);
+        visit("forceCanopyRope", forceCanopyRope);
+        visit("waterSplash", waterSplash);
+        visit("lavaSplash", lavaSplash);
+        visit("tryGiraffeBounce", tryGiraffeBounce);
+        visit("setBananaCreator", setBananaCreator);
+    }
 };
 
 // The ape's hand-written physics and move set: integrates position and velocity, keeps
@@ -81,7 +102,7 @@ class MoveController {
     static constexpr float SCREEN_HEIGHT_LIMIT_WATER = 5.04f;
     static constexpr float ROPE_TIMER = 0.1f;
     static constexpr float MIN_VERTICAL_MOVEMENT_PER_FRAME = -0.38f;
-    static constexpr int FRAMES_TO_SAVE = 3;
+    static constexpr int FRAMES_TO_SAVE = ApeBody::FRAMES_TO_SAVE;
     static constexpr float DIVING_ACCEL_Y = 2.16f;
     static constexpr float DIVING_ACCEL_Y_FIRST = 3.72f;
     static constexpr float TIME_RESET_ACCELERATION = 0.5f;
@@ -95,9 +116,22 @@ class MoveController {
     static constexpr float DEATH_SCREEN_MARGIN = -1.5f;
     static constexpr float SLOWDOWN_MIN_METERS = 500.0f;
     static constexpr float JUMP_TO_SAFETY_INPUT_BLOCK = 0.6f;
+    // The liana: a tap at a forward swing angle in this range (degrees) throws the ape
+    // forward at twice the run speed and wins the banana prize; at 63 degrees or more the
+    // ape lets go by itself.
+    static constexpr float ROPE_BOOST_MIN_ANGLE = 18.0f;
+    static constexpr float ROPE_BOOST_MAX_ANGLE = 54.0f;
+    static constexpr float ROPE_RELEASE_ANGLE = 63.0f;
+    static constexpr float ROPE_RELEASE_JUMP = 2.4f;
+    static constexpr float ROPE_ANIMATION_RANGE = 130.0f;
+    static constexpr std::int32_t GorillaVineState = engine::hashName("Gorilla_Vine");
     // The throw up out of the Cave's lava and how long it blocks input.
     static constexpr float CAVE_EXIT_JUMP = 27.6f;
     static constexpr float CAVE_EXIT_INPUT_BLOCK = 1.0f;
+    // Entering the Cave: how far under the old area's floor the ape starts its fall, and
+    // how long input stays blocked.
+    static constexpr float CAVE_DROP_DEPTH = 0.8f;
+    static constexpr float CAVE_INPUT_BLOCK = 0.5f;
     // On the snake the ape hangs this far below the canopy's rope.
     static constexpr float CANOPY_ROPE_HANG = 0.8f;
 
@@ -172,8 +206,9 @@ class MoveController {
     void jumpToSafety(float strength, float velScale);
     // On the snake, solid ground puts the ape on the canopy's rope instead.
     void forceMoveToCanopyRope();
-    // Area switch: the ground line follows the run loop's new area; leaving the Cave for
-    // the area above throws the ape up out of the lava (jumpOutOfCave).
+    // Area switch: the ground line follows the run loop's new area; into the Cave the ape
+    // drops below the old floor and falls to the cave's ground; leaving the Cave for the
+    // area above throws the ape up out of the lava (jumpOutOfCave).
     void switchArea(eArea area);
     // Burning, the ape is thrown up out of the Cave, invincible and with input blocked 1 s,
     // until it rises above the new ground line.
@@ -187,6 +222,8 @@ class MoveController {
     void addDash();
 
     // Queries.
+    // The kinematics as the shared step (ApeMotion) sees them.
+    ApeBody body() const;
     engine::Vec2 position() const { return _position; }
     engine::Vec2 getVelocity() const { return _velocity; }
     float getDesiredVelocity() const { return _desiredHorizontalVelocity; }
@@ -225,7 +262,14 @@ class MoveController {
     bool startTackle();
     void endTackle();
     void die();
+    // The liana: the ape takes it (ignored during a dash), hangs on the circle below its
+    // pivot while he keeps moving, and lets go by a tap or a swipe (jumpFromRope), by
+    // swinging too far, or by leaving its reach.
+    void startRope(Rope& rope);
+    void jumpFromRope();
     void endRope();
+    float ropeAngle() const { return _ropeAngle; }
+    bool ropeBananaPrize() const { return _ropeBananaPrize; }
 
     // The on-foot profile's handlers.
     void startFallDefault();
@@ -248,10 +292,10 @@ class MoveController {
     MoveControllerSlots& slots() const;
     const MoveControllerLinks& links() const;
     VelocityEvent onUpdateVelocity;
-    engine::EventToken addVelocityHandler(std::function<void(float)> handler) {
-        return onUpdateVelocity.add(std::move(handler));
+    [[nodiscard]] engine::Subscription addVelocityHandler(std::function<void(float)> handler) {
+        return onUpdateVelocity.subscribe(std::move(handler));
     }
-    void removeVelocityHandler(engine::EventToken& token);
+    void removeVelocityHandler(engine::Subscription& subscription);
     engine::Animator* animator() const { return _animator; }
     void setState(PlayerStates state) { _state = state; }
     engine::Vec2& velocity() { return _velocity; }
@@ -271,10 +315,12 @@ class MoveController {
 
   private:
     void updateVelocity(float dt);
+    void setBody(const ApeBody& b);
     bool normalFastFall();
     void updateTackle(float dt);
     void comsumePowerDash(float dt);
     void endRunningDash();
+    void enterCave();
     void updateSwitchAreaVelocity(float dt);
     void updateBurning(float dt);
     void endFallTrip(bool isBreakablePlatform);
@@ -324,6 +370,10 @@ class MoveController {
     float _timeToResetAcceleration = 0.0f;
     float _ropeTimer = 0.0f;
     bool _ropeBananaPrize = false;
+    Rope* _rope = nullptr;  // the liana the ape hangs on (pooled, never destroyed in a run)
+    float _ropeLength = 0.0f;
+    engine::Vec2 _ropePos;
+    float _ropeAngle = 0.0f;
 
     float _tackleVelocityFactor = ConstantsMR::TACKLE_VELOCITY_FACTOR;
 
@@ -350,19 +400,25 @@ class MoveController {
     float _switchAreaVelocityTimer = 0.0f;
 
     // Handlers this controller added to onUpdateVelocity.
-    engine::EventToken _updateTackleToken = 0;
-    engine::EventToken _consumePowerDashToken = 0;
-    engine::EventToken _switchAreaVelocityToken = 0;
-    engine::EventToken _burningToken = 0;
+    engine::Subscription _updateTackleToken;
+    engine::Subscription _consumePowerDashToken;
+    engine::Subscription _switchAreaVelocityToken;
+    engine::Subscription _burningToken;
 
     // Gesture subscriptions.
-    engine::EventToken _tapToken = 0;
-    engine::EventToken _pressToken = 0;
-    engine::EventToken _releaseToken = 0;
-    engine::EventToken _swipeDownToken = 0;
-    engine::EventToken _swipeRightToken = 0;
-    // Shared with every handler this controller subscribes outside itself.
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    engine::Subscription _tapToken;
+    engine::Subscription _pressToken;
+    engine::Subscription _releaseToken;
+    engine::Subscription _swipeDownToken;
+    engine::Subscription _swipeRightToken;
+    // The profile's handlers in the main character's slots: they go with this controller,
+    // also when it ends in the middle of a firing.
+    engine::Subscription _startFallToken;
+    engine::Subscription _endFallToken;
+    engine::Subscription _startJumpToken;
+    engine::Subscription _startFastFallToken;
+    engine::Subscription _startDashToken;
+    engine::Subscription _deathByWaterToken;
 };
 
 }  // namespace mr

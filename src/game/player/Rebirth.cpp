@@ -54,23 +54,17 @@ void Rebirth::onAwake() {
 
 void Rebirth::onEnable() {
     if (auto* logic = game().instance<GameLogic>()) {
-        _rebirthToken = logic->onRebirth.add([this] { startRebirth(); });
+        _rebirthToken = logic->onRebirth.subscribe([this] { startRebirth(); });
     }
 }
 
 void Rebirth::onDisable() {
     stopUpdates();
-    if (auto* logic = game().find<GameLogic>()) {
-        logic->onRebirth.remove(_rebirthToken);
-    }
-    _rebirthToken = 0;
+    _rebirthToken.reset();
 }
 
 void Rebirth::stopUpdates() {
-    if (auto* logic = game().find<GameLogic>()) {
-        logic->onUpdate.remove(_updateToken);
-    }
-    _updateToken = 0;
+    _updateToken.reset();
 }
 
 void Rebirth::fireAction(engine::SceneObject* object) const {
@@ -116,7 +110,7 @@ void Rebirth::startRebirth() {
     }
     _waitTimer = WAIT_TIMER;
     _glowing = false;
-    _updateToken = logic->onUpdate.add([this] { updateRebirth(); });
+    _updateToken = logic->onUpdate.subscribe([this] { updateRebirth(); });
 }
 
 void Rebirth::updateRebirth() {
@@ -135,8 +129,8 @@ void Rebirth::updateRebirth() {
     }
     _glowing = true;
     if (logic) {
-        logic->onUpdate.remove(_updateToken);
-        _updateToken = logic->onUpdate.add([this] { waitForGlow(); });
+        _updateToken.reset();
+        _updateToken = logic->onUpdate.subscribe([this] { waitForGlow(); });
     }
     playSound(rebirthGlow);
 }

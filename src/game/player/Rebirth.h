@@ -39,13 +39,20 @@ class Rebirth : public Singleton<Rebirth> {
     std::string rebirthSound;
     std::string rebirthGlow;
 
-    // What the sequence calls in other parts; the screen controller and the sound part
-    // set these when they are in the build. Without a screen controller the run loop
+    // What the sequence calls in other parts (the screen controller and the sound part),
+    // connected by the composition root. Without a screen controller the run loop
     // restarts the run itself (restart(true, false)).
     struct Links {
         std::function<void(std::string_view clip)> playSound;
         std::function<void(bool play, bool fullreset)> restartGame;
         std::function<void(bool fullreset)> endRestartHud;
+
+        template <typename Visitor>
+        void visitLinks(Visitor&& visit) {
+            visit("playSound", playSound);
+            visit("restartGame", restartGame);
+            visit("endRestartHud", endRestartHud);
+        }
     } links;
 
     void startRebirth();
@@ -53,7 +60,7 @@ class Rebirth : public Singleton<Rebirth> {
     void waitForGlow();
 
     // Whether a revive sequence is under way.
-    bool isReviving() const { return _updateToken != 0; }
+    bool isReviving() const { return _updateToken.active(); }
     bool isGlowing() const { return _glowing; }
     float charTopPos = 0.0f;
     float areaOffset() const { return _areaOffset; }
@@ -81,8 +88,8 @@ class Rebirth : public Singleton<Rebirth> {
     float _waitTimer = 0.0f;
     bool _glowing = false;
 
-    engine::EventToken _rebirthToken = 0;
-    engine::EventToken _updateToken = 0;
+    engine::Subscription _rebirthToken;
+    engine::Subscription _updateToken;
 };
 
 }  // namespace mr

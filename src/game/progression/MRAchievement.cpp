@@ -29,24 +29,8 @@ void MRAchievement::init() {
 }
 
 void MRAchievement::unregisterEvents() {
-    if (!_statTokens.empty()) {
-        GameStats* s = stats();
-        for (const auto& [stat, token] : _statTokens) {
-            if (s) {
-                s->unregisterEvent(stat, token);
-            }
-        }
-        _statTokens.clear();
-    }
-    if (!_keyTokens.empty()) {
-        ProfileManager* p = profile();
-        for (const auto& [key, token] : _keyTokens) {
-            if (p) {
-                p->unregisterEvent(key, token);
-            }
-        }
-        _keyTokens.clear();
-    }
+    _statTokens.clear();
+    _keyTokens.clear();
 }
 
 void MRAchievement::listenStat(Stats stat, StatHandler handler) {
@@ -54,9 +38,8 @@ void MRAchievement::listenStat(Stats stat, StatHandler handler) {
     if (!s) {
         return;
     }
-    const engine::EventToken token = s->registerEvent(
-        stat, [h = std::move(handler)](Stats, int total, int change) { h(total, change); });
-    _statTokens.emplace_back(stat, token);
+    _statTokens.push_back(s->subscribeEvent(
+        stat, [h = std::move(handler)](Stats, int total, int change) { h(total, change); }));
 }
 
 void MRAchievement::listenKey(ProfileData key, KeyHandler handler) {
@@ -64,9 +47,8 @@ void MRAchievement::listenKey(ProfileData key, KeyHandler handler) {
     if (!p) {
         return;
     }
-    const engine::EventToken token = p->registerEvent(
-        key, [h = std::move(handler)](ProfileData, int total, int change) { h(total, change); });
-    _keyTokens.emplace_back(key, token);
+    _keyTokens.push_back(p->subscribeEvent(
+        key, [h = std::move(handler)](ProfileData, int total, int change) { h(total, change); }));
 }
 
 bool MRAchievement::isComplete() const {

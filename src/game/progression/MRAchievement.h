@@ -151,8 +151,8 @@ class MRAchievement {
     void afterAcceptedReport();
 
     MRAchievementManager* _manager;
-    std::vector<std::pair<Stats, engine::EventToken>> _statTokens;
-    std::vector<std::pair<ProfileData, engine::EventToken>> _keyTokens;
+    std::vector<engine::Subscription> _statTokens;
+    std::vector<engine::Subscription> _keyTokens;
 };
 
 }  // namespace mr

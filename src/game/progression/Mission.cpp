@@ -28,12 +28,6 @@ void Mission::registerEvents() {
 }
 
 void Mission::unregisterEvents() {
-    GameStats* stats = _manager ? _manager->stats() : nullptr;
-    if (stats) {
-        for (const auto& [stat, token] : _subscriptions) {
-            stats->unregisterEvent(stat, token);
-        }
-    }
     _subscriptions.clear();
 }
 
@@ -73,9 +67,10 @@ void Mission::watch(Stats stat) {
     if (already) {
         return;
     }
-    const engine::EventToken token = stats->registerEvent(
-        stat, [this](Stats s, int total, int change) { valueChanged(s, total, change); });
-    _subscriptions.emplace_back(stat, token);
+    _subscriptions.emplace_back(stat,
+                                stats->subscribeEvent(stat, [this](Stats s, int total, int change) {
+                                    valueChanged(s, total, change);
+                                }));
 }
 
 int Mission::statValue(Stats stat) const {

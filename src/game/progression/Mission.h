@@ -108,7 +108,7 @@ class Mission {
 
   private:
     MissionManager* _manager = nullptr;
-    std::vector<std::pair<Stats, engine::EventToken>> _subscriptions;
+    std::vector<std::pair<Stats, engine::Subscription>> _subscriptions;
 };
 
 }  // namespace mr

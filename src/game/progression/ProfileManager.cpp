@@ -83,6 +83,13 @@ engine::EventToken ProfileManager::registerEvent(ProfileData index, ProfileEvent
     return _profileDataEvents[slot(index)].add(std::move(evt));
 }
 
+engine::Subscription ProfileManager::subscribeEvent(ProfileData index, ProfileEvent evt) {
+    if (!checkKey(index, "subscribeEvent") || !evt) {
+        return {};
+    }
+    return _profileDataEvents[slot(index)].subscribe(std::move(evt));
+}
+
 void ProfileManager::unregisterEvent(ProfileData index, engine::EventToken token) {
     if (!isProfileDataKey(index)) {
         return;

@@ -89,6 +89,8 @@ class ProfileManager : public Singleton<ProfileManager> {
     engine::EventToken registerEvent(ProfileData index, ProfileEvent evt);
     // Unknown tokens are ignored.
     void unregisterEvent(ProfileData index, engine::EventToken token);
+    // Like registerEvent; the handler lives as long as the returned subscription.
+    [[nodiscard]] engine::Subscription subscribeEvent(ProfileData index, ProfileEvent evt);
     void resetEvents();
 
     // A save point: writes the marked keys, merges with the cloud when allowed (merge

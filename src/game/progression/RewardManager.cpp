@@ -137,20 +137,17 @@ RewardManager* RewardManager::find(const Game& game) {
 void RewardManager::start() {
     // The run loop raises onGameStart once the profile is loaded; if it already has, the
     // track is set up now.
-    if (game().hasInstance<GameLogic>() && _gameStartToken == 0) {
+    if (game().hasInstance<GameLogic>() && !_gameStartToken.active()) {
         GameLogic* logic = game().instance<GameLogic>();
         if (logic->gameState() != LOADING) {
             initRewardManager();
         }
-        _gameStartToken = logic->onGameStart.add([this] { initRewardManager(); });
+        _gameStartToken = logic->onGameStart.subscribe([this] { initRewardManager(); });
     }
 }
 
 void RewardManager::onDestroy() {
-    if (_gameStartToken != 0 && game().hasInstance<GameLogic>()) {
-        game().instance<GameLogic>()->onGameStart.remove(_gameStartToken);
-    }
-    _gameStartToken = 0;
+    _gameStartToken.reset();
 }
 
 int RewardManager::profileValue(ProfileData key) const {

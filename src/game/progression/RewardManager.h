@@ -93,7 +93,7 @@ class RewardManager : public Singleton<RewardManager> {
     bool accepts(const Reward& reward) const;
     int profileValue(ProfileData key) const;
     void setProfileValue(ProfileData key, int value, bool triggerEvent);
-    engine::EventToken _gameStartToken = 0;
+    engine::Subscription _gameStartToken;
 };
 
 }  // namespace mr

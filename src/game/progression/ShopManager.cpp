@@ -29,21 +29,27 @@ void ShopManager::readFields(engine::FieldReader& fields) {
     fields.optional("catalogue", catalogue);
 }
 
+void ShopManager::onAwake() {
+    // A shop without its catalogue cannot be played with: the game does not start.
+    ItemCatalogue items;
+    if (std::string problem = loadItemCatalogue(game().options().contentDir / catalogue, items);
+        !problem.empty()) {
+        game().refuseStart(problem);
+    }
+}
+
 void ShopManager::start() {
     setUp();
     // The run loop loads the profile and then raises onGameStart: put the stored items on
     // again in case this manager started first.
-    if (game().hasInstance<GameLogic>() && _gameStartToken == 0) {
+    if (game().hasInstance<GameLogic>() && !_gameStartToken.active()) {
         _gameStartToken =
-            game().instance<GameLogic>()->onGameStart.add([this] { updateEquipment(); });
+            game().instance<GameLogic>()->onGameStart.subscribe([this] { updateEquipment(); });
     }
 }
 
 void ShopManager::onDestroy() {
-    if (_gameStartToken != 0 && game().hasInstance<GameLogic>()) {
-        game().instance<GameLogic>()->onGameStart.remove(_gameStartToken);
-    }
-    _gameStartToken = 0;
+    _gameStartToken.reset();
 }
 
 std::string ShopManager::setUp() {

@@ -136,6 +136,7 @@ class ShopManager : public Singleton<ShopManager> {
     bool isParachuteLocked(Parachutes parachute) const;
 
   protected:
+    void onAwake() override;
     void start() override;
     void onDestroy() override;
 
@@ -155,7 +156,7 @@ class ShopManager : public Singleton<ShopManager> {
     Parachute* _equippedParachute = nullptr;
     bool _setUp = false;
     OfferLinks _offerLinks;
-    engine::EventToken _gameStartToken = 0;
+    engine::Subscription _gameStartToken;
 };
 
 }  // namespace mr

@@ -1,8 +1,5 @@
 #include "game/services/LocalGameServices.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <optional>
 
@@ -14,44 +11,6 @@
 #include "engine/storage/SetAside.h"
 
 namespace mr {
-
-namespace {
-
-// Writes `bytes` to `path` so that a crash leaves either the old or the new file.
-bool writeFileAtomically(const std::filesystem::path& path, const std::string& bytes,
-                         std::string& problem) {
-    const std::filesystem::path temp = path.string() + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) {
-        problem = "cannot create " + temp.string();
-        return false;
-    }
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n <= 0) {
-            ::close(fd);
-            problem = "cannot write " + temp.string();
-            return false;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    if (!synced) {
-        problem = "cannot flush " + temp.string();
-        return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        problem = "cannot replace " + path.string() + ": " + ec.message();
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 LocalGameServices::LocalGameServices(const std::vector<Record>& records, std::filesystem::path file,
                                      engine::Log* log)
@@ -187,8 +146,8 @@ bool LocalGameServices::save() const {
         }
     }
     const nlohmann::json doc = {{"achievements", achievements}};
-    std::string problem;
-    if (!writeFileAtomically(_file, doc.dump(2) + "\n", problem)) {
+    if (std::string problem = engine::writeFileAtomically(_file, doc.dump(2) + "\n");
+        !problem.empty()) {
         logLine("LocalGameServices: " + problem);
         return false;
     }

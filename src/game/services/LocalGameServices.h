@@ -15,8 +15,8 @@ namespace mr {
 
 // Game services for a player without a platform account: the local player is signed in,
 // every achievement named at construction has a record, and accepted reports are kept in
-// memory and, when a file is given, in a small JSON file written atomically (temporary
-// file, flushed to disk, renamed over the old one), so progress survives restarts.
+// memory and, when a file is given, in a small JSON file replaced atomically on every change
+// (engine::writeFileAtomically), so progress survives restarts and crashes.
 //
 // Reports follow the platform's rules: refused when signed out, for 0 percent or less and
 // for unknown identifiers; a one-shot record below 100 percent keeps the value but is not

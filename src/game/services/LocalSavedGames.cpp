@@ -65,19 +65,15 @@ void LocalSavedGames::chooseFolder() {
 }
 
 void LocalSavedGames::onEnable() {
-    _frameToken = game().engine().onFrame.add([this] { deliver(); });
+    _frameToken = game().engine().onFrame.subscribe([this] { deliver(); });
     if (auto* logic = game().find<GameLogic>()) {
-        _lateStartToken = logic->onLateGameStart.add([this] { lateGameStart(); });
+        _lateStartToken = logic->onLateGameStart.subscribe([this] { lateGameStart(); });
     }
 }
 
 void LocalSavedGames::onDisable() {
-    game().engine().onFrame.remove(_frameToken);
-    _frameToken = 0;
-    if (auto* logic = game().find<GameLogic>(); logic && _lateStartToken != 0) {
-        logic->onLateGameStart.remove(_lateStartToken);
-    }
-    _lateStartToken = 0;
+    _frameToken.reset();
+    _lateStartToken.reset();
 }
 
 void LocalSavedGames::later(std::function<void()> result) {

@@ -118,8 +118,8 @@ class LocalSavedGames final : public GameComponent, public ISavedGames {
     std::vector<std::function<void()>> _pending;
     bool _signedIn = false;
     int _finishedCloudLoads = 0;
-    engine::EventToken _frameToken = 0;
-    engine::EventToken _lateStartToken = 0;
+    engine::Subscription _frameToken;
+    engine::Subscription _lateStartToken;
 };
 
 }  // namespace mr

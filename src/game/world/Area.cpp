@@ -10,7 +10,7 @@ namespace mr {
 Area::~Area() = default;
 
 void Area::readFields(engine::FieldReader& fields) {
-    fields.required("area", type)
+    fields.required("area", type, eArea::CAVE, eArea::BEACH)
         .optional("AreaBottom", AreaBottom)
         .optional("cameraOffset", cameraOffset)
         .optional("bananaBallYoffset", bananaBallYoffset)
@@ -42,8 +42,9 @@ void Area::setAreaActive(bool active) {
             WaitForResetBGsUpdate();
         } else if (auto* l = game().find<GameLogic>()) {
             resetBGsTimer = TIME_TO_RESET_BGS_SECONDARY_AREA;
-            _waitToken = l->onGameUpdate.add([this] { WaitForResetBGsUpdate(); });
-            _lateResetToken = l->onLateGameReset.add([this](bool full) { onLateGameReset(full); });
+            _waitToken = l->onGameUpdate.subscribe([this] { WaitForResetBGsUpdate(); });
+            _lateResetToken =
+                l->onLateGameReset.subscribe([this](bool full) { onLateGameReset(full); });
         }
         return;
     }
@@ -101,16 +102,8 @@ void Area::WaitForResetBGsUpdate() {
 void Area::StopWaitForResetBGs(bool fullreset) {
     (void)fullreset;
     resetBGsTimer = 0.0f;
-    if (auto* logic = game().find<GameLogic>()) {
-        if (_waitToken != 0) {
-            logic->onGameUpdate.remove(_waitToken);
-        }
-        if (_lateResetToken != 0) {
-            logic->onLateGameReset.remove(_lateResetToken);
-        }
-    }
-    _waitToken = 0;
-    _lateResetToken = 0;
+    _waitToken.reset();
+    _lateResetToken.reset();
 }
 
 void Area::resetBGs() {
@@ -118,7 +111,7 @@ void Area::resetBGs() {
 }
 
 void Area::onLateGameReset(bool fullreset) {
-    if (fullreset && _waitToken != 0) {
+    if (fullreset && _waitToken.active()) {
         resetBGsTimer = 0.0f;
         WaitForResetBGsUpdate();
     }

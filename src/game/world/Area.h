@@ -43,7 +43,7 @@ class Area : public GameComponent {
     void WaitForResetBGsUpdate();
     void StopWaitForResetBGs(bool fullreset);
     void resetBGs();
-    bool isWaitingForResetBGs() const { return _waitToken != 0; }
+    bool isWaitingForResetBGs() const { return _waitToken.active(); }
 
     // Raised after a deactivated area has reset its backgrounds.
     engine::Event<> onLateAreaDisable;
@@ -70,8 +70,8 @@ class Area : public GameComponent {
     void markHintSeen(ProfileData key);
 
     bool _active = false;
-    engine::EventToken _waitToken = 0;
-    engine::EventToken _lateResetToken = 0;
+    engine::Subscription _waitToken;
+    engine::Subscription _lateResetToken;
 };
 
 }  // namespace mr

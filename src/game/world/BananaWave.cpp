@@ -66,19 +66,16 @@ void BananaWave::onEnable() {
     if (!logic) {
         return;
     }
-    _gameStartToken = logic->onGameStart.add([this] { onGameStart(); });
-    _lateResetToken = logic->onLateGameReset.add([this](bool full) { resetWave(full); });
-    _gameUpdateToken = logic->onGameUpdate.add([this] { waveUpdate(); });
+    _gameStartToken = logic->onGameStart.subscribe([this] { onGameStart(); });
+    _lateResetToken = logic->onLateGameReset.subscribe([this](bool full) { resetWave(full); });
+    _gameUpdateToken = logic->onGameUpdate.subscribe([this] { waveUpdate(); });
 }
 
 void BananaWave::onDisable() {
-    if (auto* logic = game().find<GameLogic>()) {
-        logic->onGameStart.remove(_gameStartToken);
-        logic->onLateGameReset.remove(_lateResetToken);
-        logic->onGameUpdate.remove(_gameUpdateToken);
-        logic->onSwitchArea.remove(_switchAreaToken);
-    }
-    _gameStartToken = _lateResetToken = _gameUpdateToken = _switchAreaToken = 0;
+    _gameStartToken.reset();
+    _lateResetToken.reset();
+    _gameUpdateToken.reset();
+    _switchAreaToken.reset();
 }
 
 const Area* BananaWave::activeArea() const {
@@ -99,21 +96,8 @@ void BananaWave::onGameStart() {
     auto* logic = game().find<GameLogic>();
     engine::SceneObject* ape = logic ? logic->mainCharacterObject() : nullptr;
     _mainCharacter = ape ? ape->getComponent<MainCharacter>() : nullptr;
-    if (_mainCharacter) {
-        // What the movement controller asks of the wave.
-        MoveControllerLinks& links = _mainCharacter->links;
-        links.stopWave = [this] { stopWave(); };
-        links.setWaveSlowdownTimer = [this](float t) { temporalVelocityReduction(t); };
-        if (!links.playWaveDeathSoundIfShowing) {
-            links.playWaveDeathSoundIfShowing = [this] {
-                if (_showing && _mainCharacter && _mainCharacter->links.playFastSound) {
-                    _mainCharacter->links.playFastSound("BananaWaveDeath");
-                }
-            };
-        }
-    }
-    if (logic && _switchAreaToken == 0) {
-        _switchAreaToken = logic->onSwitchArea.add([this](eArea a) { onSwitchArea(a); });
+    if (logic && !_switchAreaToken.active()) {
+        _switchAreaToken = logic->onSwitchArea.subscribe([this](eArea a) { onSwitchArea(a); });
     }
 }
 

@@ -91,6 +91,11 @@ class BananaWave : public Singleton<BananaWave> {
     // and its volume (0..1) on every on-screen frame.
     std::function<void(bool play)> toggleMovingSound;
     std::function<void(float volume)> setMovingSoundVolume;
+    template <typename Visitor>
+    void visitLinks(Visitor&& visit) {
+        visit("toggleMovingSound", toggleMovingSound);
+        visit("setMovingSoundVolume", setMovingSoundVolume);
+    }
 
   protected:
     void onAwake() override;
@@ -126,10 +131,10 @@ class BananaWave : public Singleton<BananaWave> {
     bool _movingSoundOn = false;
     float _movingSoundVolume = 0.0f;
 
-    engine::EventToken _gameStartToken = 0;
-    engine::EventToken _lateResetToken = 0;
-    engine::EventToken _gameUpdateToken = 0;
-    engine::EventToken _switchAreaToken = 0;
+    engine::Subscription _gameStartToken;
+    engine::Subscription _lateResetToken;
+    engine::Subscription _gameUpdateToken;
+    engine::Subscription _switchAreaToken;
 };
 
 }  // namespace mr

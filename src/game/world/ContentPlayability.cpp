@@ -7,10 +7,12 @@
 
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/scene/SceneObject.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/core/ConstantsMR.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
+#include "game/objects/PowerupManager.h"
 #include "game/player/MainCharacter.h"
 #include "game/player/MoveController.h"
 #include "game/progression/ProfileData.h"
@@ -59,7 +61,7 @@ Attempt tryPiece(const std::filesystem::path& contentDir, const std::string& key
     options.contentDir = contentDir;
     options.logToFile = false;
     options.echoLog = false;
-    Game game(platform, options);
+    Game game(platform, options, marimboAssembly());
     if (std::string problem = game.boot(); !problem.empty()) {
         a.how = "the game does not start: " + problem;
         return a;
@@ -106,10 +108,16 @@ Attempt tryPiece(const std::filesystem::path& contentDir, const std::string& key
     scenes->addRestScenesWithPos(cursor, false);
 
     AutoPlayer bot(game, platform.gestures());
+    // A power dash clears the world ahead of the camera, and this world is laid out by
+    // hand once: the piece must be passable without one, so the bar is kept empty.
+    auto* powerups = game.find<PowerupManager>();
     const float length = pieceEnd - pieceStart;
     const long limit = MENU_FRAMES + static_cast<long>((pieceEnd + 10.0f) / speed * 60.0f * 2.0f);
     bool sped = false;
     for (long f = 0; f < limit; ++f) {
+        if (powerups) {
+            powerups->setPowerDashValue(0.0f);
+        }
         bot.step();
         game.frame();
         if (logic->IsOnGameOver()) {
@@ -154,7 +162,7 @@ ContentValidator::PlayabilityReport ContentValidator::checkPlayability(
     options.contentDir = contentDir;
     options.logToFile = false;
     options.echoLog = false;
-    Game game(platform, options);
+    Game game(platform, options, marimboAssembly());
     if (std::string problem = game.boot(); !problem.empty()) {
         report.failures.push_back("the game does not start: " + problem);
         return report;

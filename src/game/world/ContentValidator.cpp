@@ -11,6 +11,7 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
+#include "game/assembly/MarimboAssembly.h"
 #include "game/core/ConstantsMR.h"
 #include "game/core/Game.h"
 #include "game/objects/MRObject.h"
@@ -62,7 +63,7 @@ std::string keyOf(const fs::path& file, const fs::path& folder) {
 class Checker {
   public:
     explicit Checker(const fs::path& dir)
-        : dir_(dir), game_(platform_, GameOptions{1, {}, dir, false, false}) {}
+        : dir_(dir), game_(platform_, GameOptions{1, {}, dir, false, false}, marimboAssembly()) {}
 
     ContentReport run() {
         // Templates name sprites of the art, so the art is loaded first and checked too.
@@ -70,7 +71,9 @@ class Checker {
             report_.errors.push_back(problem);
             return std::move(report_);
         }
+        checkMainScene();
         readAreas();
+        checkMainSceneArt();
         readObjects();
         readParticles();
         checkTemplates();
@@ -81,6 +84,17 @@ class Checker {
     }
 
   private:
+    // The main scene built as the game builds it, on a game of its own: every field of
+    // every manager read and range-checked, the item catalogue and the scene library
+    // loaded, so content the game would refuse at start is refused here.
+    void checkMainScene() {
+        engine::HeadlessPlatform platform;
+        Game game(platform, GameOptions{1, {}, dir_, false, false}, marimboAssembly());
+        if (std::string problem = game.boot(); !problem.empty()) {
+            report_.errors.push_back(problem);
+        }
+    }
+
     void error(const fs::path& file, const std::string& what) {
         report_.errors.push_back(file.generic_string() + ": " + what);
     }
@@ -151,6 +165,59 @@ class Checker {
         }
     }
 
+    // Every object of the world is drawn with its art: a flat RectRenderer is placeholder
+    // art, and a sprite must be one of the art's. `node` is one object of the main scene or
+    // of a template, at JSON path `at`; its children are walked too.
+    void checkArtOf(const fs::path& file, const nlohmann::json& node, const std::string& at) {
+        if (!node.is_object()) {
+            return;
+        }
+        if (auto comps = node.find("components"); comps != node.end() && comps->is_array()) {
+            for (std::size_t c = 0; c < comps->size(); ++c) {
+                const auto& comp = (*comps)[c];
+                if (!comp.is_object()) {
+                    continue;
+                }
+                const std::string where = at + "/components/" + std::to_string(c);
+                const std::string object = node.value("name", std::string("?"));
+                const std::string type = comp.value("type", "");
+                if (type == "RectRenderer") {
+                    error(file, where + ": " + object +
+                                    " is drawn as a flat RectRenderer, without art; give it a "
+                                    "SpriteRenderer with a sprite of content/art");
+                } else if (type == "SpriteRenderer") {
+                    auto sprite = comp.find("sprite");
+                    if (sprite == comp.end() || !sprite->is_string()) {
+                        error(file, where + "/sprite: " + object + " needs a sprite name");
+                    } else if (!game_.atlas().contains(sprite->get<std::string>())) {
+                        error(file, where + "/sprite: " + object + ": no sprite \"" +
+                                        sprite->get<std::string>() + "\" in the art");
+                    }
+                }
+            }
+        }
+        if (auto children = node.find("children"); children != node.end() && children->is_array()) {
+            for (std::size_t i = 0; i < children->size(); ++i) {
+                checkArtOf(file, (*children)[i], at + "/children/" + std::to_string(i));
+            }
+        }
+    }
+
+    void checkMainSceneArt() {
+        const fs::path file = dir_ / "main_scene.json";
+        nlohmann::json doc;
+        if (!engine::readJsonFile(file, doc).empty() || !doc.is_object()) {
+            return;  // readAreas reports it
+        }
+        auto objects = doc.find("objects");
+        if (objects == doc.end() || !objects->is_array()) {
+            return;
+        }
+        for (std::size_t i = 0; i < objects->size(); ++i) {
+            checkArtOf(file, (*objects)[i], "/objects/" + std::to_string(i));
+        }
+    }
+
     void readObjects() {
         const fs::path file = dir_ / "objects.json";
         nlohmann::json doc;
@@ -216,6 +283,10 @@ class Checker {
         const fs::path particleFolder = folder / "particles";
         for (const fs::path& file : jsonFiles(folder)) {
             ++report_.templatesChecked;
+            // (A file that does not parse is reported once, by build below.)
+            if (nlohmann::json doc; engine::readJsonFile(file, doc).empty()) {
+                checkArtOf(file, doc, "");
+            }
             const bool particle =
                 file.generic_string().rfind(particleFolder.generic_string(), 0) == 0;
             if (particle) {

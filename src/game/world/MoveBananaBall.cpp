@@ -18,15 +18,13 @@ void MoveBananaBall::awake() {
 
 void MoveBananaBall::onEnable() {
     if (auto* logic = game().find<GameLogic>()) {
-        _updateToken = logic->onGameUpdate.add([this] { updateBall(game().globals().customDt); });
+        _updateToken =
+            logic->onGameUpdate.subscribe([this] { updateBall(game().globals().customDt); });
     }
 }
 
 void MoveBananaBall::onDisable() {
-    if (auto* logic = game().find<GameLogic>()) {
-        logic->onGameUpdate.remove(_updateToken);
-    }
-    _updateToken = 0;
+    _updateToken.reset();
 }
 
 void MoveBananaBall::updateBall(float dt) {

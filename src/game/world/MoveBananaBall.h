@@ -42,7 +42,7 @@ class MoveBananaBall : public GameComponent {
     engine::Vec2 _startPosition;
     float _currentRotation = 0.0f;
     bool _moving = false;
-    engine::EventToken _updateToken = 0;
+    engine::Subscription _updateToken;
 };
 
 }  // namespace mr

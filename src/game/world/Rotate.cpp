@@ -10,18 +10,13 @@ namespace mr {
 
 void Rotate::onEnable() {
     _baseScale = gameObject().transform().localScale;
-    if (GameLogic* logic = game().find<GameLogic>(); logic != nullptr && _token == 0) {
-        _token = logic->onUpdateAnimations.add([this] { spin(); });
+    if (GameLogic* logic = game().find<GameLogic>(); logic != nullptr && !_token.active()) {
+        _token = logic->onUpdateAnimations.subscribe([this] { spin(); });
     }
 }
 
 void Rotate::onDisable() {
-    if (_token != 0) {
-        if (GameLogic* logic = game().find<GameLogic>()) {
-            logic->onUpdateAnimations.remove(_token);
-        }
-    }
-    _token = 0;
+    _token.reset();
     gameObject().transform().localScale = _baseScale;
 }
 

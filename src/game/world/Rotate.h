@@ -28,7 +28,7 @@ class Rotate : public GameComponent {
 
     float _angle = 0.0f;
     engine::Vec2 _baseScale{1.0f, 1.0f};
-    engine::EventToken _token = 0;
+    engine::Subscription _token;
 };
 
 }  // namespace mr

@@ -1,5 +1,8 @@
 #include "game/world/SceneManager.h"
 
+#include <set>
+#include <tuple>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -52,7 +55,11 @@ void SceneManager::loadLibrary() {
     }
     _libraryObject = &game().scene().createObject("SceneLibrary");
     _libraryObject->setActive(false);
-    // Every scene file becomes one template object under the (inactive) library object.
+    _libraryPieces.reserve(_library.keys().size());
+    // Every scene file becomes one template object under the (inactive) library object. A
+    // piece that does not build is left out entirely: neither its half-built object (which
+    // goes at the end of the frame) nor its template is ever used.
+    std::vector<std::string> failed;
     for (const std::string& key : _library.keys()) {
         const engine::Template* t = _library.find(key);
         if (!t) {
@@ -61,29 +68,84 @@ void SceneManager::loadLibrary() {
         std::string error;
         engine::SceneObject* o =
             t->instantiate(game().scene(), game().factory(), _libraryObject, error);
-        MRScene* scene = o ? o->getComponent<MRScene>() : nullptr;
+        MRScene* scene = o && error.empty() ? o->getComponent<MRScene>() : nullptr;
         if (!scene) {
-            game().log().line("SceneManager: " + (folder / (key + ".json")).string() + ": " +
-                              (error.empty() ? std::string("has no MRScene") : error));
+            const std::string file = (folder / (key + ".json")).string();
+            const std::string why = error.empty() ? std::string("has no MRScene") : error;
+            game().log().line("SceneManager: left out the scene piece " + file + ": " + why);
+            _leftOut.push_back(file + ": " + why);
             if (o) {
                 game().scene().destroy(*o);
             }
+            failed.push_back(key);
             continue;
         }
         scene->sourceTemplate = t;
         scene->templateKey = key;
+        _libraryPieces.push_back(scene);
     }
+    for (const std::string& key : failed) {
+        _library.remove(key);
+    }
+}
+
+std::vector<std::string> SceneManager::uncoveredKeys() const {
+    std::set<std::tuple<int, int, int>> have;
+    std::set<std::string> keys;
+    std::set<int> jungleEntrances;
+    for (const MRScene* s : _libraryPieces) {
+        have.insert({static_cast<int>(s->area), s->difficulty, s->category});
+        keys.insert(s->templateKey);
+        if (s->area == eArea::JUNGLE && s->difficulty == 1 && s->category == ORDINARY_CATEGORY) {
+            jungleEntrances.insert(static_cast<int>(s->entrance));
+        }
+    }
+    std::vector<std::string> missing;
+    auto need = [&](eArea area, int category) {
+        for (int d = 0; d < DIFFICULTY_LEVELS; ++d) {
+            if (!have.count({static_cast<int>(area), d, category})) {
+                missing.push_back(std::string("area ") + areaName(area) + " difficulty " +
+                                  std::to_string(d) + " category " + std::to_string(category));
+            }
+        }
+    };
+    const auto* logic = game().find<GameLogic>();
+    for (const std::string& name : logic ? logic->areaNames : std::vector<std::string>{}) {
+        const engine::SceneObject* o = game().scene().find(name);
+        const Area* a = o ? o->getComponent<Area>() : nullptr;
+        if (!a) {
+            continue;
+        }
+        need(a->type, ORDINARY_CATEGORY);
+        need(a->type, a->type == eArea::TREE_TOP ? TREETOP_CATEGORY : a->animalCategory);
+        for (const std::string* rest : {&a->restScene, &a->restSceneWater}) {
+            if (!rest->empty() && !keys.count(*rest)) {
+                missing.push_back("the rest scene " + *rest);
+            }
+        }
+    }
+    if (!jungleEntrances.count(static_cast<int>(MRScene::eEntrance::CAVE))) {
+        missing.push_back("the Jungle's cave entrance (difficulty 1, category 1)");
+    }
+    return missing;
 }
 
 void SceneManager::onAwake() {
     loadLibrary();
     // 1. Every template by its keys.
-    if (_libraryObject) {
-        for (engine::SceneObject* child : _libraryObject->children()) {
-            child->setActive(false);
-            if (MRScene* s = child->getComponent<MRScene>()) {
-                _scenesDict[{static_cast<int>(s->area), s->difficulty, s->category}].push_back(s);
+    for (MRScene* s : _libraryPieces) {
+        s->gameObject().setActive(false);
+        _scenesDict[{static_cast<int>(s->area), s->difficulty, s->category}].push_back(s);
+    }
+    // A piece left out is survivable only while every key the generator asks for still
+    // has a piece; otherwise the game does not start, naming what was left out and why.
+    if (!_leftOut.empty()) {
+        if (const std::vector<std::string> missing = uncoveredKeys(); !missing.empty()) {
+            std::string problem = "the scene library has no piece for " + missing.front();
+            for (const std::string& why : _leftOut) {
+                problem += "; left out " + why;
             }
+            game().refuseStart(problem);
         }
     }
     // 2. The folders of the laid-out instances.
@@ -130,11 +192,7 @@ void SceneManager::sizePools() {
     const float view = std::max(PoolSizing::WIDEST_VIEW, camera ? camera->cameraWidth : 0.0f);
     PoolSizing sizing;
     int sceneInstances = 0;
-    for (engine::SceneObject* child : _libraryObject->children()) {
-        MRScene* s = child->getComponent<MRScene>();
-        if (!s) {
-            continue;
-        }
+    for (MRScene* s : _libraryPieces) {
         sizing.addPiece(*s);
         // Laid-out copies of the piece (rest scenes included).
         const int copies = PoolSizing::sceneCopies(s->maxX, view);
@@ -220,38 +278,31 @@ void SceneManager::onEnable() {
     if (!logic) {
         return;
     }
-    if (_updateEnabled && _updateToken == 0) {
-        _updateToken = logic->onGameUpdate.add([this] { updateScenes(); });
+    if (_updateEnabled && !_updateToken.active()) {
+        _updateToken = logic->onGameUpdate.subscribe([this] { updateScenes(); });
     }
-    _lateResetToken = logic->onLateGameReset.add([this](bool full) { resetScenes(full); });
-    _startSwitchToken = logic->onStartSwitchArea.add([this](eArea a) { onStartSwitchArea(a); });
-    _switchToken = logic->onSwitchArea.add([this](eArea a) { onSwitchArea(a); });
+    _lateResetToken = logic->onLateGameReset.subscribe([this](bool full) { resetScenes(full); });
+    _startSwitchToken =
+        logic->onStartSwitchArea.subscribe([this](eArea a) { onStartSwitchArea(a); });
+    _switchToken = logic->onSwitchArea.subscribe([this](eArea a) { onSwitchArea(a); });
 }
 
 void SceneManager::onDisable() {
-    auto* logic = game().find<GameLogic>();
-    if (!logic) {
-        return;
-    }
-    logic->onGameUpdate.remove(_updateToken);
-    _updateToken = 0;
-    logic->onLateGameReset.remove(_lateResetToken);
-    logic->onStartSwitchArea.remove(_startSwitchToken);
-    logic->onSwitchArea.remove(_switchToken);
+    _updateToken.reset();
+    _lateResetToken.reset();
+    _startSwitchToken.reset();
+    _switchToken.reset();
 }
 
 void SceneManager::disableUpdate() {
     _updateEnabled = false;
-    if (auto* logic = game().find<GameLogic>(); logic && _updateToken != 0) {
-        logic->onGameUpdate.remove(_updateToken);
-    }
-    _updateToken = 0;
+    _updateToken.reset();
 }
 
 void SceneManager::enableUpdate() {
     _updateEnabled = true;
-    if (auto* logic = game().find<GameLogic>(); logic && _updateToken == 0) {
-        _updateToken = logic->onGameUpdate.add([this] { updateScenes(); });
+    if (auto* logic = game().find<GameLogic>(); logic && !_updateToken.active()) {
+        _updateToken = logic->onGameUpdate.subscribe([this] { updateScenes(); });
     }
 }
 
@@ -364,8 +415,11 @@ MRScene* SceneManager::fallbackScene(int category, int diff) {
 
 MRScene* SceneManager::addRandomScene(int category, float& pos, int diff, bool addToActiveScenes) {
     // 1. Difficulty.
-    if (_currentCategory == CANOPY_CATEGORY && canopyDifficulty) {
-        diff = canopyDifficulty();
+    // The canopy answers -1 when it has no difficulty of its own for the scene.
+    const int canopy =
+        _currentCategory == CANOPY_CATEGORY && canopyDifficulty ? canopyDifficulty() : -1;
+    if (canopy != -1) {
+        diff = canopy;
     } else if (diff == -1) {
         diff = difficultyAt(_currentTerciaryLevel, _currentTerciarySectionIndex);
     }
@@ -612,12 +666,8 @@ void SceneManager::addRestScenesWithPos(float startX, bool isSwitchingArea) {
 }
 
 MRScene* SceneManager::libraryPiece(const std::string& key) const {
-    if (!_libraryObject) {
-        return nullptr;
-    }
-    for (engine::SceneObject* child : _libraryObject->children()) {
-        MRScene* s = child->getComponent<MRScene>();
-        if (s && s->templateKey == key) {
+    for (MRScene* s : _libraryPieces) {
+        if (s->templateKey == key) {
             return s;
         }
     }

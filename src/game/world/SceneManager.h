@@ -29,6 +29,8 @@ class MRObject;
 class SceneManager : public Singleton<SceneManager> {
   public:
     static constexpr int TERCIARY_DIFFICULTY_LEVELS = 5;
+    // Difficulties 0 to 4: every key of an area needs a piece at each.
+    static constexpr int DIFFICULTY_LEVELS = 5;
     static constexpr int MAX_TERCIARY_SECTIONS = 10;
     static constexpr int NUMBER_OF_CYCLES = 2;
     static constexpr int PIPE_RESTRICTION_DISTANCE = 400;
@@ -86,9 +88,15 @@ class SceneManager : public Singleton<SceneManager> {
     float lastSceneX = 0.0f;
     int activeTemples = 0;
 
-    // Links to parts wired in by their own modules when present.
-    std::function<int()> canopyDifficulty;  // the canopy's difficulty of the next snake scene
-    std::function<bool()> isDashing;        // the ape is in a power dash
+    // Links to other parts, connected by the composition root.
+    // The canopy's difficulty of the next snake scene; -1: none of its own.
+    std::function<int()> canopyDifficulty;
+    std::function<bool()> isDashing;  // the ape is in a power dash
+    template <typename Visitor>
+    void visitLinks(Visitor&& visit) {
+        visit("canopyDifficulty", canopyDifficulty);
+        visit("isDashing", isDashing);
+    }
 
     // Scene data.
     std::string libraryFolder = "scenes";
@@ -113,6 +121,10 @@ class SceneManager : public Singleton<SceneManager> {
     const std::map<compKey, std::vector<MRScene*>>& scenesDict() const { return _scenesDict; }
     const TemplateFolder& library() const { return _library; }
     const std::string& loadError() const { return _loadError; }
+    // The pieces that failed to build ("<file>: <JSON path>: <what is wrong>"): left out.
+    const std::vector<std::string>& leftOut() const { return _leftOut; }
+    // The keys the generator can ask for that no piece of the library answers.
+    std::vector<std::string> uncoveredKeys() const;
     int difficultyAt(int level, int section) const;
     int absoluteLevelDistance(int level) const;
     // For tests and tools: set the schedule's position.
@@ -157,6 +169,8 @@ class SceneManager : public Singleton<SceneManager> {
 
     TemplateFolder _library;
     std::string _loadError;
+    std::vector<MRScene*> _libraryPieces;  // the pieces that built, in path order
+    std::vector<std::string> _leftOut;
     engine::SceneObject* _libraryObject = nullptr;
     engine::SceneObject* _sceneFolder = nullptr;
     engine::SceneObject* activeSceneFolder = nullptr;
@@ -182,10 +196,10 @@ class SceneManager : public Singleton<SceneManager> {
     float _nextPiranhaPosition = 0.0f;
     bool _updateEnabled = true;
 
-    engine::EventToken _updateToken = 0;
-    engine::EventToken _lateResetToken = 0;
-    engine::EventToken _startSwitchToken = 0;
-    engine::EventToken _switchToken = 0;
+    engine::Subscription _updateToken;
+    engine::Subscription _lateResetToken;
+    engine::Subscription _startSwitchToken;
+    engine::Subscription _switchToken;
 };
 
 }  // namespace mr

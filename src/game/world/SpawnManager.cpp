@@ -16,7 +16,7 @@ namespace mr {
 SpawnManager::SpawnManager(Game& game) : Singleton<SpawnManager>(game) {}
 
 void SpawnManager::readFields(engine::FieldReader& fields) {
-    fields.optional("reserve", reserve);
+    fields.optional("reserve", reserve, 0, MAX_RESERVE);
 }
 
 void SpawnManager::onAwake() {
@@ -31,11 +31,13 @@ void SpawnManager::start() {
     auto* camera = game().instance<MRCamera>();
     auto* logic = game().instance<GameLogic>();
     if (camera) {
-        _cameraToken = camera->onLateUpdate.add([this] { updateSpawns(); });
+        _cameraToken = camera->onLateUpdate.subscribe([this] { updateSpawns(); });
     }
     if (logic) {
-        _resetToken = logic->onGameReset.add([this](bool full) { resetSpawns(full); });
-        _switchToken = logic->onSwitchArea.add([this](eArea a) { onSwitchSpawns(a); });
+        _resetToken = logic->onGameReset.subscribe([this](bool full) { resetSpawns(full); });
+        // Before the switch, so the pieces that the new area lays out on the switch itself
+        // (its rest scene) are queued after the old world is dropped, not dropped with it.
+        _switchToken = logic->onStartSwitchArea.subscribe([this](eArea a) { onSwitchSpawns(a); });
     }
     _subscribed = true;
 }
@@ -44,13 +46,9 @@ void SpawnManager::onDisable() {
     if (!_subscribed) {
         return;
     }
-    if (auto* camera = game().find<MRCamera>()) {
-        camera->onLateUpdate.remove(_cameraToken);
-    }
-    if (auto* logic = game().find<GameLogic>()) {
-        logic->onGameReset.remove(_resetToken);
-        logic->onSwitchArea.remove(_switchToken);
-    }
+    _cameraToken.reset();
+    _resetToken.reset();
+    _switchToken.reset();
     _subscribed = false;
 }
 

@@ -66,11 +66,19 @@ class SpawnManager : public Singleton<SpawnManager> {
     const std::vector<spawnPiece>& waitingList() const { return _waitingList; }
     const std::vector<spawnPlatform>& platformWaitingList() const { return _platformWaitingList; }
 
-    // The canopy takes the ropes and poles of laid-out scenes when it is present.
+    // The canopy takes the ropes and poles of laid-out scenes (connected by the
+    // composition root).
     std::function<void(engine::Vec2 start, engine::Vec2 end)> addCanopyRope;
     std::function<void(engine::Vec3 position)> addCanopyPole;
+    template <typename Visitor>
+    void visitLinks(Visitor&& visit) {
+        visit("addCanopyRope", addCanopyRope);
+        visit("addCanopyPole", addCanopyPole);
+    }
 
     // How many entries the lists hold before they would have to grow.
+    // Room kept in the live lists (from the scene); at most MAX_RESERVE.
+    static constexpr int MAX_RESERVE = 100000;
     int reserve = 512;
 
   protected:
@@ -84,9 +92,9 @@ class SpawnManager : public Singleton<SpawnManager> {
     std::vector<MRObject*> _activeList;
     std::vector<spawnPiece> _waitingList;
     std::vector<spawnPlatform> _platformWaitingList;
-    engine::EventToken _cameraToken = 0;
-    engine::EventToken _resetToken = 0;
-    engine::EventToken _switchToken = 0;
+    engine::Subscription _cameraToken;
+    engine::Subscription _resetToken;
+    engine::Subscription _switchToken;
     bool _subscribed = false;
 };
 

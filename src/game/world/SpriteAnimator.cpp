@@ -93,11 +93,11 @@ void SpriteAnimator::resolveSprites() {
 }
 
 void SpriteAnimator::subscribe() {
-    if (_updateToken != 0) {
+    if (_updateToken.active()) {
         return;
     }
     if (GameLogic* logic = game().find<GameLogic>()) {
-        _updateToken = logic->onUpdateAnimations.add([this] { updateAnimation(); });
+        _updateToken = logic->onUpdateAnimations.subscribe([this] { updateAnimation(); });
     }
 }
 
@@ -131,13 +131,7 @@ void SpriteAnimator::onDisable() {
 }
 
 void SpriteAnimator::onDestroy() {
-    if (_updateToken == 0) {
-        return;
-    }
-    if (GameLogic* logic = game().find<GameLogic>()) {
-        logic->onUpdateAnimations.remove(_updateToken);
-    }
-    _updateToken = 0;
+    _updateToken.reset();
 }
 
 bool SpriteAnimator::checkId(int animId) const {

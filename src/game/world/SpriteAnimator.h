@@ -78,7 +78,7 @@ class SpriteAnimator : public GameComponent {
     std::string _rendererName;
     std::vector<std::vector<std::string>> _frameNames;  // sprite names from the scene data
     bool _resolved = false;
-    engine::EventToken _updateToken = 0;
+    engine::Subscription _updateToken;
 };
 
 }  // namespace mr

@@ -35,6 +35,11 @@ std::string TemplateFolder::load(const std::filesystem::path& folder) {
     return {};
 }
 
+void TemplateFolder::remove(const std::string& key) {
+    _templates.erase(key);
+    _keys.erase(std::remove(_keys.begin(), _keys.end(), key), _keys.end());
+}
+
 const engine::Template* TemplateFolder::find(const std::string& key) const {
     auto it = _templates.find(key);
     return it == _templates.end() ? nullptr : it->second.get();

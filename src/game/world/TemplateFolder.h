@@ -20,6 +20,8 @@ class TemplateFolder {
 
     const engine::Template* find(const std::string& key) const;
     std::size_t size() const { return _templates.size(); }
+    // Forgets a template (one that turned out unusable).
+    void remove(const std::string& key);
     // The keys in path order.
     const std::vector<std::string>& keys() const { return _keys; }
 

@@ -13,16 +13,13 @@ void UnscaledParticleAnimator::onEnable() {
     }
     _particles->restart();
     advance();
-    if (_token == 0) {
-        _token = game().engine().onFrame.add([this] { advance(); });
+    if (!_token.active()) {
+        _token = game().engine().onFrame.subscribe([this] { advance(); });
     }
 }
 
 void UnscaledParticleAnimator::onDisable() {
-    if (_token != 0) {
-        game().engine().onFrame.remove(_token);
-    }
-    _token = 0;
+    _token.reset();
 }
 
 void UnscaledParticleAnimator::advance() {

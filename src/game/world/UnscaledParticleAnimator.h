@@ -26,7 +26,7 @@ class UnscaledParticleAnimator : public GameComponent {
     void advance();
 
     engine::ParticleEmitter* _particles = nullptr;
-    engine::EventToken _token = 0;
+    engine::Subscription _token;
 };
 
 }  // namespace mr

@@ -25,15 +25,12 @@ void WaterCrocodile::onAwake() {
 void WaterCrocodile::onEnable() {
     resetCrocodile();
     if (auto* logic = game().instance<GameLogic>()) {
-        _gameUpdateToken = logic->onGameUpdate.add([this] { updateWaterCrocodile(); });
+        _gameUpdateToken = logic->onGameUpdate.subscribe([this] { updateWaterCrocodile(); });
     }
 }
 
 void WaterCrocodile::onDisable() {
-    if (auto* logic = game().find<GameLogic>()) {
-        logic->onGameUpdate.remove(_gameUpdateToken);
-    }
-    _gameUpdateToken = 0;
+    _gameUpdateToken.reset();
 }
 
 MainCharacter* WaterCrocodile::mainCharacter() const {
@@ -260,10 +257,9 @@ void WaterCrocodile::collideWithWaterEnemy() {
     }
     playFastSound("SolidHit");
     if (auto* particles = game().find<ParticleManager>()) {
-        const engine::Vec3 at = gameObject().position();
-        particles->addHitParticle(
-            {at.x + _headPosition[0], at.y + _headPosition[1], at.z + _headPosition[2]},
-            &gameObject());
+        // The sparks become the crocodile's child: their position is local to it.
+        particles->addHitParticle({_headPosition[0], _headPosition[1], _headPosition[2]},
+                                  &gameObject());
     }
     if (_ignoreHitTimer > 0.0f || _attacking || !_onScreenMode) {
         return;

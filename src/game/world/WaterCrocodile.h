@@ -122,7 +122,7 @@ class WaterCrocodile : public Singleton<WaterCrocodile> {
     bool _enteredDangerZone = false;
     int _bitesDone = 0;
 
-    engine::EventToken _gameUpdateToken = 0;
+    engine::Subscription _gameUpdateToken;
 };
 
 }  // namespace mr

@@ -32,20 +32,17 @@ engine::Color backdrop(eArea area) {
 }  // namespace
 
 void WorldView::start() {
-    _renderToken = game().engine().onRender.add([this] { render(); });
+    _renderToken = game().engine().onRender.subscribe([this] { render(); });
     if (auto* input = game().find<InputManager>()) {
-        _tapToken = input->onTapEvent.add([this](engine::Vec2) { ++_taps; });
-        _pressToken = input->onPressEvent.add([this](engine::Vec2) { ++_presses; });
+        _tapToken = input->onTapEvent.subscribe([this](engine::Vec2) { ++_taps; });
+        _pressToken = input->onPressEvent.subscribe([this](engine::Vec2) { ++_presses; });
     }
 }
 
 void WorldView::onDisable() {
-    game().engine().onRender.remove(_renderToken);
-    if (auto* input = game().find<InputManager>()) {
-        input->onTapEvent.remove(_tapToken);
-        input->onPressEvent.remove(_pressToken);
-    }
-    _renderToken = _tapToken = _pressToken = 0;
+    _renderToken.reset();
+    _tapToken.reset();
+    _pressToken.reset();
 }
 
 void WorldView::render() {

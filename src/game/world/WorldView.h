@@ -34,9 +34,9 @@ class WorldView : public GameComponent {
     const std::string _gameOverPrompt = "Game over - tap to run again";
     int _taps = 0;
     int _presses = 0;
-    engine::EventToken _renderToken = 0;
-    engine::EventToken _tapToken = 0;
-    engine::EventToken _pressToken = 0;
+    engine::Subscription _renderToken;
+    engine::Subscription _tapToken;
+    engine::Subscription _pressToken;
 };
 
 }  // namespace mr

@@ -7,16 +7,14 @@ namespace mr {
 
 void animationEvents::onEnable() {
     _animator = gameObject().getComponent<engine::Animator>();
-    if (_animator != nullptr && _token == 0) {
-        _token = _animator->onAnimationEvent.add([this](const std::string& n) { onEvent(n); });
+    if (_animator != nullptr && !_token.active()) {
+        _token =
+            _animator->onAnimationEvent.subscribe([this](const std::string& n) { onEvent(n); });
     }
 }
 
 void animationEvents::onDisable() {
-    if (_animator != nullptr && _token != 0) {
-        _animator->onAnimationEvent.remove(_token);
-    }
-    _token = 0;
+    _token.reset();
 }
 
 void animationEvents::onEvent(const std::string& name) {

@@ -30,7 +30,7 @@ class animationEvents : public GameComponent {
     void onEvent(const std::string& name);
 
     engine::Animator* _animator = nullptr;
-    engine::EventToken _token = 0;
+    engine::Subscription _token;
 };
 
 }  // namespace mr

@@ -1,4 +1,4 @@
-#include "game/objects/PickupWiring.h"
+#include "game/assembly/PickupWiring.h"
 
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"

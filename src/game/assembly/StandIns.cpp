@@ -1,0 +1,144 @@
+#include "game/assembly/StandIns.h"
+
+#include <utility>
+
+#include "game/assembly/PlayWiring.h"
+#include "game/core/Game.h"
+#include "game/core/GameLogic.h"
+#include "game/player/MainCharacter.h"
+#include "game/player/Rebirth.h"
+#include "game/world/BananaWave.h"
+#include "game/world/SceneManager.h"
+#include "game/world/SpawnManager.h"
+
+namespace mr {
+
+namespace {
+
+// A test may have put its own listener on an entry (to hear the sounds): it stays.
+template <typename Link, typename Fn>
+void bindIfEmpty(Link& link, Fn&& fn) {
+    if (!link) {
+        link = std::forward<Fn>(fn);
+    }
+}
+
+void silentSound(Game& game, MainCharacter* character) {
+    if (character) {
+        MoveControllerLinks& links = character->links;
+        bindIfEmpty(links.playFastSound, [](std::string_view) {});
+        bindIfEmpty(links.playCharacterSound, [](std::string_view) {});
+        bindIfEmpty(links.setRunningFeetLoop, [](bool) {});
+        bindIfEmpty(links.playDeathMusic, [] {});
+        bindIfEmpty(character->characterLinks.playMusicLoop, [](bool) {});
+        bindIfEmpty(character->characterLinks.playElectrocutionSound, [] {});
+    }
+    if (auto* rebirth = game.find<Rebirth>()) {
+        bindIfEmpty(rebirth->links.playSound, [](std::string_view) {});
+    }
+    if (auto* wave = game.find<BananaWave>()) {
+        bindIfEmpty(wave->toggleMovingSound, [](bool) {});
+        bindIfEmpty(wave->setMovingSoundVolume, [](float) {});
+    }
+    game.addStandIn("Sound",
+                    "Sound is not built yet: a silent stand-in plays the effects and "
+                    "the music");
+}
+
+void blankHud(Game& game, MainCharacter* character) {
+    if (character) {
+        bindIfEmpty(character->links.hudOnTackleStart, [] {});
+        bindIfEmpty(character->links.hudOnTackleEnd, [] {});
+        bindIfEmpty(character->characterLinks.showBoarBar, [](float) {});
+        bindIfEmpty(character->characterLinks.hideBoarBar, [] {});
+    }
+    if (auto* rebirth = game.find<Rebirth>()) {
+        bindIfEmpty(rebirth->links.endRestartHud, [](bool) {});
+    }
+    game.addStandIn("HUD",
+                    "The in-run HUD is not built yet: a stand-in shows no power-dash, "
+                    "boar or revive display");
+}
+
+void screensFromTheRunLoop(Game& game) {
+    if (auto* rebirth = game.find<Rebirth>()) {
+        // The screen controller's restart is the run loop's restart, without any screen.
+        bindIfEmpty(rebirth->links.restartGame, [&game](bool play, bool fullreset) {
+            if (auto* logic = game.find<GameLogic>()) {
+                logic->restart(play, fullreset);
+            }
+        });
+    }
+    game.addStandIn("Screens",
+                    "The screens are not built yet: a stand-in restarts the run "
+                    "from the run loop, with no screen in between");
+}
+
+void droppedAnalytics(Game& game, MainCharacter* character) {
+    if (character) {
+        bindIfEmpty(character->characterLinks.analyticsEvent,
+                    [](std::string_view, std::string_view, std::string_view) {});
+    }
+    game.addStandIn("Analytics", "Analytics is not built yet: a stand-in drops the events");
+}
+
+void noCanopy(Game& game, MainCharacter* character) {
+    if (character) {
+        bindIfEmpty(character->links.forceCanopyRope, [](float, float&) { return false; });
+        bindIfEmpty(character->characterLinks.canopyRemoveOffscreen, [] {});
+    }
+    if (auto* spawner = game.find<SpawnManager>()) {
+        bindIfEmpty(spawner->addCanopyRope, [](engine::Vec2, engine::Vec2) {});
+        bindIfEmpty(spawner->addCanopyPole, [](engine::Vec3) {});
+    }
+    if (auto* scenes = game.find<SceneManager>()) {
+        bindIfEmpty(scenes->canopyDifficulty, [] { return -1; });
+    }
+    game.addStandIn("Canopy",
+                    "The canopy is not built yet: a stand-in lays no rope line, so "
+                    "the snake has none to hang from");
+}
+
+void emptyUnderwater(Game& game, MainCharacter* character) {
+    if (character) {
+        MainCharacterLinks& links = character->characterLinks;
+        bindIfEmpty(links.playTurtlePickSound, [] {});
+        bindIfEmpty(links.underwaterEndTurtle, [] {});
+        bindIfEmpty(links.resetStreamCounter, [] {});
+        bindIfEmpty(links.releaseCaughtJellyfish, [] {});
+    }
+    game.addStandIn("Underwater",
+                    "The underwater creatures and currents are not built yet: a "
+                    "stand-in has no jellyfish, streams or turtle shock wave");
+}
+
+// The rides' movement profiles: the controller logs each ride it cannot change to.
+void footOnlyRides(Game& game, MainCharacter* character) {
+    if (!character) {
+        return;
+    }
+    for (CharacterProfileId id : {CharacterProfileId::Toucan, CharacterProfileId::Water,
+                                  CharacterProfileId::Turtle, CharacterProfileId::Snake}) {
+        if (!character->profiles().find(id)) {
+            game.addStandIn("Rides",
+                            "The toucan, swimming, turtle and snake movement is not "
+                            "built yet: a stand-in keeps the ape's own movement");
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void bindStandIns(Game& game) {
+    MainCharacter* character = findMainCharacter(game);
+    silentSound(game, character);
+    blankHud(game, character);
+    screensFromTheRunLoop(game);
+    droppedAnalytics(game, character);
+    noCanopy(game, character);
+    emptyUnderwater(game, character);
+    footOnlyRides(game, character);
+}
+
+}  // namespace mr

@@ -1,0 +1,154 @@
+// The bot's look-ahead and the real movement controller share one physics step: played on
+// the real game, a jump, a glide, a fast fall and the landings come out frame by frame as
+// the bot predicted them.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/scene/SceneObject.h"
+#include "game/assembly/MarimboAssembly.h"
+#include "game/bot/AutoPlayer.h"
+#include "game/core/Game.h"
+#include "game/core/GameLogic.h"
+#include "game/player/MainCharacter.h"
+#include "game/player/MoveController.h"
+#include "support/TestSupport.h"
+
+using namespace mr;
+
+namespace {
+
+using G = AutoPlayer::Gesture;
+
+struct Played {
+    engine::Vec2 position;
+    engine::Vec2 velocity;
+    PlayerStates state;
+};
+
+const char* stateName(PlayerStates s) {
+    switch (s) {
+        case PlayerStates::Run:
+            return "Run";
+        case PlayerStates::Jump:
+            return "Jump";
+        case PlayerStates::Tackle:
+            return "Tackle";
+        case PlayerStates::FastFall:
+            return "FastFall";
+        case PlayerStates::Fly:
+            return "Fly";
+        case PlayerStates::Rope:
+            return "Rope";
+        case PlayerStates::Swim:
+            return "Swim";
+        case PlayerStates::Dead:
+            return "Dead";
+    }
+    return "?";
+}
+
+}  // namespace
+
+TEST(AutoPlayerPrediction, FollowsTheControllerFrameByFrameThroughJumpGlideAndFastFall) {
+    engine::HeadlessPlatform platform;
+    GameOptions options;
+    options.seed = 5;
+    options.contentDir = test::contentDir();
+    options.logToFile = false;
+    options.echoLog = false;
+    Game game(platform, options, marimboAssembly());
+    ASSERT_EQ(game.boot(), "");
+    AutoPlayer bot(game, platform.gestures());
+    const GameLogic* logic = game.find<GameLogic>();
+    ASSERT_NE(logic, nullptr);
+
+    // Through the menu with the bot's taps, then let the start sequence run out until the
+    // ape runs on the ground by itself.
+    const MoveController* mc = nullptr;
+    int runningFrames = 0;
+    for (int i = 0; i < 3000 && runningFrames < 30; ++i) {
+        if (!logic->isGameRunning()) {
+            bot.step();
+        }
+        game.frame();
+        const engine::SceneObject* o = logic->mainCharacterObject();
+        const MainCharacter* ape = o ? o->getComponent<MainCharacter>() : nullptr;
+        mc = ape ? ape->moveController() : nullptr;
+        const bool runs = logic->isGameRunning() && mc && !mc->isPlayerStopped() &&
+                          mc->getMoveState() == PlayerStates::Run && mc->isTouchingPlatform();
+        runningFrames = runs ? runningFrames + 1 : 0;
+    }
+    ASSERT_EQ(runningFrames, 30) << "the run never got going";
+    ASSERT_TRUE(platform.gestures().idle());
+
+    // A tap jump, a press held into a glide once the ape comes down, a release, a second
+    // jump from the ground, a fast fall out of it, and the runs after each landing.
+    const std::vector<AutoPlayer::Event> script = {
+        {0, G::Press},  {1, G::Release},  {30, G::Press},      {60, G::Release},
+        {85, G::Press}, {86, G::Release}, {100, G::SwipeDown},
+    };
+    // Within the stretch of world already laid out when the prediction is made.
+    constexpr int FRAMES = 130;
+    std::vector<AutoPlayer::PredictedFrame> predicted;
+    bot.predict(script, FRAMES, predicted);
+    ASSERT_EQ(predicted.size(), static_cast<std::size_t>(FRAMES)) << "the bot foresees a death";
+
+    // The same gestures through the real touch path, as the bot gives them.
+    std::vector<Played> played;
+    for (int f = 0; f < FRAMES; ++f) {
+        for (const AutoPlayer::Event& e : script) {
+            if (e.at != f) {
+                continue;
+            }
+            switch (e.gesture) {
+                case G::Press:
+                    platform.gestures().press();
+                    break;
+                case G::Release:
+                    platform.gestures().release();
+                    break;
+                case G::SwipeDown:
+                    platform.gestures().swipe(engine::GestureSynth::Swipe::Down, 400.0f);
+                    break;
+                case G::SwipeRight:
+                    platform.gestures().swipe(engine::GestureSynth::Swipe::Right, 400.0f);
+                    break;
+            }
+        }
+        game.frame();
+        played.push_back({mc->position(), mc->getVelocity(), mc->getMoveState()});
+    }
+
+    // The sequence did what it says: airborne, gliding sink, a fast fall, back on the ground.
+    bool jumped = false, glided = false, fastFell = false;
+    for (const Played& p : played) {
+        jumped = jumped || p.state == PlayerStates::Jump;
+        glided = glided ||
+                 (p.state == PlayerStates::Jump && p.velocity.y < -1.0f && p.velocity.y > -3.0f);
+        fastFell = fastFell || p.state == PlayerStates::FastFall;
+    }
+    EXPECT_TRUE(jumped && glided && fastFell);
+    EXPECT_EQ(played.back().state, PlayerStates::Run) << "landed after the fast fall";
+
+    int mismatches = 0;
+    for (int f = 0; f < FRAMES && mismatches < 5; ++f) {
+        const AutoPlayer::PredictedFrame& want = predicted[static_cast<std::size_t>(f)];
+        const Played& got = played[static_cast<std::size_t>(f)];
+        const bool same = want.state == got.state &&
+                          std::abs(want.position.x - got.position.x) < 1e-4f &&
+                          std::abs(want.position.y - got.position.y) < 1e-4f &&
+                          std::abs(want.velocity.x - got.velocity.x) < 1e-4f &&
+                          std::abs(want.velocity.y - got.velocity.y) < 1e-4f;
+        if (!same) {
+            ++mismatches;
+            ADD_FAILURE() << "frame " << f << ": predicted " << stateName(want.state) << " at ("
+                          << want.position.x << ", " << want.position.y << ") moving ("
+                          << want.velocity.x << ", " << want.velocity.y << "), played "
+                          << stateName(got.state) << " at (" << got.position.x << ", "
+                          << got.position.y << ") moving (" << got.velocity.x << ", "
+                          << got.velocity.y << ")";
+        }
+    }
+}
