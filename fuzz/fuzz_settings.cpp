@@ -64,7 +64,8 @@ void loadAsFile(const fs::path& dir, std::string_view bytes) {
     for (const auto& [key, value] : store.values()) {
         check(SettingsStore::validKey(key));
     }
-    check(ok || !fs::exists(file));  // a damaged file is always set aside
+    // A damaged file is always set aside; one from a newer version is kept as it is.
+    check(ok || (store.isFromNewerVersion() ? fs::exists(file) : !fs::exists(file)));
 
     if (ok) {
         store.set("fuzz.extra", 1);

@@ -10,13 +10,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/render/Rasterizer.h"
 #include "engine/render/VectorArt.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/SafeRead.h"
 
 namespace {
 
@@ -123,10 +123,14 @@ int main(int argc, char** argv) {
     std::sort(files.begin(), files.end());
     std::vector<std::pair<std::string, RgbaImage>> images;
     for (const auto& f : files) {
-        std::ifstream in(f, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        const auto parsed = mr::engine::parseSvg(bytes.str(), f.filename().string());
+        std::string problem;
+        const auto bytes =
+            mr::engine::readRegularTextFile(f, mr::engine::ReadCaps::VECTOR_ART, problem);
+        if (!bytes) {
+            std::fprintf(stderr, "%s\n", problem.c_str());
+            return 1;
+        }
+        const auto parsed = mr::engine::parseSvg(*bytes, f.filename().string());
         if (!parsed.document) {
             std::fprintf(stderr, "%s\n", parsed.error.c_str());
             return 1;

@@ -93,6 +93,15 @@ TEST(ReplayFormat, RefusesBrokenInputWithTheLineAndTheReason) {
         {"control byte", std::string("marimbo-replay 1\nseed 1\x01\n"), "control character"},
         {"text after end", withBody("") + "seed 3\n", "text after \"end\""},
         {"too many fields", "marimbo-replay 1\n1 2 3 4 5 6 7 8 9\n", "too many fields"},
+        {"cut mid-line", std::string(kHeader) + "3 touch 90 0 64", "line 7: cut short"},
+        {"cut mid-word", std::string(kHeader) + "3 back\nen", "line 8: cut short"},
+        {"cut after a whole line", withBody("3 back\n", false), "cut short after line 7"},
+        {"two frames lines", withBody("frames 3\n"), "line 7: a second \"frames\" line"},
+        {"frames raised after events", withBody("5 back\nframes 99\n"), "line 8: a second"},
+        {"two seeds", withBody("seed 8\n"), "line 7: a second \"seed\" line"},
+        {"two screens", withBody("screen 640 480\n"), "a second \"screen\" line"},
+        {"two checksums", withBody("checksum 0000000000000001\nchecksum 0000000000000002\n"),
+         "line 8: a second \"checksum\" line"},
     };
     for (const Case& c : cases) {
         const ReplayParseResult r = parseReplay(c.text);
@@ -100,6 +109,18 @@ TEST(ReplayFormat, RefusesBrokenInputWithTheLineAndTheReason) {
         EXPECT_NE(r.error.find(c.expected), std::string::npos)
             << c.name << ": got \"" << r.error << "\"";
     }
+}
+
+TEST(ReplayFormat, AFinalEndWithoutALineBreakIsWholeAndWhatParsesFormatsToTheSameData) {
+    const ReplayParseResult r = parseReplay(std::string(kHeader) + "2 back\nend");
+    ASSERT_TRUE(r.data) << r.error;
+    EXPECT_EQ(r.data->events.size(), 1u);
+    // The formatter's output parses back to the same replay, frame count and events alike.
+    const ReplayParseResult again = parseReplay(formatReplay(*r.data));
+    ASSERT_TRUE(again.data) << again.error;
+    EXPECT_EQ(again.data->frames, r.data->frames);
+    ASSERT_EQ(again.data->events.size(), 1u);
+    EXPECT_EQ(again.data->events[0].frame, 2);
 }
 
 namespace {

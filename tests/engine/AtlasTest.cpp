@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/render/Atlas.h"
 #include "engine/render/AtlasBuilder.h"
 #include "engine/render/Renderer.h"
+#include "support/TestSupport.h"
 
 using namespace mr::engine;
 
@@ -107,4 +111,87 @@ TEST(Atlas, BuilderCopiesEveryImageToItsSourceRect) {
             }
         }
     }
+}
+
+namespace {
+
+struct LoadedArt {
+    std::string error;
+    Atlas atlas;
+    TextureRecorder renderer;
+};
+
+std::unique_ptr<LoadedArt> loadArt(const std::filesystem::path& dir, float scale) {
+    auto out = std::make_unique<LoadedArt>();
+    out->error = loadArtDirectory(dir, out->renderer, out->atlas, scale);
+    return out;
+}
+
+}  // namespace
+
+TEST(Atlas, TheGamesArtLoadsForAnyScreenWithinItsBudgetAndKeepsItsSizeInTheWorld) {
+    const auto dir = mr::test::contentDir() / "art";
+    const auto base = loadArt(dir, 1.0f);
+    ASSERT_EQ(base->error, "");
+    // 720 pixels high is scale 1: a 3840 x 3600 window asks for 5, an 8K screen for 6, and
+    // the largest canvas is 420 high, so neither fits a page unless the scale is capped.
+    for (const float scale : {5.0f, 6.0f, 40.0f}) {
+        const auto art = loadArt(dir, scale);
+        ASSERT_EQ(art->error, "") << "scale " << scale;
+        EXPECT_EQ(art->atlas.size(), base->atlas.size());
+        for (const auto& t : art->renderer.textures) {
+            EXPECT_LE(t.w, kAtlasPageSize);
+            EXPECT_LE(t.h, kAtlasPageSize);
+        }
+        double texels = 0.0;
+        float largest = 0.0f;
+        art->atlas.forEach([&](const Sprite& s) {
+            texels += static_cast<double>(s.source.w) * s.source.h;
+            const Sprite* at1 = base->atlas.find(s.name);
+            ASSERT_NE(at1, nullptr) << s.name;
+            largest = std::max(largest, s.pixelsPerUnit / at1->pixelsPerUnit);
+            // The same size in world units, to within a texel of rounding at either scale.
+            const float tolerance = 1.0f / at1->pixelsPerUnit + 1.0f / s.pixelsPerUnit;
+            EXPECT_NEAR(s.source.w / s.pixelsPerUnit, at1->source.w / at1->pixelsPerUnit, tolerance)
+                << s.name << " at scale " << scale;
+            EXPECT_NEAR(s.source.h / s.pixelsPerUnit, at1->source.h / at1->pixelsPerUnit, tolerance)
+                << s.name << " at scale " << scale;
+        });
+        EXPECT_LE(texels, 1.05 * static_cast<double>(kMaxAtlasTexels)) << "scale " << scale;
+        EXPECT_GT(largest, 2.0f) << "a large screen still gets sharper art";
+    }
+}
+
+TEST(Atlas, ArtBeyondTheBudgetIsRefusedAndAWideCanvasShrinksToAPage) {
+    mr::test::TempDir dir;
+    std::string sprites;
+    for (int i = 0; i < 8; ++i) {
+        sprites += "<g id=\"s" + std::to_string(i) + "_ID\"><rect width=\"9\" height=\"9\"/></g>";
+    }
+    // Three files, each within its own cap (8 sprites of a million pixels), 24 million in all.
+    for (int f = 0; f < 3; ++f) {
+        std::string body = sprites;
+        for (std::size_t at = body.find("_ID"); at != std::string::npos; at = body.find("_ID")) {
+            body.replace(at, 3, "_" + std::to_string(f));
+        }
+        mr::test::writeFile(dir.path() / ("f" + std::to_string(f) + ".svg"),
+                            "<svg width=\"1000\" height=\"1000\">" + body + "</svg>");
+    }
+    const auto over = loadArt(dir.path(), 1.0f);
+    EXPECT_NE(over->error.find("the art covers 24000000 pixels at its authored size, more than "
+                               "the 16777216 its atlas may hold"),
+              std::string::npos)
+        << over->error;
+    EXPECT_EQ(over->renderer.textures.size(), 0u);
+
+    mr::test::TempDir wide;
+    mr::test::writeFile(wide.path() / "wide.svg",
+                        "<svg width=\"2000\" height=\"50\"><g id=\"band\"><rect width=\"2000\" "
+                        "height=\"50\" fill=\"#fff\"/></g></svg>");
+    const auto band = loadArt(wide.path(), 4.0f);
+    ASSERT_EQ(band->error, "");
+    const Sprite* s = band->atlas.find("band");
+    ASSERT_NE(s, nullptr);
+    EXPECT_LE(s->source.w + 2 * kAtlasPadding, kAtlasPageSize);
+    EXPECT_NEAR(s->source.w / s->pixelsPerUnit, 20.0f, 0.02f);  // 2000 px at 100 per unit
 }

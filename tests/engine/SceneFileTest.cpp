@@ -187,7 +187,7 @@ TEST(SceneFile, ProblemsNameTheFile) {
         const char* expected;
     };
     const Case cases[] = {
-        {"missing.json", nullptr, "cannot be read"},
+        {"missing.json", nullptr, "cannot be read: No such file or directory"},
         {"broken.json", R"({"objects": [)", "not valid JSON"},
         {"unnamed.json", R"({"objects": [{"name": "a"}, {"position": [0, 0]}]})",
          "/objects/1/name: must be a string"},

@@ -149,6 +149,65 @@ TEST(VectorArt, LimitsStopHostileFiles) {
     EXPECT_NE(parseSvg(many, "m.svg", tight).error.find("too many points"), std::string::npos);
 }
 
+TEST(VectorArt, ACanvasOrASpriteCountThatWouldCostTooMuchToRasteriseIsRefused) {
+    // Each sprite is drawn on the whole canvas: a 2000 x 2000 canvas is 4 million pixels a
+    // sprite, and 100 such sprites in 8 KB of text would take seconds and gigabytes.
+    std::string hundred;
+    for (int i = 0; i < 100; ++i) {
+        hundred += "<g id=\"s" + std::to_string(i) + "\"><rect width=\"9\" height=\"9\"/></g>";
+    }
+    const std::string huge = svg(hundred, "width=\"2000\" height=\"2000\"");
+    const VectorParseResult big = parseSvg(huge, "big.svg");
+    EXPECT_FALSE(big.document);
+    EXPECT_NE(big.error.find("big.svg: line 1: <svg>: a canvas of 4000000 pixels is more than "
+                             "the 2000000 a sprite may cover"),
+              std::string::npos)
+        << big.error;
+
+    // 1000 x 1000 is allowed for a sprite, but the ninth makes 9 million for the file.
+    const VectorParseResult many =
+        parseSvg(svg(hundred, "width=\"1000\" height=\"1000\""), "many.svg");
+    EXPECT_FALSE(many.document);
+    EXPECT_NE(many.error.find("<g>: sprite \"s8\" makes 9 sprites of 1000000 canvas pixels, more "
+                              "than the 8000000"),
+              std::string::npos)
+        << many.error;
+
+    // Within the canvas caps, shapes can still cost too much: an outline zig-zagging over
+    // the whole height crosses every row a thousand times, and shapes piled on one another
+    // walk the canvas over and over.
+    std::string zig = "<g id=\"zig\"><polyline fill=\"#f00\" stroke=\"#000\" points=\"";
+    for (int i = 0; i < 400; ++i) {
+        zig += std::to_string(i * 2) + (i % 2 == 0 ? ",0 " : ",1000 ");
+    }
+    zig += "\"/></g>";
+    const VectorParseResult crossing =
+        parseSvg(svg(zig, "width=\"1000\" height=\"1000\""), "zig.svg");
+    EXPECT_FALSE(crossing.document);
+    EXPECT_NE(crossing.error.find("zig.svg: line 1: <polyline>: the file's shapes up to here take"),
+              std::string::npos)
+        << crossing.error;
+    EXPECT_NE(crossing.error.find("edge crossings to rasterise, more than the 16000000 and "
+                                  "4000000 one file may take"),
+              std::string::npos)
+        << crossing.error;
+    std::string piled = "<g id=\"pile\">";
+    for (int i = 0; i < 20; ++i) {
+        piled += "<rect width=\"1000\" height=\"1000\"/>";
+    }
+    piled += "</g>";
+    const VectorParseResult visits =
+        parseSvg(svg(piled, "width=\"1000\" height=\"1000\""), "pile.svg");
+    EXPECT_FALSE(visits.document);
+    EXPECT_NE(visits.error.find("pile.svg: line 1: <rect>: the file's shapes"), std::string::npos)
+        << visits.error;
+
+    // Within both caps the same sprites parse.
+    const VectorParseResult fine = parseSvg(svg(hundred, "width=\"200\" height=\"200\""), "ok.svg");
+    ASSERT_TRUE(fine.document) << fine.error;
+    EXPECT_EQ(fine.document->sprites.size(), 100u);
+}
+
 TEST(Rasterizer, FilledRectCoversExactlyItsPixels) {
     const VectorDocument doc = parseOk(
         svg("<g id=\"s\"><rect x=\"3\" y=\"2\" width=\"5\" height=\"4\" fill=\"#fff\"/></g>"));

@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -25,13 +24,20 @@
 #include <vector>
 
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/SafeRead.h"
+#include "engine/storage/WriteTarget.h"
 #include "game/progression/LoadOldData.h"
 #include "game/progression/NrbfDictionary.h"
+#include "game/services/LocalSavedGames.h"
 
 namespace {
 
 constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_USAGE = 2;
+
+// A pairs file encodes to one snapshot, and a snapshot of the largest size the game takes
+// holds fewer than 400,000 pairs, each written in under 40 characters.
+constexpr std::size_t MAX_PAIRS_JSON_BYTES = 16u << 20;
 
 constexpr const char* kUsage =
     "usage: marimbo-save decode FILE\n"
@@ -48,13 +54,18 @@ int failure(const std::string& message) {
     return EXIT_FAILED;
 }
 
-bool readFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+// Reads a regular file of at most `maxBytes`; `problem` names the file and says what is wrong.
+bool readFile(const std::filesystem::path& path, std::size_t maxBytes,
+              std::vector<std::uint8_t>& bytes, std::string& problem, bool* missing = nullptr) {
+    auto read = mr::engine::readRegularFile(path, maxBytes, problem, missing);
+    if (!read) {
+        if (problem.empty()) {
+            problem = path.string() + ": no such file";
+        }
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    bytes = std::move(*read);
+    return true;
 }
 
 // Replaces the target atomically, so a reader never sees half a snapshot.
@@ -129,8 +140,9 @@ bool parsePairs(const std::string& text, std::vector<mr::NrbfPair>& pairs, std::
 
 int decode(const std::string& file) {
     std::vector<std::uint8_t> bytes;
-    if (!readFile(file, bytes)) {
-        return failure("cannot read " + file);
+    std::string problem;
+    if (!readFile(file, mr::LocalSavedGames::MAX_SNAPSHOT_BYTES, bytes, problem)) {
+        return failure(problem);
     }
     const auto result = mr::NrbfDictionary::read(bytes);
     if (!result.ok()) {
@@ -142,13 +154,16 @@ int decode(const std::string& file) {
 
 int encode(const std::string& jsonFile, const std::string& out) {
     std::vector<std::uint8_t> bytes;
-    if (!readFile(jsonFile, bytes)) {
-        return failure("cannot read " + jsonFile);
+    std::string error;
+    if (!readFile(jsonFile, MAX_PAIRS_JSON_BYTES, bytes, error)) {
+        return failure(error);
     }
     std::vector<mr::NrbfPair> pairs;
-    std::string error;
     if (!parsePairs(std::string(bytes.begin(), bytes.end()), pairs, error)) {
         return failure(jsonFile + ": " + error);
+    }
+    if (std::string problem = mr::engine::checkWriteTarget(out); !problem.empty()) {
+        return failure(problem);
     }
     if (!writeAtomically(out, mr::NrbfDictionary::fromPairs(pairs).write(), error)) {
         return failure(error);
@@ -201,12 +216,15 @@ int legacy(const std::string& file, const mr::LegacyCipherSettings& settings) {
         result = loader.loadingState();
     } else {
         std::vector<std::uint8_t> bytes;
-        if (!std::filesystem::exists(file, ec)) {
-            result = mr::LoadOldData::LDS_FileNotFound;
-        } else if (!readFile(file, bytes)) {
-            result = mr::LoadOldData::LDS_OpeningFileProblem;
-        } else {
+        std::string problem;
+        bool missing = false;
+        if (readFile(file, mr::LoadOldData::MAX_FILE_BYTES, bytes, problem, &missing)) {
             result = loader.loadDataFromBytes(bytes);
+        } else if (missing) {
+            result = mr::LoadOldData::LDS_FileNotFound;
+        } else {
+            result = mr::LoadOldData::LDS_OpeningFileProblem;
+            std::cerr << "marimbo-save: " << problem << "\n";
         }
     }
     std::cout << mr::loadedDataResultName(result) << "\n";
@@ -228,10 +246,7 @@ int legacy(const std::string& file, const mr::LegacyCipherSettings& settings) {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+int run(const std::vector<std::string>& args) {
     if (args.empty()) {
         return usage("no command");
     }
@@ -277,4 +292,18 @@ int main(int argc, char** argv) {
         return legacy(file, settings);
     }
     return usage("unknown command " + command);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Whatever goes wrong (out of memory, a library's exception) ends with a message and the
+    // failure status, never an abort.
+    try {
+        return run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& e) {
+        return failure(e.what());
+    } catch (...) {
+        return failure("unexpected error");
+    }
 }

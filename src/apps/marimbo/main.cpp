@@ -10,7 +10,6 @@
 #include <fstream>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,8 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/SafeRead.h"
+#include "engine/storage/WriteTarget.h"
 #include "game/assembly/MarimboAssembly.h"
 #include "game/bot/HeadlessRunner.h"
 #include "game/bot/Replay.h"
@@ -183,17 +184,6 @@ int parseArgs(int argc, char** argv, Options& o) {
     return -1;
 }
 
-bool readFile(const fs::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
-    return !in.bad();
-}
-
 fs::path executableDir() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -238,14 +228,24 @@ int main(int argc, char** argv) {
     if (int status = parseArgs(argc, argv, opts); status >= 0) {
         return status;
     }
-    std::optional<mr::ReplayData> replay;
-    if (opts.replayFile) {
-        std::string text;
-        if (!readFile(*opts.replayFile, text)) {
-            std::fprintf(stderr, "marimbo: cannot read %s\n", opts.replayFile->string().c_str());
+    if (opts.recordFile) {
+        // A session can run for hours: a file that cannot be written is refused now.
+        if (std::string problem = mr::engine::probeWriteTarget(*opts.recordFile);
+            !problem.empty()) {
+            std::fprintf(stderr, "marimbo: --record: %s\n", problem.c_str());
             return 1;
         }
-        mr::ReplayParseResult parsed = mr::parseReplay(text);
+    }
+    std::optional<mr::ReplayData> replay;
+    if (opts.replayFile) {
+        std::string problem;
+        const std::optional<std::string> text =
+            mr::engine::readRegularTextFile(*opts.replayFile, mr::ReplayData::MAX_TEXT, problem);
+        if (!text) {
+            std::fprintf(stderr, "marimbo: %s\n", problem.c_str());
+            return 1;
+        }
+        mr::ReplayParseResult parsed = mr::parseReplay(*text);
         if (!parsed.data) {
             std::fprintf(stderr, "marimbo: %s: %s\n", opts.replayFile->string().c_str(),
                          parsed.error.c_str());

@@ -1,11 +1,11 @@
 #include "engine/anim/AnimatorController.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include "engine/core/Hash.h"
 #include "engine/render/Atlas.h"
+#include "engine/storage/SafeRead.h"
 
 namespace mr::engine {
 
@@ -422,15 +422,15 @@ AnimatorControllerLoad AnimatorController::fromText(std::string_view text, std::
 }
 
 AnimatorControllerLoad AnimatorController::load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string problem;
+    const std::optional<std::string> text =
+        readRegularTextFile(path, ReadCaps::CONTENT_JSON, problem);
+    if (!text) {
         AnimatorControllerLoad out;
-        out.error = path.filename().string() + ": cannot be opened";
+        out.error = problem;
         return out;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return fromText(bytes.str(), path.filename().string());
+    return fromText(*text, path.filename().string());
 }
 
 }  // namespace mr::engine

@@ -1,11 +1,12 @@
 #include "engine/audio/NullAudioDevice.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
+#include <optional>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/storage/SafeRead.h"
 
 namespace mr::engine {
 
@@ -19,8 +20,6 @@ std::uint32_t readLe32(const unsigned char* p) {
 std::uint16_t readLe16(const unsigned char* p) {
     return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
 }
-
-constexpr std::size_t kMaxClipFileBytes = 64u * 1024u * 1024u;
 
 }  // namespace
 
@@ -66,21 +65,16 @@ NullAudioDevice::NullAudioDevice(int voices, Log* log) : voices_(voices), log_(l
 }
 
 ClipId NullAudioDevice::loadClip(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string problem;
+    const std::optional<std::vector<std::uint8_t>> read =
+        readRegularFile(path, ReadCaps::MEDIA, problem);
+    if (!read) {
         if (log_ != nullptr) {
-            log_->line("Cannot load sound " + path + ": cannot open the file");
+            log_->line("Cannot load sound " + problem);
         }
         return kNoClip;
     }
-    in.seekg(0, std::ios::end);
-    const std::streamoff length = in.tellg();
-    in.seekg(0, std::ios::beg);
-    const std::size_t size =
-        length > 0 ? std::min(static_cast<std::size_t>(length), kMaxClipFileBytes) : 0;
-    std::vector<unsigned char> bytes(size);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    const std::vector<std::uint8_t>& bytes = *read;
     Clip clip;
     clip.path = path;
     const std::optional<double> seconds = wavDurationSeconds(bytes.data(), bytes.size());

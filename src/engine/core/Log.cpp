@@ -1,5 +1,9 @@
 #include "engine/core/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace mr::engine {
 
 Log::Log() = default;
@@ -24,8 +28,23 @@ void Log::line(std::string_view text) {
 }
 
 bool Log::openFile(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "a");
+    // Without O_NONBLOCK a FIFO in the log's place would hold the open until a reader came;
+    // anything but a regular file is refused.
+    const int fd = ::open(path.c_str(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat st {};
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return false;
+    }
+    std::FILE* f = ::fdopen(fd, "a");
     if (!f) {
+        ::close(fd);
         return false;
     }
     if (file_) {

@@ -20,7 +20,8 @@ class Log {
 
     void line(std::string_view text);
 
-    // Also append every line to this file (created if missing). False when it cannot open.
+    // Also append every line to this file (created if missing). False when it cannot open
+    // or is not a regular file (a FIFO or a device there is left alone).
     bool openFile(const std::string& path);
     void setEchoToStderr(bool echo) { echo_ = echo; }
 

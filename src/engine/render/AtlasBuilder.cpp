@@ -1,13 +1,14 @@
 #include "engine/render/AtlasBuilder.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cmath>
 #include <map>
 #include <numeric>
-#include <sstream>
+#include <optional>
 
 #include "engine/render/Renderer.h"
 #include "engine/render/VectorArt.h"
+#include "engine/storage/SafeRead.h"
 
 namespace mr::engine {
 
@@ -132,17 +133,21 @@ std::string loadArtDirectory(const std::filesystem::path& directory, Renderer& r
         return directory.string() + ": " + ec.message();
     }
     std::sort(files.begin(), files.end());
-    AtlasBuilder builder;
+    VectorParseLimits limits;
+    limits.maxBytes = ReadCaps::VECTOR_ART;
+    std::vector<std::pair<std::string, VectorDocument>> documents;
     std::map<std::string, std::string> owners;  // sprite name -> file
+    double canvasPixels = 0.0;                  // what every sprite covers at scale 1
+    RasterWork work;                            // and what drawing them takes
     for (const auto& path : files) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        if (!in.good() && !in.eof()) {
-            return path.filename().string() + ": cannot be read";
+        std::string problem;
+        const std::optional<std::string> bytes =
+            readRegularTextFile(path, ReadCaps::VECTOR_ART, problem);
+        if (!bytes) {
+            return problem;
         }
         const std::string name = path.filename().string();
-        VectorParseResult parsed = parseSvg(bytes.str(), name);
+        VectorParseResult parsed = parseSvg(*bytes, name, limits);
         if (!parsed.document) {
             return parsed.error;
         }
@@ -153,11 +158,49 @@ std::string loadArtDirectory(const std::filesystem::path& directory, Renderer& r
                 return name + ": sprite \"" + sprite.name + "\" is already defined in " +
                        it->second;
             }
-            builder.add(sprite.name, rasterizeSprite(doc, sprite, scale), sprite.pivot,
-                        doc.pixelsPerUnit * scale);
+        }
+        canvasPixels +=
+            static_cast<double>(doc.width) * doc.height * static_cast<double>(doc.sprites.size());
+        work.pixels += doc.work.pixels;
+        work.crossings += doc.work.crossings;
+        documents.emplace_back(name, std::move(*parsed.document));
+    }
+    if (canvasPixels > static_cast<double>(kMaxAtlasTexels)) {
+        return directory.string() + ": the art covers " +
+               std::to_string(static_cast<long long>(canvasPixels)) +
+               " pixels at its authored size, more than the " + std::to_string(kMaxAtlasTexels) +
+               " its atlas may hold";
+    }
+    if (work.pixels > kMaxArtWorkPixels || work.crossings > kMaxArtWorkCrossings) {
+        return directory.string() + ": the art takes " +
+               std::to_string(static_cast<long long>(work.pixels)) + " pixel visits and " +
+               std::to_string(static_cast<long long>(work.crossings)) +
+               " edge crossings to rasterise at its authored size, more than the " +
+               std::to_string(static_cast<long long>(kMaxArtWorkPixels)) + " and " +
+               std::to_string(static_cast<long long>(kMaxArtWorkCrossings)) + " allowed";
+    }
+    // A large screen asks for a large scale; the atlas's budget caps it, and so does the
+    // page for a file whose canvas would not fit one at that scale.
+    if (canvasPixels > 0.0) {
+        scale = std::min(scale, static_cast<float>(std::sqrt(kMaxAtlasTexels / canvasPixels)));
+    }
+    if (work.pixels > 0.0) {
+        scale = std::min(scale, static_cast<float>(std::sqrt(kMaxArtWorkPixels / work.pixels)));
+    }
+    if (work.crossings > 0.0) {
+        scale = std::min(scale, static_cast<float>(kMaxArtWorkCrossings / work.crossings));
+    }
+    AtlasBuilder builder;
+    for (const auto& [name, doc] : documents) {
+        const float side = std::max(doc.width, doc.height);
+        const float fileScale =
+            std::min(scale, static_cast<float>(kAtlasPageSize - 2 * kAtlasPadding - 1) / side);
+        for (const VectorSprite& sprite : doc.sprites) {
+            builder.add(sprite.name, rasterizeSprite(doc, sprite, fileScale), sprite.pivot,
+                        doc.pixelsPerUnit * fileScale);
         }
     }
-    return builder.build(renderer, atlas);
+    return builder.build(renderer, atlas, kAtlasPageSize, kAtlasPadding);
 }
 
 }  // namespace mr::engine

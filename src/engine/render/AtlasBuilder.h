@@ -29,6 +29,15 @@ struct ShelfPacking {
 // is. `padding` transparent texels separate neighbours.
 ShelfPacking shelfPack(const std::vector<std::pair<int, int>>& sizes, int maxSize, int padding);
 
+// The side of an atlas page and the gap between its images, in texels.
+constexpr int kAtlasPageSize = 2048;
+constexpr int kAtlasPadding = 2;
+// What the art of one folder may rasterise to in all: four full pages, 64 MB of RGBA.
+constexpr std::size_t kMaxAtlasTexels = 16u << 20;
+// And the work of rasterising it (see RasterWork), a second or two at most.
+constexpr double kMaxArtWorkPixels = 64.0e6;
+constexpr double kMaxArtWorkCrossings = 32.0e6;
+
 // Collects images, packs them and creates the atlas textures at load time.
 class AtlasBuilder {
   public:
@@ -37,7 +46,8 @@ class AtlasBuilder {
 
     // Creates one texture per page through `renderer` and adds every sprite to `atlas`.
     // Empty on success, else what went wrong.
-    std::string build(Renderer& renderer, Atlas& atlas, int maxSize = 2048, int padding = 2);
+    std::string build(Renderer& renderer, Atlas& atlas, int maxSize = kAtlasPageSize,
+                      int padding = kAtlasPadding);
 
   private:
     struct Entry {
@@ -51,7 +61,11 @@ class AtlasBuilder {
 
 // Parses every *.svg of `directory` (in name order), rasterises each sprite at `scale`
 // image pixels per canvas pixel and builds the atlas. Sprite names are unique across the
-// files. Empty on success, else the first problem (the file, line, element and what).
+// files. However large `scale` is, the art is rasterised at no more than fits
+// kMaxAtlasTexels and the work budgets in all and a page per sprite (the sprites' pixels per
+// unit follow, so they keep their size in the world); art that exceeds a budget at scale 1
+// is refused.
+// Empty on success, else the first problem (the file, line, element and what).
 std::string loadArtDirectory(const std::filesystem::path& directory, Renderer& renderer,
                              Atlas& atlas, float scale = 1.0f);
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <set>
 #include <utility>
 
@@ -621,6 +622,7 @@ class SvgBuilder {
             result.error = error_;
             return result;
         }
+        doc.work = work_;
         result.document = std::move(doc);
         return result;
     }
@@ -683,8 +685,17 @@ class SvgBuilder {
             return fail(root, "width and height must be in 1.." +
                                   std::to_string(static_cast<int>(limits_.maxCanvas)));
         }
+        const double area = static_cast<double>(w) * static_cast<double>(h);
+        if (area > limits_.maxSpritePixels) {
+            return fail(root, "a canvas of " + std::to_string(static_cast<long long>(area)) +
+                                  " pixels is more than the " +
+                                  std::to_string(static_cast<long long>(limits_.maxSpritePixels)) +
+                                  " a sprite may cover");
+        }
         doc.width = w;
         doc.height = h;
+        width_ = w;
+        height_ = h;
         Style base;
         if (const std::string* vb = root.attribute("viewBox")) {
             NumberScanner n(*vb);
@@ -728,6 +739,16 @@ class SvgBuilder {
             }
             if (!names.insert(*id).second) {
                 return fail(child, "sprite id \"" + *id + "\" is used twice");
+            }
+            const double filePixels = static_cast<double>(doc.sprites.size() + 1) * area;
+            if (filePixels > limits_.maxFilePixels) {
+                return fail(child,
+                            "sprite \"" + *id + "\" makes " +
+                                std::to_string(doc.sprites.size() + 1) + " sprites of " +
+                                std::to_string(static_cast<long long>(area)) +
+                                " canvas pixels, more than the " +
+                                std::to_string(static_cast<long long>(limits_.maxFilePixels)) +
+                                " pixels one file may rasterise");
             }
             VectorSprite sprite;
             sprite.name = *id;
@@ -1166,6 +1187,21 @@ class SvgBuilder {
             s.stroke.enabled = false;
         }
         if (!s.contours.empty() && (s.fill.enabled || s.stroke.enabled)) {
+            const RasterWork w = rasterWork(s, width_, height_);
+            work_.pixels += w.pixels;
+            work_.crossings += w.crossings;
+            if (work_.pixels > limits_.maxWorkPixels ||
+                work_.crossings > limits_.maxWorkCrossings) {
+                return fail(
+                    e, "the file's shapes up to here take " +
+                           std::to_string(static_cast<long long>(work_.pixels)) +
+                           " pixel visits and " +
+                           std::to_string(static_cast<long long>(work_.crossings)) +
+                           " edge crossings to rasterise, more than the " +
+                           std::to_string(static_cast<long long>(limits_.maxWorkPixels)) + " and " +
+                           std::to_string(static_cast<long long>(limits_.maxWorkCrossings)) +
+                           " one file may take");
+            }
             sprite.shapes.push_back(std::move(s));
         }
         return true;
@@ -1174,10 +1210,63 @@ class SvgBuilder {
     std::string_view file_;
     const VectorParseLimits& limits_;
     std::size_t points_ = 0;
+    float width_ = 0.0f;
+    float height_ = 0.0f;
+    RasterWork work_;
     std::string error_;
 };
 
+// Each pass (fill, stroke) walks the rows and columns of its outline's bounding box, clipped
+// to the canvas, and meets every edge on each of the 4 sample rows of a pixel row it spans.
+// Mirrors Rasterizer::fillContours and strokeContours.
+void addPass(RasterWork& work, float minX, float minY, float maxX, float maxY, double spans,
+             float width, float height) {
+    const double cols = std::clamp(maxX, 0.0f, width) - std::clamp(minX, 0.0f, width) + 1.0;
+    const double rows = std::clamp(maxY, 0.0f, height) - std::clamp(minY, 0.0f, height) + 1.0;
+    work.pixels += cols * rows;
+    work.crossings += 4.0 * spans;
+}
+
 }  // namespace
+
+RasterWork rasterWork(const VectorShape& shape, float width, float height) {
+    RasterWork work;
+    float minX = std::numeric_limits<float>::max();
+    float minY = minX;
+    float maxX = std::numeric_limits<float>::lowest();
+    float maxY = maxX;
+    double fillSpans = 0.0;    // vertical extent of every closed outline's edges
+    double strokeSpans = 0.0;  // of the quads along each segment and the joints' 12-gons
+    const double half = 0.5 * static_cast<double>(shape.strokeWidth);
+    const double tall = static_cast<double>(height) + 1.0;
+    for (const VectorContour& c : shape.contours) {
+        const std::size_t n = c.points.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const Vec2 a = c.points[i];
+            minX = std::min(minX, a.x);
+            minY = std::min(minY, a.y);
+            maxX = std::max(maxX, a.x);
+            maxY = std::max(maxY, a.y);
+            const double dy = std::fabs(static_cast<double>(c.points[(i + 1) % n].y - a.y));
+            fillSpans += std::min(dy, tall);
+            if (c.closed || i + 1 < n) {
+                strokeSpans += 2.0 * std::min(dy + 2.0 * half, tall);
+            }
+            strokeSpans += std::min(4.0 * half, 2.0 * tall);
+        }
+    }
+    if (minX > maxX) {
+        return work;
+    }
+    if (shape.fill.enabled && shape.fill.a > 0.0f) {
+        addPass(work, minX, minY, maxX, maxY, fillSpans, width, height);
+    }
+    if (shape.stroke.enabled && shape.stroke.a > 0.0f && shape.strokeWidth > 0.0f) {
+        const float h = static_cast<float>(half);
+        addPass(work, minX - h, minY - h, maxX + h, maxY + h, strokeSpans, width, height);
+    }
+    return work;
+}
 
 VectorParseResult parseSvg(std::string_view bytes, std::string_view fileName,
                            const VectorParseLimits& limits) {

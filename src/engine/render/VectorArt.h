@@ -36,11 +36,23 @@ struct VectorSprite {
     Vec2 pivot{0.5f, 0.0f};  // normalised, from the bottom-left of the canvas
 };
 
+// What rasterising costs, in canvas pixels at scale 1: `pixels` visited (each shape's fill
+// and stroke walk their bounding box) and edge `crossings` found (4 sample rows a pixel row,
+// each edge once per row it spans). At scale s the first grows by s squared, the second by s.
+struct RasterWork {
+    double pixels = 0.0;
+    double crossings = 0.0;
+};
+
+// The work the rasteriser does for `shape` on a canvas of `width` x `height`.
+RasterWork rasterWork(const VectorShape& shape, float width, float height);
+
 struct VectorDocument {
     float width = 0.0f;  // canvas pixels
     float height = 0.0f;
     float pixelsPerUnit = 100.0f;
     std::vector<VectorSprite> sprites;
+    RasterWork work;  // every sprite's shapes together
 };
 
 struct VectorParseResult {
@@ -55,6 +67,16 @@ struct VectorParseLimits {
     std::size_t maxElements = 100000;
     std::size_t maxPoints = 2000000;  // flattened points over the whole file
     float maxCanvas = 4096.0f;
+    // Every sprite is drawn on the file's whole canvas, so the canvas's area is what one
+    // sprite costs to rasterise, and that times the sprites is what the file costs (in
+    // canvas pixels, before any scaling). A full 1280 x 720 backdrop is 0.9 million.
+    double maxSpritePixels = 2.0e6;
+    double maxFilePixels = 8.0e6;
+    // The whole file's RasterWork at scale 1: shapes piled on one another or outlines of many
+    // points across the canvas cost far more than the canvas's pixels. The game's costliest
+    // file takes 0.4 million pixel visits and 0.07 million crossings.
+    double maxWorkPixels = 16.0e6;
+    double maxWorkCrossings = 4.0e6;
 };
 
 // Parses the SVG subset the game's art uses: <svg> with width, height and viewBox

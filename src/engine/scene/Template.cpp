@@ -1,10 +1,10 @@
 #include "engine/scene/Template.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <optional>
 #include <vector>
+
+#include "engine/storage/SafeRead.h"
 
 namespace mr::engine {
 
@@ -258,13 +258,13 @@ std::string buildSceneFile(const std::filesystem::path& file, Scene& scene,
 }
 
 std::string readJsonFile(const std::filesystem::path& file, nlohmann::json& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return file.string() + ": cannot be read";
+    std::string problem;
+    const std::optional<std::string> text =
+        readRegularTextFile(file, ReadCaps::CONTENT_JSON, problem);
+    if (!text) {
+        return problem.empty() ? file.string() + ": cannot be read" : problem;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    out = nlohmann::json::parse(text.str(), nullptr, false);
+    out = nlohmann::json::parse(*text, nullptr, false);
     if (out.is_discarded()) {
         return file.string() + ": not valid JSON";
     }

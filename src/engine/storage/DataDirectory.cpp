@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
 
@@ -21,11 +22,14 @@ std::string errnoText(int error) {
 // (a read-only mount, a full disk or missing permission all fail here, not at the first
 // save after a whole session).
 std::string probeWrite(const std::filesystem::path& dir) {
-    const std::filesystem::path probe = dir / ".write-probe";
+    // A name of its own each time (created exclusively), so nothing already there, such as
+    // a FIFO that would hold the open, is ever opened.
+    std::string name = (dir / ".write-probe-XXXXXX").string();
     int fd = -1;
     do {
-        fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+        fd = ::mkostemp(name.data(), O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
+    const std::filesystem::path probe = name;
     if (fd < 0) {
         return "cannot write in the data directory " + dir.string() + ": " + errnoText(errno);
     }

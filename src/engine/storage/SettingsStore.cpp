@@ -4,12 +4,14 @@
 
 #include <array>
 #include <charconv>
-#include <fstream>
+#include <cstring>
+#include <optional>
 #include <span>
 #include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/SafeRead.h"
 
 namespace mr::engine {
 
@@ -245,39 +247,21 @@ void SettingsStore::note(const std::string& line) const {
 SettingsStore::ReadResult SettingsStore::readFile(const std::filesystem::path& path, Values& out,
                                                   std::string& why) const {
     out.clear();
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (status.type() == std::filesystem::file_type::not_found) {
+    bool missing = false;
+    const std::optional<std::string> bytes =
+        readRegularTextFile(path, MAX_FILE_BYTES, why, &missing);
+    if (missing) {
         return ReadResult::Missing;
     }
-    if (ec || status.type() != std::filesystem::file_type::regular) {
-        why = ec ? "cannot be read: " + ec.message() : "not a regular file";
+    if (!bytes) {
         return ReadResult::Damaged;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        why = "cannot be opened";
-        return ReadResult::Damaged;
-    }
-    std::string bytes;
-    std::array<char, 4096> chunk;
-    while (bytes.size() <= MAX_FILE_BYTES) {
-        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-        bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
-        if (!in) {
-            break;
-        }
-    }
-    if (in.bad()) {
-        why = "read error";
-        return ReadResult::Damaged;
-    }
-    if (const int version = formatVersion(bytes); version > FORMAT_VERSION) {
+    if (const int version = formatVersion(*bytes); version > FORMAT_VERSION) {
         why = "written by a newer version of the game (settings format " + std::to_string(version) +
               ", this one reads " + std::to_string(FORMAT_VERSION) + ")";
         return ReadResult::Newer;
     }
-    why = decode(bytes, out);
+    why = decode(*bytes, out);
     return why.empty() ? ReadResult::Good : ReadResult::Damaged;
 }
 

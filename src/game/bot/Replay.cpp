@@ -1,5 +1,6 @@
 #include "game/bot/Replay.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cinttypes>
@@ -134,7 +135,7 @@ std::string lineError(std::size_t line, const std::string& what) {
 ReplayParseResult parseReplay(std::string_view text) {
     ReplayParseResult result;
     if (text.size() > ReplayData::MAX_TEXT) {
-        result.error = "replay too large";
+        result.error = "replay larger than " + std::to_string(ReplayData::MAX_TEXT) + " bytes";
         return result;
     }
     ReplayData data;
@@ -147,9 +148,12 @@ ReplayParseResult parseReplay(std::string_view text) {
     bool haveFrames = false;
     bool haveSeed = false;
     long lastFrame = 0;
+    std::vector<std::string_view> seen;  // the setting lines read so far
+    seen.reserve(8);
     while (pos < text.size()) {
         std::size_t eol = text.find('\n', pos);
-        if (eol == std::string_view::npos) {
+        const bool terminated = eol != std::string_view::npos;
+        if (!terminated) {
             eol = text.size();
         }
         std::string_view line = text.substr(pos, eol - pos);
@@ -157,6 +161,10 @@ ReplayParseResult parseReplay(std::string_view text) {
         ++lineNo;
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
+        }
+        if (!terminated && line != "end") {
+            result.error = lineError(lineNo, "cut short (the line has no end)");
+            return result;
         }
         if (line.size() > MAX_LINE) {
             result.error = lineError(lineNo, "line longer than 256 characters");
@@ -202,6 +210,14 @@ ReplayParseResult parseReplay(std::string_view text) {
             return true;
         };
         long long n = 0;
+        if (key == "version" || key == "seed" || key == "frame-seconds" || key == "screen" ||
+            key == "dpi" || key == "frames" || key == "run-limit" || key == "checksum") {
+            if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
+                result.error = lineError(lineNo, "a second \"" + std::string(key) + "\" line");
+                return result;
+            }
+            seen.push_back(key);
+        }
         if (key == "version") {
             if (!need(2)) {
                 return result;
@@ -357,7 +373,8 @@ ReplayParseResult parseReplay(std::string_view text) {
         return result;
     }
     if (!ended) {
-        result.error = "replay is cut short (no \"end\" line)";
+        result.error =
+            "replay is cut short after line " + std::to_string(lineNo) + " (no \"end\" line)";
         return result;
     }
     result.data = std::move(data);

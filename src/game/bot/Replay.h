@@ -33,7 +33,9 @@ class Game;
 //   checksum <16 hex digits>        (optional: the state checksum after the last frame)
 //   end
 //
-// Event lines come in frame order, every frame below `frames`.
+// Event lines come in frame order, every frame below `frames`. Each setting line appears at
+// most once, and every line ends with a line break (a last line without one is a file cut
+// short, except a final "end").
 struct ReplayEvent {
     enum class Kind : std::uint8_t { Touch, Back, Focus, Key, Swipe };
     long frame = 0;
@@ -46,7 +48,8 @@ struct ReplayData {
     static constexpr int FORMAT_VERSION = 1;
     static constexpr long MAX_FRAMES = 100'000'000;
     static constexpr std::size_t MAX_EVENTS = 20'000'000;
-    static constexpr std::size_t MAX_TEXT = 512u * 1024u * 1024u;
+    // Hours of play take a few megabytes; this is also the most a replay file may hold.
+    static constexpr std::size_t MAX_TEXT = 64u * 1024u * 1024u;
     static constexpr int MAX_FINGER_ID = 1000;
     static constexpr float MAX_COORDINATE = 1.0e6f;
 

@@ -1,12 +1,12 @@
 #include "game/progression/ItemCatalogue.h"
 
 #include <cmath>
-#include <fstream>
 #include <optional>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/storage/SafeRead.h"
 
 namespace mr {
 
@@ -311,14 +311,14 @@ std::string parseItemCatalogue(std::string_view text, const std::string& where,
 }
 
 std::string loadItemCatalogue(const std::filesystem::path& file, ItemCatalogue& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string problem;
+    const std::optional<std::string> text =
+        engine::readRegularTextFile(file, engine::ReadCaps::CONTENT_JSON, problem);
+    if (!text) {
         out = ItemCatalogue{};
-        return file.string() + ": cannot be read";
+        return problem;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return parseItemCatalogue(text.str(), file.string(), out);
+    return parseItemCatalogue(*text, file.string(), out);
 }
 
 }  // namespace mr

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <initializer_list>
 #include <limits>
 #include <memory>
@@ -12,6 +11,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/storage/SafeRead.h"
 #include "game/core/Game.h"
 #include "game/progression/Missions.h"
 #include "game/progression/ProfileData.h"
@@ -20,9 +20,6 @@
 namespace mr {
 
 namespace {
-
-// The old files are about a kilobyte; anything far larger is not one of them.
-constexpr std::uintmax_t kMaxFileBytes = 1u << 24;
 
 struct Section {
     std::string_view header;
@@ -42,22 +39,6 @@ bool parseInt(std::string_view text, int& value) {
 // A legacy mission value: 0 and 2 are finished (2), 1 is open (0), anything else 0.
 int missionStatusFromLegacy(int value) {
     return (value == 0 || value == 2) ? 2 : 0;
-}
-
-bool readWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxFileBytes) {
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    bytes.resize(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return !in.bad();
 }
 
 }  // namespace
@@ -94,11 +75,12 @@ LoadOldData::LoadedDataResult LoadOldData::loadDataFromFile() {
             return LDS_FileNotFound;
         }
     }
-    std::vector<std::uint8_t> bytes;
-    if (!readWholeFile(path, bytes)) {
+    std::string problem;
+    const auto bytes = engine::readRegularFile(path, MAX_FILE_BYTES, problem);
+    if (!bytes) {
         return LDS_OpeningFileProblem;
     }
-    return loadDataFromBytes(bytes);
+    return loadDataFromBytes(*bytes);
 }
 
 LoadOldData::LoadedDataResult LoadOldData::loadDataFromBytes(

@@ -115,6 +115,8 @@ class LoadOldData {
 
     static constexpr const char* PRIMARY_FILE_NAME = "playerData.txt";
     static constexpr const char* BACKUP_FILE_NAME = "playerDataBackup.txt";
+    // The old files are about a kilobyte; anything far larger is not one of them.
+    static constexpr std::size_t MAX_FILE_BYTES = 1u << 20;
 
   private:
     std::filesystem::path _filesDirectory;

@@ -1,11 +1,13 @@
 #include "game/services/LocalGameServices.h"
 
 #include <cmath>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/SafeRead.h"
 #include "engine/storage/SetAside.h"
 
 namespace mr {
@@ -90,7 +92,7 @@ bool LocalGameServices::reportProgress(const std::string& serviceID, double perc
 void LocalGameServices::load() {
     std::string problem;
     bool missing = false;
-    const auto bytes = engine::readWholeFile(_file, MAX_FILE_BYTES, problem, &missing);
+    const auto bytes = engine::readRegularFile(_file, MAX_FILE_BYTES, problem, &missing);
     if (missing) {
         return;  // no file yet: nothing earned
     }
@@ -113,14 +115,14 @@ void LocalGameServices::load() {
     }
     if (!problem.empty()) {
         // Kept for a look under a name of its own; if it cannot be moved, nothing is
-        // written over it this session.
+        // written over it this session. (A read problem names the file itself.)
+        const std::string where = bytes ? _file.string() + ": " : std::string();
         std::string moveProblem;
         if (auto aside = engine::setFileAside(_file, "corrupt", moveProblem)) {
-            logLine("LocalGameServices: " + _file.string() + ": " + problem + "; set aside as " +
-                    aside->string());
+            logLine("LocalGameServices: " + where + problem + "; set aside as " + aside->string());
         } else {
             _keepFileAsItIs = true;
-            logLine("LocalGameServices: " + _file.string() + ": " + problem + "; " + moveProblem +
+            logLine("LocalGameServices: " + where + problem + "; " + moveProblem +
                     ", so achievements are not saved this session and the file is kept as it is");
         }
         return;

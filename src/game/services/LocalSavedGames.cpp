@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/SafeRead.h"
 #include "game/core/ConstantsMR.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
@@ -40,7 +41,7 @@ void LocalSavedGames::chooseFolder() {
     const std::filesystem::path config = dataDir / CONFIG_FILE_NAME;
     std::string problem;
     bool missing = false;
-    auto bytes = engine::readWholeFile(config, MAX_CONFIG_BYTES, problem, &missing);
+    auto bytes = engine::readRegularFile(config, MAX_CONFIG_BYTES, problem, &missing);
     if (missing) {
         return;
     }
@@ -57,7 +58,8 @@ void LocalSavedGames::chooseFolder() {
         }
     }
     if (!problem.empty()) {
-        game().log().line("LocalSavedGames: " + config.string() + ": " + problem +
+        // A read problem names the file itself.
+        game().log().line("LocalSavedGames: " + (bytes ? config.string() + ": " : "") + problem +
                           "; the cloud folder stays " + _folder.string());
     }
 }
@@ -145,7 +147,7 @@ void LocalSavedGames::LoadSnapshot(const std::string& fileName) {
     std::string problem;
     bool missing = false;
     auto bytes =
-        engine::readWholeFile(snapshotPath(fileName), MAX_SNAPSHOT_BYTES, problem, &missing);
+        engine::readRegularFile(snapshotPath(fileName), MAX_SNAPSHOT_BYTES, problem, &missing);
     if (missing) {
         reportLoad(SUCCESS, {});  // a new snapshot: no data yet
         return;

@@ -133,6 +133,47 @@ bool known(const std::string& key, const char* const (&names)[N]) {
     return false;
 }
 
+// Counts the piece's objects before any list is read, so a huge piece is refused at once;
+// names the list where the count passes MRScene::MAX_OBJECTS.
+std::string checkObjectCount(const nlohmann::json& data) {
+    std::size_t total = 0;
+    auto add = [&](const nlohmann::json& list, const std::string& at) -> std::string {
+        if (!list.is_array()) {
+            return {};  // the list's own reader says what is wrong with it
+        }
+        total += list.size();
+        if (total > MRScene::MAX_OBJECTS) {
+            return at + ": the piece holds " + std::to_string(total) +
+                   " objects up to here, more than the " + std::to_string(MRScene::MAX_OBJECTS) +
+                   " one piece may hold";
+        }
+        return {};
+    };
+    if (auto g = data.find("platformGroups"); g != data.end() && g->is_array()) {
+        if (std::string problem = add(*g, "platformGroups"); !problem.empty()) {
+            return problem;
+        }
+        for (std::size_t i = 0; i < g->size(); ++i) {
+            const auto& grp = (*g)[i];
+            if (auto p = grp.find("platforms"); p != grp.end()) {
+                const std::string at = "platformGroups/" + std::to_string(i) + "/platforms";
+                if (std::string problem = add(*p, at); !problem.empty()) {
+                    return problem;
+                }
+            }
+        }
+    }
+    for (const char* name : {"obstacles", "bananas", "other", "persistObstacles", "pickups",
+                             "canopyRopes", "canopyPoles"}) {
+        if (auto it = data.find(name); it != data.end()) {
+            if (std::string problem = add(*it, name); !problem.empty()) {
+                return problem;
+            }
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string MRScene::readJson(const nlohmann::json& data) {
@@ -158,6 +199,9 @@ std::string MRScene::readJson(const nlohmann::json& data) {
     }
     area = static_cast<eArea>(a);
     entrance = static_cast<eEntrance>(e);
+    if (std::string problem = checkObjectCount(data); !problem.empty()) {
+        return problem;
+    }
     if (auto g = data.find("platformGroups"); g != data.end()) {
         if (!g->is_array()) {
             return "platformGroups: must be an array";

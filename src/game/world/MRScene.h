@@ -29,6 +29,10 @@ class MRScene : public GameComponent {
 
     static constexpr const char* LAVA_BUBBLE_TEMPLATE = "Others/Particle_LavaBubble";
     static constexpr const char* JUNGLE_CROC_TEMPLATE = "animals/crocJungle";
+    // What one piece may hold in all: platform groups, their tiles, every object list and
+    // the canopy ropes and poles. The largest piece made by hand holds under 70; each object
+    // is queued on the spawner every time the piece is laid out.
+    static constexpr std::size_t MAX_OBJECTS = 1000;
 
     explicit MRScene(Game& game) : GameComponent(game) {}
 

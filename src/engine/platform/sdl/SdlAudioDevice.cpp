@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/storage/SafeRead.h"
 
 namespace mr::engine {
 
@@ -96,7 +97,14 @@ ClipId SdlAudioDevice::addChunk(Mix_Chunk* chunk) {
 }
 
 ClipId SdlAudioDevice::loadClip(const std::string& path) {
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    std::string problem;
+    const auto bytes = readRegularFile(path, ReadCaps::MEDIA, problem);
+    if (!bytes) {
+        log_->line("Cannot load sound " + problem);
+        return kNoClip;
+    }
+    Mix_Chunk* chunk =
+        Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
     if (chunk == nullptr) {
         log_->line("Cannot load sound " + path + ": " + Mix_GetError());
         return kNoClip;

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/storage/SafeRead.h"
 
 namespace mr::engine {
 
@@ -105,7 +106,14 @@ SDL_Texture* SdlRenderer::texture(TextureId id) const {
 }
 
 TextureId SdlRenderer::loadTexture(const std::string& path) {
-    SDL_Surface* surface = IMG_Load(path.c_str());
+    std::string problem;
+    const auto bytes = readRegularFile(path, ReadCaps::MEDIA, problem);
+    if (!bytes) {
+        log_->line("Cannot load image " + problem);
+        return kNoTexture;
+    }
+    SDL_Surface* surface =
+        IMG_Load_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
     if (surface == nullptr) {
         log_->line("Cannot load image " + path + ": " + IMG_GetError());
         return kNoTexture;
@@ -154,7 +162,18 @@ TTF_Font* SdlRenderer::font(int pixelSize) const {
             return f.font;
         }
     }
-    TTF_Font* f = TTF_OpenFont(fontPath_.c_str(), pixelSize);
+    if (fontBytes_.empty()) {
+        std::string problem;
+        auto bytes = readRegularFile(fontPath_, ReadCaps::MEDIA, problem);
+        if (!bytes || bytes->empty()) {
+            log_->line("Cannot open font " + (bytes ? fontPath_ + ": empty" : problem));
+            fontFailed_ = true;
+            return nullptr;
+        }
+        fontBytes_ = std::move(*bytes);
+    }
+    TTF_Font* f = TTF_OpenFontRW(
+        SDL_RWFromConstMem(fontBytes_.data(), static_cast<int>(fontBytes_.size())), 1, pixelSize);
     if (f == nullptr) {
         // Logged once: without its font the game still runs, without text.
         log_->line("Cannot open font " + fontPath_ + ": " + TTF_GetError());

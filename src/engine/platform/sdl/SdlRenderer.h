@@ -68,6 +68,7 @@ class SdlRenderer final : public Renderer {
     SDL_Renderer* renderer_;
     Log* log_;
     std::string fontPath_;
+    mutable std::vector<std::uint8_t> fontBytes_;  // read once; every size's font reads them
     std::vector<SDL_Texture*> textures_;
     std::vector<TextEntry> texts_;
     mutable std::vector<FontEntry> fonts_;
