@@ -225,13 +225,28 @@ TEST(AtomicFile, AReadOnlyFolderKeepsTheOldFile) {
     EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
 }
 
+TEST(AtomicFile, SomethingOtherThanAFileAtTheTemporaryNameIsRefusedWithoutWaiting) {
+    test::TempDir dir;
+    const std::filesystem::path file = dir.path() / "save.json";
+    test::writeFile(file, "old");
+    const std::filesystem::path tmp = file.string() + ".tmp";
+    ASSERT_EQ(::mkfifo(tmp.c_str(), 0600), 0);
+    ::alarm(10);  // an open that waits for a reader would end the test here
+    const std::string problem = writeFileAtomically(file, std::string_view("new"));
+    ::alarm(0);
+    EXPECT_NE(problem.find("cannot create " + tmp.string()), std::string::npos) << problem;
+    EXPECT_EQ(test::readFile(file), "old");
+    EXPECT_TRUE(std::filesystem::is_fifo(tmp));  // not ours to remove
+}
+
 TEST(AtomicFile, RealFailuresLeaveNoTemporaryFile) {
     test::TempDir dir;
-    // A folder in the way of the target: the rename fails, the folder stays as it was.
+    // A folder in the way of the target: refused before anything is written, the folder
+    // stays as it was.
     const std::filesystem::path blocked = dir.path() / "blocked";
     std::filesystem::create_directory(blocked);
     test::writeFile(blocked / "inside", "x");
-    EXPECT_NE(writeFileAtomically(blocked, std::string_view("data")).find("cannot rename"),
+    EXPECT_NE(writeFileAtomically(blocked, std::string_view("data")).find(": a folder"),
               std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(blocked.string() + ".tmp"));
     EXPECT_EQ(test::readFile(blocked / "inside"), "x");

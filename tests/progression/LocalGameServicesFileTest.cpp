@@ -56,7 +56,7 @@ TEST(LocalGameServicesFile, AFailedReplaceLeavesNoTemporaryFile) {
     std::filesystem::create_directory(file);
     test::writeFile(file / "keep", "x");
     EXPECT_TRUE(s.reportProgress("Marimbo_Steps", 20.0));
-    EXPECT_TRUE(captured.log.contains("LocalGameServices: cannot rename"));
+    EXPECT_TRUE(captured.log.contains("achievements.json: a folder"));
     EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
     EXPECT_EQ(test::readFile(file / "keep"), "x");
 }

@@ -1,6 +1,9 @@
 #include "engine/storage/AtomicFile.h"
 
+#include "engine/storage/WriteTarget.h"
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -66,10 +69,21 @@ const FileCalls& systemFileCalls() {
 
 std::string writeFileDurably(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
                              const FileCalls& calls) {
+    // Never waits and never follows a link: a FIFO or a device left at this name is
+    // refused instead of holding the open (or being written to).
     const int fd =
-        openRetrying(calls, file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        openRetrying(calls, file.c_str(),
+                     O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0644);
     if (fd < 0) {
         return failure("cannot create", file, errno);
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+        closeOk(calls, fd);
+        return "cannot create " + file.string() + ": something other than a file is there";
+    }
+    if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0) {
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     }
     std::string problem;
     std::size_t done = 0;
@@ -117,6 +131,9 @@ std::string syncFolder(const std::filesystem::path& folder, const FileCalls& cal
 
 std::string writeFileAtomically(const std::filesystem::path& path,
                                 std::span<const std::uint8_t> bytes, const FileCalls& calls) {
+    if (std::string problem = checkWriteTarget(path); !problem.empty()) {
+        return problem;
+    }
     std::filesystem::path tmp = path;
     tmp += ".tmp";
     if (std::string problem = writeFileDurably(tmp, bytes, calls); !problem.empty()) {
@@ -140,48 +157,6 @@ std::string writeFileAtomically(const std::filesystem::path& path, std::string_v
                                std::span<const std::uint8_t>(
                                    reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
                                calls);
-}
-
-std::optional<std::vector<std::uint8_t>> readWholeFile(const std::filesystem::path& path,
-                                                       std::size_t maxBytes, std::string& problem,
-                                                       bool* missing) {
-    problem.clear();
-    if (missing) {
-        *missing = false;
-    }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT && missing) {
-            *missing = true;
-            return std::nullopt;
-        }
-        problem = failure("cannot open", path, errno);
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            problem = failure("cannot read", path, errno);
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) {
-            break;
-        }
-        if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
-            problem = path.string() + " is larger than " + std::to_string(maxBytes) + " bytes";
-            ::close(fd);
-            return std::nullopt;
-        }
-        bytes.insert(bytes.end(), buffer, buffer + n);
-    }
-    ::close(fd);
-    return bytes;
 }
 
 }  // namespace mr::engine

@@ -46,10 +46,4 @@ std::string writeFileDurably(const std::filesystem::path& file, std::span<const 
 std::string syncFolder(const std::filesystem::path& folder,
                        const FileCalls& calls = systemFileCalls());
 
-// The whole file, or nothing with `problem` set. A missing file is reported through
-// `missing` (when given) rather than as a problem; a file longer than `maxBytes` is a problem.
-std::optional<std::vector<std::uint8_t>> readWholeFile(const std::filesystem::path& path,
-                                                       std::size_t maxBytes, std::string& problem,
-                                                       bool* missing = nullptr);
-
 }  // namespace mr::engine
