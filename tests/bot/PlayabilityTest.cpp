@@ -57,3 +57,21 @@ TEST(ContentPlayability, AnImpossibleGapIsReportedWithThePieceAndTheSpeed) {
     }
     EXPECT_TRUE(named) << (r.failures.empty() ? std::string("no failure") : r.failures[0]);
 }
+
+TEST(ContentPlayability, APieceThatDoesNotBuildIsAFailureNamingItsFileAndPath) {
+    test::TempDir dir;
+    const std::filesystem::path content = dir.path() / "content";
+    std::filesystem::copy(test::contentDir(), content, std::filesystem::copy_options::recursive);
+    const std::filesystem::path piece = content / "scenes" / "jungle" / "c1_d0_01.json";
+    nlohmann::json scene = nlohmann::json::parse(test::readFile(piece));
+    scene["components"][0]["platformGroups"][0]["size"] = "7";
+    test::writeFile(piece, scene.dump(1));
+
+    const ContentValidator::PlayabilityReport r = ContentValidator::checkPlayability(content);
+    bool named = false;
+    for (const std::string& f : r.failures) {
+        named = named || f.find(piece.string() + ": /components/0: platformGroups/0/size") !=
+                             std::string::npos;
+    }
+    EXPECT_TRUE(named) << (r.failures.empty() ? std::string("no failure") : r.failures[0]);
+}

@@ -172,6 +172,10 @@ ContentValidator::PlayabilityReport ContentValidator::checkPlayability(
         report.failures.push_back("no scene manager on the main scene");
         return report;
     }
+    // A piece that does not even build cannot be played.
+    for (const std::string& why : scenes->leftOut()) {
+        report.failures.push_back("left out of the library: " + why);
+    }
     for (const auto& [key, list] : scenes->scenesDict()) {
         const eArea area = static_cast<eArea>(std::get<0>(key));
         const int difficulty = std::get<1>(key);
