@@ -11,25 +11,6 @@ namespace mr::engine {
 
 namespace {
 
-const char* kindOf(mode_t mode) {
-    if (S_ISDIR(mode)) {
-        return "a folder";
-    }
-    if (S_ISFIFO(mode)) {
-        return "a FIFO";
-    }
-    if (S_ISCHR(mode)) {
-        return "a character device";
-    }
-    if (S_ISBLK(mode)) {
-        return "a block device";
-    }
-    if (S_ISSOCK(mode)) {
-        return "a socket";
-    }
-    return "not a plain file";
-}
-
 class Fd {
   public:
     explicit Fd(int fd) : fd_(fd) {}
@@ -70,7 +51,7 @@ std::optional<Bytes> readInto(const std::filesystem::path& path, std::size_t max
         return std::nullopt;
     }
     if (!S_ISREG(st.st_mode)) {
-        problem = path.string() + ": " + kindOf(st.st_mode) + ", not a regular file";
+        problem = path.string() + ": " + fileKindName(st.st_mode) + ", not a regular file";
         return std::nullopt;
     }
     if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
@@ -109,6 +90,28 @@ std::optional<Bytes> readInto(const std::filesystem::path& path, std::size_t max
 }
 
 }  // namespace
+
+const char* fileKindName(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "a folder";
+    }
+    if (S_ISLNK(mode)) {
+        return "a symbolic link";
+    }
+    if (S_ISFIFO(mode)) {
+        return "a FIFO";
+    }
+    if (S_ISCHR(mode)) {
+        return "a character device";
+    }
+    if (S_ISBLK(mode)) {
+        return "a block device";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    return "not a plain file";
+}
 
 std::optional<std::vector<std::uint8_t>> readRegularFile(const std::filesystem::path& path,
                                                          std::size_t maxBytes, std::string& problem,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/types.h>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -27,6 +28,9 @@ struct ReadCaps {
 // file that grows past the cap while being read is refused too. On failure the result is
 // empty and `problem` says what is wrong, naming the file. A missing file is reported through
 // `missing` (when given, `problem` is then empty) rather than as a problem.
+// What a file that is not a regular file is, for a message: "a folder", "a FIFO", ...
+const char* fileKindName(mode_t mode);
+
 std::optional<std::vector<std::uint8_t>> readRegularFile(const std::filesystem::path& path,
                                                          std::size_t maxBytes, std::string& problem,
                                                          bool* missing = nullptr);

@@ -1,5 +1,7 @@
 #include "engine/storage/WriteTarget.h"
 
+#include "engine/storage/SafeRead.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,32 +12,6 @@
 #include <vector>
 
 namespace mr::engine {
-
-namespace {
-
-const char* kindOf(mode_t mode) {
-    if (S_ISDIR(mode)) {
-        return "a folder";
-    }
-    if (S_ISLNK(mode)) {
-        return "a symbolic link";
-    }
-    if (S_ISFIFO(mode)) {
-        return "a FIFO";
-    }
-    if (S_ISCHR(mode)) {
-        return "a character device";
-    }
-    if (S_ISBLK(mode)) {
-        return "a block device";
-    }
-    if (S_ISSOCK(mode)) {
-        return "a socket";
-    }
-    return "not a plain file";
-}
-
-}  // namespace
 
 std::string checkWriteTarget(const std::filesystem::path& path) {
     if (path.empty()) {
@@ -51,7 +27,7 @@ std::string checkWriteTarget(const std::filesystem::path& path) {
     if (S_ISREG(st.st_mode)) {
         return {};
     }
-    return path.string() + ": " + kindOf(st.st_mode) +
+    return path.string() + ": " + fileKindName(st.st_mode) +
            " is there; only a regular file is replaced (nothing was written)";
 }
 
@@ -89,7 +65,7 @@ int openTemporaryFile(const std::filesystem::path& tmp, std::string& problem) {
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        problem = tmp.string() + ": " + kindOf(st.st_mode) + " is there, not a regular file";
+        problem = tmp.string() + ": " + fileKindName(st.st_mode) + " is there, not a regular file";
         ::close(fd);
         return -1;
     }
