@@ -35,9 +35,7 @@ Game::Game(engine::Platform& platform, GameOptions options, GameAssembly assembl
         // Nothing is read or saved unless the folder is ours alone and takes files: a
         // session whose saves would all fail, or race another copy's, does not start.
         dataDirProblem_ = dataDirectory_.open(options_.dataDir);
-        if (!dataDirProblem_.empty()) {
-            log_.line("Cannot use the data directory: " + dataDirProblem_);
-        } else {
+        if (dataDirProblem_.empty()) {  // else boot() fails with it
             if (options_.logToFile) {
                 log_.openFile((options_.dataDir / "marimbo.log").string());
             }
