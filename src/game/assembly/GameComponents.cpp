@@ -1,6 +1,7 @@
 #include "game/assembly/GameComponents.h"
 
 #include "engine/core/FieldReader.h"
+#include "game/core/ComponentType.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
@@ -69,19 +70,7 @@ namespace mr {
 
 namespace {
 
-// Adds a component of type T built from the game, then lets it read its fields
-// through `T::readFields(FieldReader&)`.
-template <typename T>
-void addType(engine::ComponentFactory& factory, Game& game, const char* name) {
-    factory.add(name, [&game](engine::SceneObject& object, const nlohmann::json& data) {
-        T& component = object.addComponent<T>(game);
-        engine::FieldReader fields(data);
-        component.readFields(fields);
-        return fields.error();
-    });
-}
-
-// Like addType, for components that read lists: `T::readJson(json)` returns the problem.
+// Like addComponentType, for components that read lists: `T::readJson(json)` returns the problem.
 template <typename T>
 void addJsonType(engine::ComponentFactory& factory, Game& game, const char* name) {
     factory.add(name, [&game](engine::SceneObject& object, const nlohmann::json& data) {
@@ -92,73 +81,73 @@ void addJsonType(engine::ComponentFactory& factory, Game& game, const char* name
 }  // namespace
 
 void registerGameComponents(engine::ComponentFactory& factory, Game& game) {
-    addType<GameLogic>(factory, game, "GameLogic");
-    addType<InputManager>(factory, game, "InputManager");
-    addType<MainCharacter>(factory, game, "MainCharacter");
-    addType<Animal>(factory, game, "Animal");
-    addType<Snake>(factory, game, "Snake");
-    addType<Giraffe>(factory, game, "Giraffe");
-    addType<MRCamera>(factory, game, "MRCamera");
-    addType<AdjustAspectRatio>(factory, game, "AdjustAspectRatio");
-    addType<PowerupManager>(factory, game, "PowerupManager");
-    addType<Area>(factory, game, "Area");
-    addType<WorldView>(factory, game, "WorldView");
-    addType<QuickPlay>(factory, game, "QuickPlay");
-    addType<GameStats>(factory, game, "GameStats");
-    addType<ProfileManager>(factory, game, "ProfileManager");
-    addType<MissionManager>(factory, game, "MissionManager");
-    addType<ShopManager>(factory, game, "ShopManager");
-    addType<HatManager>(factory, game, "HatManager");
-    addType<ParachuteManager>(factory, game, "ParachuteManager");
-    addType<RewardManager>(factory, game, "RewardManager");
-    addType<MRAchievementManager>(factory, game, "MRAchievementManager");
-    addType<LocalSavedGames>(factory, game, "LocalSavedGames");
-    addType<CloudManager>(factory, game, "CloudManager");
+    addComponentType<GameLogic>(factory, game, "GameLogic");
+    addComponentType<InputManager>(factory, game, "InputManager");
+    addComponentType<MainCharacter>(factory, game, "MainCharacter");
+    addComponentType<Animal>(factory, game, "Animal");
+    addComponentType<Snake>(factory, game, "Snake");
+    addComponentType<Giraffe>(factory, game, "Giraffe");
+    addComponentType<MRCamera>(factory, game, "MRCamera");
+    addComponentType<AdjustAspectRatio>(factory, game, "AdjustAspectRatio");
+    addComponentType<PowerupManager>(factory, game, "PowerupManager");
+    addComponentType<Area>(factory, game, "Area");
+    addComponentType<WorldView>(factory, game, "WorldView");
+    addComponentType<QuickPlay>(factory, game, "QuickPlay");
+    addComponentType<GameStats>(factory, game, "GameStats");
+    addComponentType<ProfileManager>(factory, game, "ProfileManager");
+    addComponentType<MissionManager>(factory, game, "MissionManager");
+    addComponentType<ShopManager>(factory, game, "ShopManager");
+    addComponentType<HatManager>(factory, game, "HatManager");
+    addComponentType<ParachuteManager>(factory, game, "ParachuteManager");
+    addComponentType<RewardManager>(factory, game, "RewardManager");
+    addComponentType<MRAchievementManager>(factory, game, "MRAchievementManager");
+    addComponentType<LocalSavedGames>(factory, game, "LocalSavedGames");
+    addComponentType<CloudManager>(factory, game, "CloudManager");
     addJsonType<SpriteAnimator>(factory, game, "SpriteAnimator");
     addJsonType<RandomKnot>(factory, game, "RandomKnot");
-    addType<CustomFrameStartSpriteSheet>(factory, game, "CustomFrameStartSpriteSheet");
-    addType<CustomFrameStart>(factory, game, "CustomFrameStart");
-    addType<DeactivateReset>(factory, game, "DeactivateReset");
-    addType<animationEvents>(factory, game, "animationEvents");
-    addType<UnscaledParticleAnimator>(factory, game, "UnscaledParticleAnimator");
-    addType<Rotate>(factory, game, "Rotate");
-    addType<DestroyOnProduction>(factory, game, "DestroyOnProduction");
-    addType<BananaWave>(factory, game, "BananaWave");
-    addType<MoveBananaBall>(factory, game, "MoveBananaBall");
-    addType<WaterCrocodile>(factory, game, "WaterCrocodile");
-    addType<Rebirth>(factory, game, "Rebirth");
-    addType<AngelDescent>(factory, game, "AngelDescent");
-    addType<DebugRevive>(factory, game, "DebugRevive");
+    addComponentType<CustomFrameStartSpriteSheet>(factory, game, "CustomFrameStartSpriteSheet");
+    addComponentType<CustomFrameStart>(factory, game, "CustomFrameStart");
+    addComponentType<DeactivateReset>(factory, game, "DeactivateReset");
+    addComponentType<animationEvents>(factory, game, "animationEvents");
+    addComponentType<UnscaledParticleAnimator>(factory, game, "UnscaledParticleAnimator");
+    addComponentType<Rotate>(factory, game, "Rotate");
+    addComponentType<DestroyOnProduction>(factory, game, "DestroyOnProduction");
+    addComponentType<BananaWave>(factory, game, "BananaWave");
+    addComponentType<MoveBananaBall>(factory, game, "MoveBananaBall");
+    addComponentType<WaterCrocodile>(factory, game, "WaterCrocodile");
+    addComponentType<Rebirth>(factory, game, "Rebirth");
+    addComponentType<AngelDescent>(factory, game, "AngelDescent");
+    addComponentType<DebugRevive>(factory, game, "DebugRevive");
     // Land obstacles and the scenery that acts on the ape.
-    addType<Bat>(factory, game, "Bat");
-    addType<beachCoco>(factory, game, "beachCoco");
-    addType<FallingRock>(factory, game, "FallingRock");
-    addType<CrabJump>(factory, game, "CrabJump");
-    addType<CrabStatic>(factory, game, "CrabStatic");
-    addType<Frog>(factory, game, "Frog");
-    addType<jungleCroc>(factory, game, "jungleCroc");
-    addType<RollingLog>(factory, game, "RollingLog");
-    addType<Rope>(factory, game, "Rope");
-    addType<RopeTrigger>(factory, game, "RopeTrigger");
-    addType<Piranha>(factory, game, "Piranha");
-    addType<CanopyPlant>(factory, game, "CanopyPlant");
-    addType<TwistedFlower>(factory, game, "TwistedFlower");
-    addType<PalmTree>(factory, game, "PalmTree");
+    addComponentType<Bat>(factory, game, "Bat");
+    addComponentType<beachCoco>(factory, game, "beachCoco");
+    addComponentType<FallingRock>(factory, game, "FallingRock");
+    addComponentType<CrabJump>(factory, game, "CrabJump");
+    addComponentType<CrabStatic>(factory, game, "CrabStatic");
+    addComponentType<Frog>(factory, game, "Frog");
+    addComponentType<jungleCroc>(factory, game, "jungleCroc");
+    addComponentType<RollingLog>(factory, game, "RollingLog");
+    addComponentType<Rope>(factory, game, "Rope");
+    addComponentType<RopeTrigger>(factory, game, "RopeTrigger");
+    addComponentType<Piranha>(factory, game, "Piranha");
+    addComponentType<CanopyPlant>(factory, game, "CanopyPlant");
+    addComponentType<TwistedFlower>(factory, game, "TwistedFlower");
+    addComponentType<PalmTree>(factory, game, "PalmTree");
     factory.add("MovingObjectTrigger",
                 [&game](engine::SceneObject& object, const nlohmann::json& data) {
                     return MovingObjectTrigger::build(object, data, game);
                 });
     // Pickups and the banana's flight to the counter.
-    addType<Banana>(factory, game, "Banana");
-    addType<BananaSpawn>(factory, game, "BananaSpawn");
+    addComponentType<Banana>(factory, game, "Banana");
+    addComponentType<BananaSpawn>(factory, game, "BananaSpawn");
     addJsonType<Balloon>(factory, game, "Balloon");
-    addType<Magnet>(factory, game, "Magnet");
-    addType<TreasureChest>(factory, game, "TreasureChest");
-    addType<Rocket>(factory, game, "Rocket");
-    addType<Grass>(factory, game, "Grass");
+    addComponentType<Magnet>(factory, game, "Magnet");
+    addComponentType<TreasureChest>(factory, game, "TreasureChest");
+    addComponentType<Rocket>(factory, game, "Rocket");
+    addComponentType<Grass>(factory, game, "Grass");
     addJsonType<scoreBanana>(factory, game, "scoreBanana");
-    addType<BananaPeel>(factory, game, "BananaPeel");
-    addType<RocketFall>(factory, game, "RocketFall");
+    addComponentType<BananaPeel>(factory, game, "BananaPeel");
+    addComponentType<RocketFall>(factory, game, "RocketFall");
     registerWorldComponents(factory, game);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/FieldReader.h"
 #include "engine/physics/BoxTrigger.h"
 #include "engine/render/RenderComponents.h"
+#include "game/core/ComponentType.h"
 #include "game/core/Game.h"
 #include "game/objects/MRObject.h"
 #include "game/objects/MRParticle.h"
@@ -25,16 +26,6 @@ namespace mr {
 
 namespace {
 
-template <typename T>
-void addType(engine::ComponentFactory& factory, Game& game, const char* name) {
-    factory.add(name, [&game](engine::SceneObject& object, const nlohmann::json& data) {
-        T& component = object.addComponent<T>(game);
-        engine::FieldReader fields(data);
-        component.readFields(fields);
-        return fields.error();
-    });
-}
-
 // [x, y] of finite numbers; empty when fine or absent.
 std::string readPair(const nlohmann::json& data, const char* key, engine::Vec2& out,
                      bool required) {
@@ -53,19 +44,19 @@ std::string readPair(const nlohmann::json& data, const char* key, engine::Vec2& 
 }  // namespace
 
 void registerWorldComponents(engine::ComponentFactory& factory, Game& game) {
-    addType<MRObject>(factory, game, "MRObject");
-    addType<Obstacle>(factory, game, "Obstacle");
-    addType<Pickup>(factory, game, "Pickup");
-    addType<Platform>(factory, game, "Platform");
-    addType<PlatformBreakable>(factory, game, "PlatformBreakable");
-    addType<MRParticle>(factory, game, "MRParticle");
-    addType<PoolManager>(factory, game, "PoolManager");
-    addType<ParticlePoolManager>(factory, game, "ParticlePoolManager");
-    addType<ParticleManager>(factory, game, "ParticleManager");
-    addType<ObjectManager>(factory, game, "ObjectManager");
-    addType<ObstacleManager>(factory, game, "ObstacleManager");
-    addType<SpawnManager>(factory, game, "SpawnManager");
-    addType<SceneManager>(factory, game, "SceneManager");
+    addComponentType<MRObject>(factory, game, "MRObject");
+    addComponentType<Obstacle>(factory, game, "Obstacle");
+    addComponentType<Pickup>(factory, game, "Pickup");
+    addComponentType<Platform>(factory, game, "Platform");
+    addComponentType<PlatformBreakable>(factory, game, "PlatformBreakable");
+    addComponentType<MRParticle>(factory, game, "MRParticle");
+    addComponentType<PoolManager>(factory, game, "PoolManager");
+    addComponentType<ParticlePoolManager>(factory, game, "ParticlePoolManager");
+    addComponentType<ParticleManager>(factory, game, "ParticleManager");
+    addComponentType<ObjectManager>(factory, game, "ObjectManager");
+    addComponentType<ObstacleManager>(factory, game, "ObstacleManager");
+    addComponentType<SpawnManager>(factory, game, "SpawnManager");
+    addComponentType<SceneManager>(factory, game, "SceneManager");
     factory.add("MRScene", [&game](engine::SceneObject& object, const nlohmann::json& data) {
         return object.addComponent<MRScene>(game).readJson(data);
     });
