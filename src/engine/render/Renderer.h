@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -9,6 +10,32 @@ namespace mr::engine {
 
 using TextureId = std::int32_t;
 constexpr TextureId kNoTexture = -1;
+
+// One vertex of drawGeometry: pixel position (origin bottom-left), colour, texel coordinate
+// normalised 0..1 over the texture (origin top-left).
+struct Vertex {
+    Vec2 position;
+    Color color;
+    Vec2 uv;
+};
+
+// One glyph rasterised by the backend: an 8-bit coverage image (row 0 at the top) and the
+// metrics that place it on a baseline, all in pixels.
+struct GlyphImage {
+    int width = 0;
+    int height = 0;
+    int bearingX = 0;  // from the pen position to the image's left edge
+    int bearingY = 0;  // from the baseline up to the image's top edge
+    int advance = 0;   // pen movement to the next glyph
+    std::vector<std::uint8_t> coverage;  // width * height values, 0 transparent .. 255 solid
+};
+
+// Vertical metrics of a font at one pixel size.
+struct FontMetrics {
+    int ascent = 0;      // baseline to the top of the tallest glyph
+    int descent = 0;     // baseline down to the bottom (positive)
+    int lineHeight = 0;  // distance between two baselines
+};
 
 struct SpriteDraw {
     TextureId texture = kNoTexture;
@@ -48,6 +75,34 @@ class Renderer {
             codePoints += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
         }
         return {0.55f * static_cast<float>(pixelSize * codePoints), static_cast<float>(pixelSize)};
+    }
+
+    // Triangles (`count` a multiple of 3) textured with `texture`, or untextured with
+    // kNoTexture. Backends without it draw nothing.
+    virtual void drawGeometry(TextureId /*texture*/, const Vertex* /*vertices*/, int /*count*/) {}
+    // Clips every later draw to a pixel rectangle (origin bottom-left); null lifts the clip.
+    virtual void setClip(const Rect* /*pixels*/) {}
+    // Replaces a region of a texture (texels, origin top-left) with RGBA8 pixels.
+    virtual void updateTexture(TextureId /*id*/, int /*x*/, int /*y*/, int /*width*/,
+                               int /*height*/, const std::uint32_t* /*rgba*/) {}
+
+    // Glyphs for the interface's text, rasterised once and cached by the caller. A font is
+    // a TrueType file; the backend keeps one open per (file, size). Backends without fonts
+    // answer with deterministic metrics (advance 0.55 em, ascent 0.8 em, descent 0.2 em)
+    // and empty coverage, so layouts are the same with and without a display.
+    virtual FontMetrics fontMetrics(const std::string& /*fontPath*/, int pixelSize) const {
+        return {(pixelSize * 4 + 2) / 5, (pixelSize + 2) / 5,
+                (pixelSize * 4 + 2) / 5 + (pixelSize + 2) / 5};
+    }
+    virtual bool rasterizeGlyph(const std::string& /*fontPath*/, int pixelSize,
+                                char32_t /*codePoint*/, GlyphImage& out) const {
+        out.width = 0;
+        out.height = 0;
+        out.bearingX = 0;
+        out.bearingY = 0;
+        out.advance = (pixelSize * 11 + 10) / 20;
+        out.coverage.clear();
+        return true;
     }
 
     // Draw calls of the last finished frame (headless keeps counting too).
