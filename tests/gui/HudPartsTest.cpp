@@ -1,0 +1,142 @@
+// The info bar and the in-run mission popup on the real main scene.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/UiLabel.h"
+#include "engine/ui/UiSprite.h"
+#include "game/gui/GuiController.h"
+#include "game/gui/GuiPartInfoBar.h"
+#include "game/gui/GuiPartMissionPopup.h"
+#include "game/progression/Mission.h"
+#include "game/progression/MissionManager.h"
+#include "game/progression/Missions.h"
+#include "game/progression/ShopManager.h"
+#include "support/BootedGame.h"
+
+using namespace mr;
+
+namespace {
+
+struct PartsGame : test::BootedGame {
+    PartsGame() : BootedGame(3) {
+        gui = game.find<GuiController>();
+        shop = game.find<ShopManager>();
+        infoBar = gui ? gui->partAs<GuiPartInfoBar>(MenuPartType::InfoBar) : nullptr;
+        popup = gui ? gui->partAs<GuiPartMissionPopup>(MenuPartType::MissionPopup) : nullptr;
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            game.frame();
+        }
+    }
+    GuiController* gui = nullptr;
+    ShopManager* shop = nullptr;
+    GuiPartInfoBar* infoBar = nullptr;
+    GuiPartMissionPopup* popup = nullptr;
+};
+
+}  // namespace
+
+// The totals are the shop's balances plus the part's offsets, refreshed on the frame after
+// a change is announced.
+TEST(InfoBar, ShowsTheTotalsAndRefreshesWhenDirty) {
+    PartsGame g;
+    ASSERT_EQ(g.problem, "");
+    ASSERT_NE(g.infoBar, nullptr);
+    g.infoBar->gameObject().setActive(true);
+    g.frames(1);
+    const auto shown = [&g] {
+        return g.infoBar->bananaCounter()->text() + " " + g.infoBar->heartCounter()->text();
+    };
+    EXPECT_EQ(shown(), std::to_string(g.shop->currentBananas() + g.infoBar->bananas) + " " +
+                           std::to_string(g.shop->currentHearts() + g.infoBar->hearts));
+    g.shop->addBananas(250);
+    g.shop->addHearts(3);
+    g.gui->setDirtyInfoBar();
+    EXPECT_TRUE(g.infoBar->isDirty());
+    g.frames(1);
+    EXPECT_FALSE(g.infoBar->isDirty());
+    EXPECT_EQ(shown(), std::to_string(g.shop->currentBananas() + g.infoBar->bananas) + " " +
+                           std::to_string(g.shop->currentHearts() + g.infoBar->hearts));
+    EXPECT_EQ(g.infoBar->getBananaPosition(), g.infoBar->bananaCounter()->gameObject().position());
+    EXPECT_EQ(g.infoBar->getHeartPosition(), g.infoBar->heartCounter()->gameObject().position());
+}
+
+TEST(InfoBar, TheButtonsAndTheirPlainTwinsTakeTurns) {
+    PartsGame g;
+    ASSERT_EQ(g.problem, "");
+    ASSERT_NE(g.infoBar, nullptr);
+    g.infoBar->gameObject().setActive(true);
+    const auto on = [&g](const char* name) {
+        const engine::SceneObject* o = g.infoBar->gameObject().findChild(name);
+        return o && o->activeSelf();
+    };
+    for (bool value : {false, true}) {
+        g.infoBar->showButtons(value);
+        EXPECT_EQ(on("bananaButton"), value);
+        EXPECT_EQ(on("heartButton"), value);
+        EXPECT_EQ(on("bananaNoButton"), !value);
+        EXPECT_EQ(on("heartNoButton"), !value);
+    }
+}
+
+// Each button opens the shop's items on its currency.
+TEST(InfoBar, TheMoreButtonsOpenTheShopOnTheirCategory) {
+    struct Case {
+        void (GuiPartInfoBar::*click)();
+        ShopType type;
+    };
+    const Case cases[] = {{&GuiPartInfoBar::onClickMoreBananas, ShopType::MoreBananas},
+                          {&GuiPartInfoBar::onClickMoreHearts, ShopType::MoreHearts}};
+    for (const Case& c : cases) {
+        PartsGame g;
+        ASSERT_EQ(g.problem, "");
+        ASSERT_NE(g.infoBar, nullptr);
+        g.gui->setNextShopType(ShopType::Hats);
+        (g.infoBar->*c.click)();
+        EXPECT_EQ(g.gui->getNextShopType(), c.type);
+        for (int i = 0; i < 300 && g.gui->getCurrentMenuType() != MenuType::ShopItems; ++i) {
+            g.frames(1);
+        }
+        EXPECT_EQ(g.gui->getCurrentMenuType(), MenuType::ShopItems);
+    }
+}
+
+// A mission won during the run: the popup shows its icon and its title, plays its sound,
+// reports the win and goes away by itself when its show tweens are over.
+TEST(MissionPopup, AWinShowsTheMissionAndThePopupGoesByItself) {
+    PartsGame g;
+    ASSERT_EQ(g.problem, "");
+    ASSERT_NE(g.popup, nullptr);
+    int sounds = 0;
+    std::string label;
+    g.popup->winMission = [&sounds] { ++sounds; };
+    g.popup->analyticsEvent = [&label](std::string_view category, std::string_view action,
+                                       std::string_view l) {
+        label = std::string(category) + "/" + std::string(action) + "/" + std::string(l);
+    };
+    g.startRun();
+    auto* missions = g.game.find<MissionManager>();
+    ASSERT_NE(missions, nullptr);
+    Mission* mission = missions->getCurrentMissions(false)[0];
+    ASSERT_NE(mission, nullptr);
+    missions->winMission(mission->getMissionIndex(), true);
+    EXPECT_TRUE(g.popup->gameObject().activeSelf());
+    EXPECT_EQ(sounds, 1);
+    EXPECT_EQ(label, "Engagement/Complete Mission/" +
+                         std::string(missionName(mission->getMissionIndex())));
+    EXPECT_EQ(g.popup->text()->text(), g.game.localization().get(mission->getTitleTextKey()));
+    EXPECT_EQ(g.popup->icon()->sprite, g.game.atlas().find(mission->getImageURL()));
+    EXPECT_NE(g.popup->icon()->sprite, nullptr) << mission->getImageURL();
+    const float length = g.popup->tweensCacheDuration(MenuTweenType::Begin);
+    ASSERT_GT(length, 1.0f) << "the popup is on screen long enough to be read";
+    int frames = 0;
+    while (g.popup->gameObject().activeSelf() && frames < 1200) {
+        g.frames(1);
+        ++frames;
+    }
+    EXPECT_FALSE(g.popup->gameObject().activeSelf());
+    EXPECT_NEAR(frames / 60.0f, length, 3.0f / 60.0f);
+}
