@@ -269,9 +269,10 @@ KINDS = {
     "Swim3Currents": ("Swim through 3 currents in a row without missing one",
                       "Nada a través de 3 corrientes seguidas sin saltarte ninguna"),
     "UseAllPowerUps": (
-        "Get a rainbow banana, the toucan, a magnet, the boar, a giraffe bounce and a glide",
-        "Consigue un plátano arcoíris, el tucán, un imán, el jabalí, un rebote en la jirafa "
-        "y un planeo"),
+        "Get a rainbow banana and a magnet, ride the toucan and the boar, bounce off a giraffe "
+        "and glide",
+        "Consigue un plátano arcoíris y un imán, monta en el tucán y en el jabalí, rebota en "
+        "una jirafa y planea"),
     "UseDivingEquipmentUnderwater": (
         "Dive into the underwater world wearing the " + HAT_EN["DivingGoggles"],
         "Sumérgete en el mundo submarino con las " + HAT_ES["DivingGoggles"].lower() + " puestas"),
