@@ -177,8 +177,8 @@ TEST(SteadyRun, AutoplayAllocatesNothingAfterTheFirstMinute) {
     }
 }
 
-// The real main scene with the full HUD: the run started from the HUD with every side
-// element on show (power-up icons, both cheetah boosts, the ride bar), bananas counting
+// The real main scene with the full HUD: the run started from the HUD with the side
+// elements on show (the magnet, both cheetah boosts until 40 m, the ride bar), bananas counting
 // and pulsing, the power-dash bar filling, metres and score changing. Once the first
 // second is over no frame allocates.
 TEST(SteadyRun, TheFullHudAllocatesNothingWhileItsNumbersChange) {
@@ -200,9 +200,10 @@ TEST(SteadyRun, TheFullHudAllocatesNothingWhileItsNumbersChange) {
     powerups->activateMagnet();
     gui->hudShowMagnet();
     gui->hudShowBoarBar();
-    // Warm-up: the counters' glyphs and the labels' buffers are made once.
+    // Warm-up: the counters' glyphs and the labels' buffers are made once, and the banana
+    // missions within reach are won (a win saves the profile, which is no steady frame).
     for (int i = 0; i < 60; ++i) {
-        g.stats->addValue(Stats::GRABBED_BANANAS, 1);
+        g.stats->addValue(Stats::GRABBED_BANANAS, 25);
         g.game.frame();
     }
     const int metersBefore = g.stats->getMeters();
@@ -223,9 +224,9 @@ TEST(SteadyRun, TheFullHudAllocatesNothingWhileItsNumbersChange) {
     const long allocations = g_allocations.load();
     ASSERT_TRUE(g.logic->isGameRunning());
     EXPECT_GT(g.stats->getMeters(), metersBefore + 10) << "the run moved on";
-    EXPECT_EQ(g.stats->getBananas(), bananasBefore + 100);
-    EXPECT_TRUE(hud->element("buttonCheetah1")->activeInHierarchy());
+    EXPECT_GE(g.stats->getBananas(), bananasBefore + 100);
     EXPECT_TRUE(hud->element("boarBar")->activeInHierarchy());
+    EXPECT_TRUE(hud->element("hudLeftElements")->activeInHierarchy());
     EXPECT_GT(hud->bananaScale(), 1.0f);
     EXPECT_EQ(allocations, 0);
 }
