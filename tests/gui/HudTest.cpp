@@ -86,6 +86,14 @@ struct HudGame : test::BootedGame {
         }
         return linesContaining("Unregistered menu type " + std::string(menuTypeName(type)));
     }
+    // The HUD has left for the revive screen (in a build without one: it holds the run's
+    // end for that screen's clock, or has moved on past it).
+    bool leftForRevive() const {
+        if (gui->menu(MenuType::Revive)) {
+            return gui->getCurrentMenuType() == MenuType::Revive;
+        }
+        return hud->holdingForRevive() || gui->getCurrentMenuType() != MenuType::Hud;
+    }
     std::vector<bool> snapshot() const {
         std::vector<bool> s;
         for (const char* name : kElements) {
@@ -224,6 +232,7 @@ TEST(Hud, TheMagnetIconIsSteadyThenBlinksThenGoes) {
 TEST(Hud, TheMagnetIconGoesWhenTheRunStops) {
     HudGame g;
     ASSERT_EQ(g.problem, "");
+    g.own(ShopItems::OneUp, 1);  // the HUD stays for the extra life's offer
     g.playFromMenu();
     g.powerups->activateMagnet();
     g.gui->hudShowMagnet();
@@ -231,6 +240,7 @@ TEST(Hud, TheMagnetIconGoesWhenTheRunStops) {
     ASSERT_TRUE(g.shown("magnetIcon"));
     g.logic->GameOver();
     g.frames(1);
+    ASSERT_EQ(g.gui->getCurrentMenuType(), MenuType::Hud);
     EXPECT_FALSE(g.shown("magnetIcon"));
     EXPECT_FALSE(g.hud->magnetIconShow());
 }
@@ -244,16 +254,15 @@ TEST(Hud, TheExtraLifeIsOfferedForFourSeconds) {
     g.logic->GameOver();  // the run loop tells the HUD
     EXPECT_TRUE(g.shown("buttonHeart"));
     EXPECT_EQ(g.text("heartNumber"), "2");
-    const int revive = g.leftFor(MenuType::Revive);
     int framesOffered = 0;
     while (g.hud->resuscitateRemaining() > 0.0f && framesOffered < 600) {
-        EXPECT_EQ(g.leftFor(MenuType::Revive), revive);
+        EXPECT_FALSE(g.leftForRevive());
         g.frames(1);
         ++framesOffered;
     }
     EXPECT_FALSE(g.shown("buttonHeart"));
     EXPECT_NEAR(framesOffered / 60.0f, GuiHud::RESUCITATE_TIME, 2.0f / 60.0f);
-    EXPECT_GT(g.leftFor(MenuType::Revive), revive);
+    EXPECT_TRUE(g.leftForRevive());
     EXPECT_EQ(g.shop->getItemLevel(ShopItems::OneUp), 2) << "not taken, not spent";
 }
 
@@ -279,12 +288,12 @@ TEST(Hud, TheHeartRevivesOnceAndTheNextDeathGoesToTheReviveScreen) {
     ASSERT_TRUE(g.logic->isGameRunning());
     EXPECT_EQ(g.gui->getCurrentMenuType(), MenuType::Hud);
     EXPECT_TRUE(g.hud->canShowBars());
-    const int revive = g.leftFor(MenuType::Revive);
+    EXPECT_FALSE(g.leftForRevive());
     g.frames(10);
     g.logic->GameOver();
     EXPECT_FALSE(g.shown("buttonHeart"));
     EXPECT_EQ(g.hud->resuscitateRemaining(), 0.0f);
-    EXPECT_GT(g.leftFor(MenuType::Revive), revive);
+    EXPECT_TRUE(g.leftForRevive());
     EXPECT_EQ(g.shop->getItemLevel(ShopItems::OneUp), 1);
 }
 

@@ -169,6 +169,7 @@ void GuiHud::initHUD(bool fullReset) {
         return;
     }
     _resuscitateRemaining = 0.0f;
+    _reviveStandInRemaining = 0.0f;
     _newBananaScaleTimer = 0.0f;
     _showingPowerbarOnly = false;
     _redTackleBarActive = false;
@@ -267,6 +268,7 @@ void GuiHud::onUpdate(float unscaledDt) {
     GuiMenuBase::onUpdate(unscaledDt);
     if (_bound) {
         frameStep(game().globals().customDt);
+        stepReviveStandIn(unscaledDt);
     }
 }
 
@@ -347,7 +349,33 @@ void GuiHud::frameStep(float dt) {
 }
 
 void GuiHud::leaveForRevive() {
-    leaveTo(MenuType::Revive);
+    const GuiController* gui = controller();
+    if (!gui || gui->menu(MenuType::Revive)) {
+        leaveTo(MenuType::Revive);
+        return;
+    }
+    // A build without the revive screen waits out that screen's clock here, then goes on
+    // where the clock would lead, so the run still ends.
+    if (!_reviveStandInSaid) {
+        _reviveStandInSaid = true;
+        game().log().line(
+            "The revive screen is not built yet: the HUD waits out its clock, "
+            "then the run ends");
+    }
+    _reviveStandInRemaining = REVIVE_STAND_IN_TIME;
+}
+
+void GuiHud::stepReviveStandIn(float dt) {
+    if (_reviveStandInRemaining <= 0.0f) {
+        return;
+    }
+    _reviveStandInRemaining -= dt;
+    if (_reviveStandInRemaining > 0.0f) {
+        return;
+    }
+    _reviveStandInRemaining = 0.0f;
+    const GuiController* gui = controller();
+    leaveTo(gui && gui->menu(MenuType::Missions) ? MenuType::Missions : MenuType::ScoreScreen);
 }
 
 void GuiHud::showResuscitateHearts() {

@@ -44,6 +44,9 @@ class GuiHud : public GuiMenuBase {
     static constexpr float MAGNET_BLINK_FROM = 5.0f;
     // The banana counter's pulse: 1 + (timer / TIME_UPDATING_LABEL_SIZE) x this.
     static constexpr float BANANA_PULSE_SCALE = 1.2566371f;
+    // Without a revive screen in the build, the HUD holds the run's end this long (that
+    // screen's clock) before it moves on.
+    static constexpr float REVIVE_STAND_IN_TIME = 3.0f;
     static constexpr const char* LAYOUT_FILE = "ui/screens/GuiHud.json";
 
     explicit GuiHud(Game& game);
@@ -100,6 +103,8 @@ class GuiHud : public GuiMenuBase {
 
     // Read-only views for the screens and the tests.
     float resuscitateRemaining() const { return _resuscitateRemaining; }
+    // Whether the run's end waits here for want of a revive screen.
+    bool holdingForRevive() const { return _reviveStandInRemaining > 0.0f; }
     bool canShowBars() const { return _canShowBars; }
     bool simpleBoostUsed() const { return _simpleBoostUsed; }
     bool doubleBoostUsed() const { return _doubleBoostUsed; }
@@ -152,6 +157,7 @@ class GuiHud : public GuiMenuBase {
     void setTackleBar(float value);
     void setTackleBarRed(float value);
     void leaveForRevive();
+    void stepReviveStandIn(float dt);
     void onClickCheeta(bool longCheeta);
     void sendEvent(std::string_view label, std::string_view action = "Use Utility");
     int itemLevel(int item) const;
@@ -194,6 +200,8 @@ class GuiHud : public GuiMenuBase {
     bool _oneTimePerRun = true;
     float _newBananaScaleTimer = 0.0f;
     bool _canShowBars = false;
+    float _reviveStandInRemaining = 0.0f;
+    bool _reviveStandInSaid = false;
 
     engine::Subscription _pauseClick;
     engine::Subscription _heartClick;
