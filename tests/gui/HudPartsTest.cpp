@@ -13,6 +13,7 @@
 #include "game/progression/MissionManager.h"
 #include "game/progression/Missions.h"
 #include "game/progression/ShopManager.h"
+#include "game/services/RecordingAnalytics.h"
 #include "support/BootedGame.h"
 
 using namespace mr;
@@ -119,12 +120,9 @@ TEST(MissionPopup, AWinShowsTheMissionAndThePopupGoesByItself) {
     ASSERT_EQ(g.problem, "");
     ASSERT_NE(g.popup, nullptr);
     int sounds = 0;
-    std::string label;
     g.popup->winMission = [&sounds] { ++sounds; };
-    g.popup->analyticsEvent = [&label](std::string_view category, std::string_view action,
-                                       std::string_view l) {
-        label = std::string(category) + "/" + std::string(action) + "/" + std::string(l);
-    };
+    const auto* analytics = dynamic_cast<const RecordingAnalytics*>(g.game.find<IAnalytics>());
+    ASSERT_NE(analytics, nullptr);
     g.startRun();
     auto* missions = g.game.find<MissionManager>();
     ASSERT_NE(missions, nullptr);
@@ -133,8 +131,11 @@ TEST(MissionPopup, AWinShowsTheMissionAndThePopupGoesByItself) {
     missions->winMission(mission->getMissionIndex(), true);
     EXPECT_TRUE(g.popup->gameObject().activeSelf());
     EXPECT_EQ(sounds, 1);
-    EXPECT_EQ(label, "Engagement/Complete Mission/" +
-                         std::string(missionName(mission->getMissionIndex())));
+    const RecordingAnalytics::Entry* event = analytics->last();
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(
+        event->category + "/" + event->action + "/" + event->label,
+        "Engagement/Complete Mission/" + std::string(missionName(mission->getMissionIndex())));
     EXPECT_EQ(g.popup->text()->text(), g.game.localization().get(mission->getTitleTextKey()));
     EXPECT_EQ(g.popup->icon()->sprite, g.game.atlas().find(mission->getImageURL()));
     EXPECT_NE(g.popup->icon()->sprite, nullptr) << mission->getImageURL();

@@ -18,6 +18,7 @@
 #include "game/objects/PowerupManager.h"
 #include "game/progression/RewardManager.h"
 #include "game/progression/ShopManager.h"
+#include "game/services/RecordingAnalytics.h"
 #include "support/BootedGame.h"
 
 using namespace mr;
@@ -106,6 +107,16 @@ struct HudGame : test::BootedGame {
         return s;
     }
 
+    // How many "Ingame" events with this label were reported.
+    int events(std::string_view label) const {
+        const auto* recording = dynamic_cast<const RecordingAnalytics*>(game.find<IAnalytics>());
+        return recording ? recording->countEvents(label) : -1;
+    }
+    int screens(std::string_view name) const {
+        const auto* recording = dynamic_cast<const RecordingAnalytics*>(game.find<IAnalytics>());
+        return recording ? recording->countScreens(name) : -1;
+    }
+
     GuiController* gui = nullptr;
     GuiHud* hud = nullptr;
     PowerupManager* powerups = nullptr;
@@ -163,6 +174,7 @@ TEST(Hud, TheCountersShowTheRunsNumbers) {
     g.playFromMenu();
     ASSERT_EQ(g.gui->getCurrentMenuType(), MenuType::Hud);
     ASSERT_TRUE(g.logic->isGameRunning());
+    EXPECT_EQ(g.screens("Hud"), 1);
     const int multiplier = g.game.find<RewardManager>()->getMultiplier();
     EXPECT_EQ(g.text("multiplierLabel"), "x" + std::to_string(multiplier));
     g.stats->addValue(Stats::GRABBED_BANANAS, 7);
@@ -279,6 +291,7 @@ TEST(Hud, TheHeartRevivesOnceAndTheNextDeathGoesToTheReviveScreen) {
     g.tap("buttonHeart");
     EXPECT_EQ(g.shop->getItemLevel(ShopItems::OneUp), 1);
     EXPECT_EQ(g.stats->getValue(Stats::USED_ONE_UP), oneUpsUsed + 1);
+    EXPECT_EQ(g.events("422_Revive_RedHeart"), 1);
     EXPECT_FALSE(g.shown("buttonHeart"));
     EXPECT_EQ(g.hud->resuscitateRemaining(), 0.0f);
     // The revive plays out and the run goes on, with the HUD back.
@@ -302,9 +315,12 @@ TEST(Hud, BothCheetahButtonsShowAndUsingOneHidesBoth) {
         const char* button;
         Stats stat;
         ShopItems item;
+        const char* event;
     };
-    const Case cases[] = {{"buttonCheetah1", Stats::USED_SIMPLE_BOOST, ShopItems::SimpleBoost},
-                          {"buttonCheetah2", Stats::USED_DOUBLE_BOOST, ShopItems::DoubleBoost}};
+    const Case cases[] = {{"buttonCheetah1", Stats::USED_SIMPLE_BOOST, ShopItems::SimpleBoost,
+                           "420_Use_Cheetah_Normal"},
+                          {"buttonCheetah2", Stats::USED_DOUBLE_BOOST, ShopItems::DoubleBoost,
+                           "421_Use_Cheetah_Advanced"}};
     for (const Case& c : cases) {
         HudGame g;
         ASSERT_EQ(g.problem, "");
@@ -321,6 +337,7 @@ TEST(Hud, BothCheetahButtonsShowAndUsingOneHidesBoth) {
         EXPECT_FALSE(g.shown("buttonCheetah2")) << c.button;
         EXPECT_EQ(g.stats->getValue(c.stat), 1) << c.button;
         EXPECT_EQ(g.stats->getValue(Stats::USED_ANY_CHEETAH_BOOST), 1) << c.button;
+        EXPECT_EQ(g.events(c.event), 1) << c.button;
         EXPECT_EQ(g.shop->getItemLevel(c.item), before - 1) << c.button;
         EXPECT_EQ(g.stats->getValue(Stats::JUMPS_PLAYER), 0) << c.button << ": the ape jumped";
         g.gui->setHudVisible(true);
@@ -425,6 +442,7 @@ TEST(Hud, ThePauseButtonPausesAndTheApeDoesNotJump) {
     g.tap("pauseButton");
     EXPECT_TRUE(g.logic->isPaused());
     EXPECT_GT(g.leftFor(MenuType::Pause), pause);
+    EXPECT_EQ(g.events("401_Pause"), 1);
     EXPECT_EQ(g.stats->getValue(Stats::JUMPS_PLAYER), jumps);
     ASSERT_NE(g.ape->moveController(), nullptr);
     EXPECT_NE(g.ape->getMoveState(), PlayerStates::Jump);

@@ -9,6 +9,7 @@
 #include "game/gui/GuiHud.h"
 #include "game/gui/GuiPartMissionPopup.h"
 #include "game/progression/ShopManager.h"
+#include "game/services/IAnalytics.h"
 
 namespace mr {
 
@@ -46,18 +47,31 @@ void bindCheetahStandIn(Game& game, GuiHud& hud) {
     });
 }
 
+// The game's analytics, looked up at each event.
+auto analyticsEvent(Game& game) {
+    return [&game](std::string_view category, std::string_view action, std::string_view label) {
+        if (auto* analytics = game.find<IAnalytics>()) {
+            analytics->RegisterEvent(category, action, label);
+        }
+    };
+}
+
 }  // namespace
 
 void wireHud(Game& game, GuiHud& hud) {
-    bindIfEmpty(hud.analyticsEvent, [](std::string_view, std::string_view, std::string_view) {});
-    bindIfEmpty(hud.analyticsScreen, [](std::string_view) {});
+    bindIfEmpty(hud.analyticsEvent, analyticsEvent(game));
+    bindIfEmpty(hud.analyticsScreen, [&game](std::string_view name) {
+        if (auto* analytics = game.find<IAnalytics>()) {
+            analytics->RegisterScreen(name);
+        }
+    });
     bindIfEmpty(hud.playSound, [](std::string_view) {});
     bindCheetahStandIn(game, hud);
 }
 
-void wireMissionPopup(Game&, GuiPartMissionPopup& popup) {
+void wireMissionPopup(Game& game, GuiPartMissionPopup& popup) {
     bindIfEmpty(popup.winMission, [] {});
-    bindIfEmpty(popup.analyticsEvent, [](std::string_view, std::string_view, std::string_view) {});
+    bindIfEmpty(popup.analyticsEvent, analyticsEvent(game));
 }
 
 void wireHudParts(Game& game) {
