@@ -94,9 +94,7 @@ def mission_icon(name):
     if not name.startswith("MR_"):
         m = re.search(r"(\d)\.?$", name.replace(" copy", ""))
         tier = int(m.group(1)) if m else None
-    s = circle(32, 33.5, 29.5, fill="#000000", op=0.2)
-    s += circle(32, 32, 29.5, fill=dark, stroke=OL, sw=2.5)
-    s += circle(32, 30.5, 26.5, fill=light)
+    s = circle(32, 32, 29.5, fill=light) + ring(32, 32, 31, 28.5, OL)
     cy = 27 if num else 31
     size = 38 if num else 44
     main = pics[0][1]()
@@ -106,7 +104,7 @@ def mission_icon(name):
     if len(pics) > 1:
         s += circle(49, 14, 11.5, fill=W, stroke=OL, sw=2) + place(pics[1][1](), 49, 14, 18)
     if num:
-        s += P.text(num, 32, 52, 11 if len(num) <= 4 else 9.5)
+        s += P.text(num, 32, 52, 11 if len(num) <= 4 else 9.5, fill=OL, outline=None)
     if tier:
         for i in range(tier):
             x = 32 + (i - (tier - 1) / 2) * 11
@@ -135,7 +133,7 @@ def items(emit):
         body = H.HATS[key]()
         hat_run.append((h["ingameAssetUrl"], move(body, HEAD_C[0], HEAD_C[1])))
         head = move(P.ape_head(), -25, -25, 0.5)
-        icon = circle(40, 40, 37, fill="#fbeac0", stroke=OL, sw=2.5) + move(head + body, 40, 52, 1.0)
+        icon = circle(40, 40, 37, fill="#fbeac0") + move(head + body, 40, 52, 1.0)
         hat_icons.append((h["icon"], icon))
     chute_run, chute_icons = [], []
     for c in data["parachutes"]:
@@ -143,7 +141,7 @@ def items(emit):
         body = C.CHUTES[key]()
         chute_run.append((c["ingameAssetUrl"], move(body, CHUTE_O[0], CHUTE_O[1])))
         head = move(P.ape_head(), -25, -25, 0.5)
-        icon = circle(40, 40, 37, fill="#cdeefa", stroke=OL, sw=2.5) + move(body + move(head, 0, 14), 40, 54, 0.5)
+        icon = circle(40, 40, 37, fill="#cdeefa") + move(body + move(head, 0, 14), 40, 54, 0.5)
         chute_icons.append((c["icon"], icon))
     emit("ui_hats_run.svg", 88, 80, hat_run, "Hats worn in the run, at 100 px per unit: the pivot (44, 52) is the centre of the ape's head.", pivot="0.5 0.35")
     emit("ui_parachutes_run.svg", 160, 100, chute_run, "Parachutes held in the run, at 100 px per unit: the pivot (80, 92) is the point between the ape's hands.", pivot="0.5 0.08")

@@ -50,11 +50,10 @@ def deaths():
     wave += path("M 8 150 L 192 150 L 186 170 C 150 196 50 196 14 170 Z", fill="#7ac85a", stroke=OL, sw=4)
     wave += place(P.ape_head("scared"), 130, 112, 74, flip=True)
     heap = ""
-    for (x, y, r) in ((20, 150, 0), (44, 120, 30), (30, 90, -20), (64, 146, 10), (58, 96, 50), (80, 124, -30), (40, 60, 20), (74, 70, -10), (92, 150, 40), (16, 118, 60), (100, 96, 15)):
-        heap += place(P.banana(), x, y, 58, rot=r)
+    for (x, y, r) in ((26, 146, 0), (40, 110, 30), (70, 140, 10), (64, 92, 50), (34, 70, 20), (96, 150, 40)):
+        heap += place(P.banana(), x, y, 62, rot=r)
     wave += heap
     water = circle(100, 100, 94, fill="#bfeaf4", stroke=OL, sw=5)
-    water += path("M 8 110 C 40 96 60 122 100 108 C 140 94 160 120 192 106 L 190 130 C 180 170 140 196 100 196 C 60 196 20 170 10 130 Z", fill="#38a4f4", stroke=OL, sw=5)
     water += place(P.ape_head("scared"), 100, 106, 80)
     water += path("M 6 122 C 40 108 60 134 100 120 C 140 106 160 132 194 118 L 190 140 C 180 174 140 196 100 196 C 60 196 20 174 10 140 Z", fill="#38a4f4", stroke=OL, sw=5)
     water += path("M 30 150 C 50 140 70 158 90 148", stroke=W, sw=5) + path("M 110 168 C 130 158 150 176 170 164", stroke=W, sw=5)
@@ -73,8 +72,8 @@ def build_skin():
     emit("ui_panels.svg", 96, 96, K.panels(), "Nine-slice panels, 96 x 96 px, even borders of 24 px; pivot at the centre.")
     emit("ui_ribbon.svg", 320, 80, K.ribbon(), "Title ribbon, 320 x 80 px; stretches between x 64 and 256 only.")
     b = K.buttons()
-    emit("ui_buttons_big.svg", 240, 96, b["big"], "The big green play button, 240 x 96 px, nine-slice border 40; pivot at the centre.")
-    emit("ui_buttons.svg", 160, 64, b["small"], "Buttons in four colours and three looks, 160 x 64 px, nine-slice border 28.")
+    emit("ui_buttons_big.svg", 176, 96, b["big"], "The big green play button, 176 x 96 px, nine-slice border 44; pivot at the centre.")
+    emit("ui_buttons.svg", 112, 64, b["small"], "Buttons in four colours and three looks, 112 x 64 px, nine-slice border 28.")
     emit("ui_buttons_round.svg", 88, 88, b["round"], "Round buttons, 88 x 88 px: icon bases, back and close.")
     sw, box = K.toggles()
     emit("ui_switch.svg", 96, 56, sw, "Switch toggles, 96 x 56 px.")

@@ -149,7 +149,7 @@ def cloud(c=W):
 
 
 def no_sign():
-    return circle(50, 50, 40, stroke=OL, sw=15) + circle(50, 50, 40, stroke="#ee2e22", sw=9) + line([(22, 22), (78, 78)], stroke=OL, sw=15) + line([(22, 22), (78, 78)], stroke="#ee2e22", sw=9)
+    return ring(50, 50, 47.5, 32.5, OL) + ring(50, 50, 44.5, 35.5, "#ee2e22") + line([(22, 22), (78, 78)], stroke=OL, sw=15) + line([(22, 22), (78, 78)], stroke="#ee2e22", sw=9)
 
 
 def slash():

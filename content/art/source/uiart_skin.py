@@ -85,7 +85,7 @@ def buttons():
     small = []
     for col in ("yellow", "blue", "red", "green"):
         for st in ("normal", "pressed", "disabled"):
-            small.append(("ui_btn_%s_%s" % (col, st), button(160, 64, col, st, r=22)))
+            small.append(("ui_btn_%s_%s" % (col, st), button(112, 64, col, st, r=22)))
     out["small"] = small
     rnd = []
     for st in ("normal", "pressed", "disabled"):
@@ -238,7 +238,7 @@ def backdrop(sky, bands, hills, trees, fg):
     W, H = 320, 180
     s = '<rect x="0" y="0" width="%d" height="%d" fill="%s"/>' % (W, H, sky[0])
     for i, c in enumerate(sky[1:]):
-        s += '<rect x="0" y="%s" width="%d" height="%s" fill="%s"/>' % (f(30 + i * 22), W, f(H), c)
+        s += '<rect x="0" y="%s" width="%d" height="%s" fill="%s"/>' % (f(30 + i * 22), W, f(22 if i < len(sky) - 2 else H), c)
     s += circle(250, 48, 26, fill=bands, op=0.35) + circle(250, 48, 17, fill=bands, op=0.6)
     # far hills
     s += path("M 0 120 C 40 92 80 96 120 112 C 160 128 200 92 250 100 C 280 104 300 110 320 104 L 320 180 L 0 180 Z", fill=hills[0])
