@@ -85,7 +85,7 @@ def build_skin():
     emit("ui_tab.svg", 160, 56, K.tabs(), "Tabs, 160 x 56 px, open at the bottom; nine-slice border 20 at the sides and top.")
     emit("ui_marks.svg", 48, 48, K.marks(), "Small marks, 48 x 48 px.")
     emit("ui_scrim.svg", 16, 16, K.scrim(), "A flat 16 x 16 px square to stretch over the screen.")
-    emit("ui_backdrop.svg", 320, 180, K.backdrops(), "Menu backdrops, 320 x 180 px, stretched to the screen.")
+    emit("ui_backdrop.svg", 240, 135, K.backdrops(), "Menu backdrops, 240 x 135 px (16:9), stretched to the screen.")
     emit("ui_icons.svg", 80, 80, ui_icons(), "Interface icons, 80 x 80 px; pivot at the centre.")
     emit("ui_death.svg", 200, 200, deaths(), "The score screen's pictures of the three ways to die, 200 x 200 px.")
 

@@ -260,6 +260,8 @@ def backdrop(sky, bands, hills, trees, fg):
 
 
 def backdrops():
-    g = backdrop(["#8fe0f0", "#a6e8e6", "#c0eed8", "#d8f4c6"], "#fffbd0", ("#7ac85a", "#4f9e3c"), "#3c7e2e", "#2f6a24")
-    b = backdrop(["#3a7ed8", "#4690e0", "#56a4e6", "#6ab8ea"], "#d8f0ff", ("#2c62b0", "#1f4c94"), "#1a4288", "#143670")
+    g0 = backdrop(["#8fe0f0", "#a6e8e6", "#c0eed8", "#d8f4c6"], "#fffbd0", ("#7ac85a", "#4f9e3c"), "#3c7e2e", "#2f6a24")
+    b0 = backdrop(["#3a7ed8", "#4690e0", "#56a4e6", "#6ab8ea"], "#d8f0ff", ("#2c62b0", "#1f4c94"), "#1a4288", "#143670")
+    # drawn at 320 x 180 and stored at 240 x 135: it is stretched over the screen anyway
+    g, b = (move(x, 0, 0, 0.75) for x in (g0, b0))
     return [("ui_backdrop_green", g), ("ui_backdrop_blue", b)]
