@@ -47,11 +47,11 @@ def deaths():
     D = 200
     wave = '<rect x="0" y="0" width="200" height="200" fill="#8fe0f0" opacity="0"/>'
     wave = circle(100, 100, 94, fill="#bfeaf4", stroke=OL, sw=5)
-    wave += path("M 8 150 L 192 150 L 186 170 C 150 196 50 196 14 170 Z", fill="#7ac85a", stroke=OL, sw=4)
-    wave += place(P.ape_head("scared"), 130, 112, 74, flip=True)
-    heap = ""
-    for (x, y, r) in ((26, 146, 0), (40, 110, 30), (70, 140, 10), (64, 92, 50), (34, 70, 20), (96, 150, 40)):
-        heap += place(P.banana(), x, y, 62, rot=r)
+    wave += path("M 14 150 L 186 150 L 182 168 C 150 196 50 196 18 168 Z", fill="#7ac85a", stroke=OL, sw=4)
+    wave += place(P.ape_head("scared"), 138, 104, 88)
+    heap = path("M 8 150 C 4 110 20 60 50 40 C 70 30 84 50 86 80 C 96 100 100 130 96 150 Z", fill="#ffd83a", stroke=OL, sw=4)
+    for (x, y, r) in ((26, 140, 0), (40, 104, 30), (70, 136, 10), (64, 84, 50), (40, 62, 20), (88, 118, -20)):
+        heap += place(P.banana(), x, y, 50, rot=r)
     wave += heap
     water = circle(100, 100, 94, fill="#bfeaf4", stroke=OL, sw=5)
     water += place(P.ape_head("scared"), 100, 106, 80)

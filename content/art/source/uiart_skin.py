@@ -81,7 +81,7 @@ def ribbon():
 
 def buttons():
     out = {}
-    out["big"] = [("ui_btn_play_%s" % st, button(240, 96, "green", st, r=34, lip=9)) for st in ("normal", "pressed", "disabled")]
+    out["big"] = [("ui_btn_play_%s" % st, button(176, 96, "green", st, r=34, lip=9)) for st in ("normal", "pressed", "disabled")]
     small = []
     for col in ("yellow", "blue", "red", "green"):
         for st in ("normal", "pressed", "disabled"):
