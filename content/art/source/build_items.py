@@ -86,7 +86,7 @@ def mission_icon(name):
         m = re.search(r"(\d+)", rest)
         if m:
             num = m.group(1)
-            if ("meter" in rest or re.search(r"\d+m", rest)) and len(num) <= 4 and not any(k in rest[:rest.find(num)] for k in ("ride",)) or rest.startswith("reach"):
+            if ("meter" in rest or re.search(r"\d+m", rest) or rest.startswith("reach")) and len(num) <= 4:
                 num += "m"
             if len(num) > 5:
                 num = num[:5]
