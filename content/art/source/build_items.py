@@ -54,6 +54,11 @@ def flag():
     return s
 
 
+# The count from the name drawn in the badge (dark digits at the bottom); False leaves the
+# count to the mission's text and saves about a third of the badges' rasterising.
+COUNTS = True
+
+
 def mission_icon(name):
     low = name.lower().replace("-", "").replace(" ", "")
     rest = re.sub(r"^mr_\d+_", "", low)
@@ -95,15 +100,17 @@ def mission_icon(name):
         m = re.search(r"(\d)\.?$", name.replace(" copy", ""))
         tier = int(m.group(1)) if m else None
     s = circle(32, 32, 29.5, fill=light) + ring(32, 32, 31, 28.5, OL)
-    cy = 27 if num else 31
-    size = 38 if num else 44
+    if not COUNTS:
+        num = None
+    cy = 27 if num or tier else 31
+    size = 38 if num or tier else 42
     main = pics[0][1]()
     s += place(main, 30 if len(pics) > 1 else 32, cy, size)
     if negative:
         s += place(P.no_sign(), 30 if len(pics) > 1 else 32, cy, size + 2, op=None) if False else place(P.no_sign(), 30 if len(pics) > 1 else 32, cy, size + 2)
     if len(pics) > 1:
         s += circle(49, 14, 11.5, fill=W, stroke=OL, sw=2) + place(pics[1][1](), 49, 14, 18)
-    if num:
+    if num and COUNTS:
         s += P.text(num, 32, 52, 11 if len(num) <= 4 else 9.5, fill=OL, outline=None)
     if tier:
         for i in range(tier):
@@ -132,7 +139,7 @@ def items(emit):
         key = h["ingameAssetUrl"][len("hat_"):]
         body = H.HATS[key]()
         hat_run.append((h["ingameAssetUrl"], move(body, HEAD_C[0], HEAD_C[1])))
-        head = move(P.ape_head(), -25, -25, 0.5)
+        head = move(P.ape_head("plain"), -25, -25, 0.5)
         icon = circle(40, 40, 37, fill="#fbeac0") + move(head + body, 40, 52, 1.0)
         hat_icons.append((h["icon"], icon))
     chute_run, chute_icons = [], []
@@ -140,7 +147,7 @@ def items(emit):
         key = c["ingameAssetUrl"][len("parachute_"):]
         body = C.CHUTES[key]()
         chute_run.append((c["ingameAssetUrl"], move(body, CHUTE_O[0], CHUTE_O[1])))
-        head = move(P.ape_head(), -25, -25, 0.5)
+        head = move(P.ape_head("plain"), -25, -25, 0.5)
         icon = circle(40, 40, 37, fill="#cdeefa") + move(body + move(head, 0, 14), 40, 54, 0.5)
         chute_icons.append((c["icon"], icon))
     emit("ui_hats_run.svg", 88, 80, hat_run, "Hats worn in the run, at 100 px per unit: the pivot (44, 52) is the centre of the ape's head.", pivot="0.5 0.35")

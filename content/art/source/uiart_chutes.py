@@ -16,7 +16,7 @@ def strings(points=(-70, -42, -14, 14, 42, 70)):
     return s
 
 
-def canopy(fill, deco="", gores=True, gore_col=None):
+def canopy(fill, deco="", gores=False, gore_col=None):
     s = strings() + path(CANOPY, fill=fill, stroke=OL, sw=S)
     s += deco
     if gores:

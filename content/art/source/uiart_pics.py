@@ -30,6 +30,8 @@ def ape_head(mood="happy"):
     s += circle(50, 50, 34, fill=FUR, stroke=OL, sw=5)
     s += ellipse(60, 60, 24, 18, fill=SKIN)
     s += ellipse(54, 36, 20, 11, fill=SKIN)
+    if mood == "plain":  # for small pictures: eyes only, cheaper to rasterise
+        return s + circle(49, 37, 3.8, fill=OL) + circle(67, 37, 3.8, fill=OL) + line([(55, 62), (64, 67), (73, 60)], sw=3.5)
     if mood == "dizzy":
         for x in (48, 66):
             s += line([(x - 5, 31), (x + 5, 41)], sw=3.5) + line([(x + 5, 31), (x - 5, 41)], sw=3.5)
@@ -325,7 +327,7 @@ def snake():
 def glide():
     s = path("M 6 40 C 30 8 70 8 94 40 C 70 50 30 50 6 40 Z", fill="#4fb03a", stroke=OL, sw=5)
     s += line([(10, 40), (90, 40)], stroke="#2a6e27", sw=3)
-    s += place(ape_head(), 50, 70, 40)
+    s += place(ape_head("plain"), 50, 70, 40)
     return s
 
 
@@ -386,7 +388,7 @@ def liana():
     s = path("M 30 0 C 20 30 60 40 50 70", stroke=OL, sw=12) + path("M 30 0 C 20 30 60 40 50 70", stroke="#5aa03a", sw=7)
     for (x, y, a) in ((26, 20, -150), (44, 44, -20), (34, 30, 160)):
         s += move(path("M 0 0 C 5 -7 15 -7 20 0 C 15 7 5 7 0 0 Z", fill="#4fb03a", stroke=OL, sw=2.5), x, y, 1, a)
-    s += place(ape_head(), 56, 76, 44)
+    s += place(ape_head("plain"), 56, 76, 44)
     return s
 
 
