@@ -153,12 +153,17 @@ def flower():
 def angel_wings():
     s = ""
     for sx in (-1, 1):
-        d = "M %s -4 C %s -40 %s -70 %s -80 C %s -70 %s -50 %s -30 C %s -30 %s -22 %s -4 Z" % (
-            f(sx * 18), f(sx * 30), f(sx * 52), f(sx * 76), f(sx * 74), f(sx * 76), f(sx * 70), f(sx * 60), f(sx * 40), f(sx * 18))
+        def p(x, y):
+            return "%s %s" % (f(x * sx), f(y))
+        d = ("M " + p(20, -2) + " C " + p(30, -40) + " " + p(50, -76) + " " + p(76, -86) +
+             " C " + p(80, -60) + " " + p(74, -40) + " " + p(64, -30) +
+             " C " + p(70, -26) + " " + p(68, -16) + " " + p(58, -14) +
+             " C " + p(62, -8) + " " + p(56, -2) + " " + p(46, -4) +
+             " C " + p(36, -2) + " " + p(26, 0) + " " + p(20, -2) + " Z")
         s += path(d, fill=W, stroke=OL, sw=S)
-        for k in (0.4, 0.65):
-            s += path("M %s %s C %s %s %s %s %s %s" % (f(sx * 24), f(-12), f(sx * 40), f(-40 * k - 10), f(sx * 56), f(-60 * k), f(sx * 70), f(-70 * k - 6)), stroke="#c8d4e8", sw=2)
-    s += ellipse(0, -60, 16, 5, stroke=OL, sw=5) + ellipse(0, -60, 16, 5, stroke="#ffe04a", sw=2.5)
+        for (x0, y0, x1, y1) in ((30, -12, 60, -22), (34, -26, 66, -40), (40, -42, 70, -68)):
+            s += line([(x0 * sx, y0), (x1 * sx, y1)], stroke="#c8d4e8", sw=2.2)
+    s += ellipse(0, -62, 16, 5, stroke=OL, sw=5) + ellipse(0, -62, 16, 5, stroke="#ffe04a", sw=2.5)
     return s
 
 
