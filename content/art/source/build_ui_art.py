@@ -2,6 +2,8 @@
 import os
 import sys
 
+sys.dont_write_bytecode = True  # keep the content folder free of caches
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from uiart_lib import *  # noqa: E402
 import uiart_pics as P  # noqa: E402
