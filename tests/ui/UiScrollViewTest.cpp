@@ -154,3 +154,42 @@ TEST(UiClipPanel, HidesTheHitTestsOfItsDescendantsOutsideItsBox) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UiClipPanel, NestedPanelsClipToTheirOverlap) {
+    test::UiHarness h;
+    SceneObject& outerObject = h.object("Outer");
+    outerObject.addComponent<UiClipPanel>(h.system, h.root).size = {100, 100};
+    SceneObject& innerObject = h.object("Inner", {50, 0}, &outerObject);
+    innerObject.addComponent<UiClipPanel>(h.system, h.root).size = {100, 100};
+    auto& wide = h.object("Wide", {-50, 0}, &innerObject).addComponent<UiSprite>(h.system, h.root);
+    wide.sprite = &h.normal;
+    wide.size = {400, 400};
+    auto& away = h.object("Away", {200, 0}, &innerObject).addComponent<UiSprite>(h.system, h.root);
+    away.sprite = &h.normal;
+    away.size = {20, 20};
+    h.frame();
+    EXPECT_EQ(h.recorder.sprites.size(), 1u);  // the one wholly outside is culled
+    ASSERT_EQ(h.recorder.clips.size(), 2u);
+    const Rect& clip = h.recorder.clips[0].pixels;
+    EXPECT_FLOAT_EQ(clip.x, 640.0f);
+    EXPECT_FLOAT_EQ(clip.y, 270.0f);
+    EXPECT_FLOAT_EQ(clip.w, 50.0f);
+    EXPECT_FLOAT_EQ(clip.h, 100.0f);
+    EXPECT_FALSE(h.recorder.clips[1].set);
+}
+
+TEST(UiRoot, ACanceledTouchLetsTheButtonAndTheScrollViewGo) {
+    test::UiHarness h;
+    UiButton& b = h.button("Play", {0, 0});
+    int clicks = 0;
+    (void)b.onClick.add([&] { ++clicks; });
+    h.touch(TouchPhase::Began, {0, 0});
+    h.touch(TouchPhase::Canceled, {0, 0});
+    EXPECT_FALSE(b.pressed());
+    h.touch(TouchPhase::Ended, {0, 0});
+    EXPECT_EQ(clicks, 0);
+}
+
+}  // namespace

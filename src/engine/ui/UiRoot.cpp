@@ -181,6 +181,10 @@ bool UiRoot::isOverControl(Vec2 pixel) const {
     return false;
 }
 
+void UiRoot::installOverUIQuery(Input& input) const {
+    input.setOverUIQuery([this](Vec2 pixel) { return isOverControl(pixel); });
+}
+
 void UiRoot::layout() {
     // By index: placing a widget changes no registration, but stay safe if one does.
     for (std::size_t i = 0; i < widgets_.size(); ++i) {

@@ -60,6 +60,8 @@ class UiRoot {
     // that is active and visible, or an input blocker). The input manager asks this, so a
     // touch that starts on a button never becomes a gesture.
     bool isOverControl(Vec2 pixel) const;
+    // Installs isOverControl as the input's "is over UI" query (the root must outlive it).
+    void installOverUIQuery(Input& input) const;
     // The raycast target that takes a touch at this pixel: the highest depth wins, then the
     // later registered; nullptr over no target.
     UiWidget* targetAt(Vec2 pixel) const;
