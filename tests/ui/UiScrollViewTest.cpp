@@ -193,3 +193,26 @@ TEST(UiRoot, ACanceledTouchLetsTheButtonAndTheScrollViewGo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScrollFixture, TheTargetHearsEachPhaseUntilTheTouchBecomesAScroll) {
+    std::vector<std::pair<TouchPhase, UiWidget*>> heard;
+    (void)h.root.onTargetTouch.add([&](const Touch& t, UiWidget& w) {
+        heard.push_back({t.phase, &w});
+    });
+    // A tap on the view's empty side: the view itself is the target.
+    h.tap({95, 0});
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0], std::make_pair(TouchPhase::Began, static_cast<UiWidget*>(view)));
+    EXPECT_EQ(heard[1], std::make_pair(TouchPhase::Ended, static_cast<UiWidget*>(view)));
+    heard.clear();
+    h.drag({0, 10}, {0, 70}, 6);  // 10 pixels a move: the second passes the threshold
+    ASSERT_EQ(heard.size(), 3u);
+    UiWidget* row = rows[1];
+    EXPECT_EQ(heard[0], std::make_pair(TouchPhase::Began, row));
+    EXPECT_EQ(heard[1], std::make_pair(TouchPhase::Moved, row));
+    EXPECT_EQ(heard[2], std::make_pair(TouchPhase::Canceled, row));
+}
+
+}  // namespace
