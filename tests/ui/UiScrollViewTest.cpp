@@ -216,3 +216,39 @@ TEST_F(ScrollFixture, TheTargetHearsEachPhaseUntilTheTouchBecomesAScroll) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UiScrollView, AHorizontalViewScrollsAlongXOnly) {
+    test::UiHarness h;
+    SceneObject& v = h.object("Strip");
+    SceneObject& content = h.object("Cards", {}, &v);
+    auto& view = v.addComponent<UiScrollView>(h.system, h.root);
+    view.size = {200, 100};
+    view.horizontal = true;
+    view.vertical = false;
+    for (int i = 0; i < 5; ++i) {  // five cards of 100: x from -100 to 400
+        h.button("Card", {-50.0f + 100.0f * i, 0}, {100, 80}, 1, &content);
+    }
+    view.resetPosition();
+    EXPECT_FLOAT_EQ(content.localPosition().x, 0.0f);
+    h.drag({50, 0}, {-70, 40}, 6, false);
+    EXPECT_NEAR(content.localPosition().x, -120.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(content.localPosition().y, 0.0f);
+    h.frames(30);
+    h.touch(TouchPhase::Ended, {-70, 40});
+    for (int i = 0; i < 600 && view.moving(); ++i) {
+        h.frame();
+    }
+    EXPECT_NEAR(content.localPosition().x, -120.0f, 1e-3f);
+    h.drag({0, 0}, {200, 0}, 10);  // past the left end: back to the start
+    for (int i = 0; i < 600 && view.moving(); ++i) {
+        h.frame();
+    }
+    EXPECT_NEAR(content.localPosition().x, 0.0f, 1e-3f);
+    h.drag({0, 0}, {0, -150}, 10);  // a vertical move does not scroll it
+    EXPECT_NEAR(content.localPosition().x, 0.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(content.localPosition().y, 0.0f);
+}
+
+}  // namespace
