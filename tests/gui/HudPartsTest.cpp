@@ -1,12 +1,18 @@
 // The info bar and the in-run mission popup on the real main scene.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/UiLabel.h"
 #include "engine/ui/UiSprite.h"
+#include "game/gui/BananaBarSounds.h"
 #include "game/gui/GuiController.h"
+#include "game/gui/GuiHud.h"
 #include "game/gui/GuiPartInfoBar.h"
 #include "game/gui/GuiPartMissionPopup.h"
 #include "game/progression/Mission.h"
@@ -148,4 +154,79 @@ TEST(MissionPopup, AWinShowsTheMissionAndThePopupGoesByItself) {
     }
     EXPECT_FALSE(g.popup->gameObject().activeSelf());
     EXPECT_NEAR(frames / 60.0f, length, 3.0f / 60.0f);
+}
+
+// The banana bar's animation hooks each play their own sound through the HUD.
+TEST(BananaBarSounds, EachHookPlaysItsOwnSound) {
+    PartsGame g;
+    ASSERT_EQ(g.problem, "");
+    auto* hud = g.gui->menuAs<GuiHud>(MenuType::Hud);
+    ASSERT_NE(hud, nullptr);
+    std::vector<std::string> played;
+    hud->playSound = [&played](std::string_view sound) { played.emplace_back(sound); };
+    engine::SceneObject* bar = hud->element("powerDashAllElements");
+    ASSERT_NE(bar, nullptr);
+    auto* consume = bar->getComponent<BananaBarConsume>();
+    auto* glow = bar->getComponent<BananaBarGlow>();
+    auto* fresh = bar->getComponent<BananaBarNew>();
+    ASSERT_TRUE(consume && glow && fresh);
+    consume->playBananaBarConsumeSound();
+    glow->playBananaBarGlowSound();
+    fresh->playBananaBarNewSound();
+    EXPECT_EQ(played, (std::vector<std::string>{consume->sound, glow->sound, fresh->sound}));
+    EXPECT_FALSE(consume->sound.empty());
+    EXPECT_NE(consume->sound, glow->sound);
+    EXPECT_NE(glow->sound, fresh->sound);
+}
+
+namespace {
+
+// Removes the object called `name` from a layout's tree; false when it is not there.
+bool dropObject(nlohmann::json& object, const std::string& name) {
+    auto children = object.find("children");
+    if (children == object.end()) {
+        return false;
+    }
+    for (auto it = children->begin(); it != children->end(); ++it) {
+        if (it->value("name", "") == name) {
+            children->erase(it);
+            return true;
+        }
+        if (dropObject(*it, name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// A layout that lacks one of the widgets its screen drives refuses the start, naming the
+// file and the object.
+TEST(HudLayouts, AMissingWidgetRefusesTheStart) {
+    struct Case {
+        const char* file;
+        const char* object;
+    };
+    const Case cases[] = {{"ui/screens/GuiHud.json", "magnetIcon"},
+                          {"ui/screens/GuiHud.json", "cheetah2Number"},
+                          {"ui/parts/GuiPartInfoBar.json", "HeartCounter"},
+                          {"ui/parts/GuiPartMissionPopup.json", "missionText"}};
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        const std::filesystem::path content = dir.path() / "content";
+        std::filesystem::copy(test::contentDir(), content,
+                              std::filesystem::copy_options::recursive);
+        nlohmann::json layout = nlohmann::json::parse(test::readFile(content / c.file));
+        ASSERT_TRUE(dropObject(layout, c.object)) << c.file << " " << c.object;
+        test::writeFile(content / c.file, layout.dump(1));
+        engine::HeadlessPlatform platform;
+        Game game(platform, GameOptions{3, {}, content, false, false}, marimboAssembly());
+        game.log().setCapture(true);
+        const std::string problem = game.boot();
+        EXPECT_NE(problem.find(std::filesystem::path(c.file).filename().string()),
+                  std::string::npos)
+            << problem;
+        EXPECT_NE(problem.find(std::string("\"") + c.object + "\""), std::string::npos) << problem;
+    }
 }
