@@ -88,6 +88,12 @@ void wireHudParts(Game& game) {
         if (GuiPartMissionPopup* popup = findMissionPopup(game)) {
             wireMissionPopup(game, *popup);
         }
+        const auto* gui = game.find<GuiController>();
+        if (gui && gui->menu(MenuType::Hud) && !gui->menu(MenuType::Revive)) {
+            game.addStandIn("Revive",
+                            "The revive screen is not built yet: the HUD holds the run's end "
+                            "for that screen's clock, then the run ends");
+        }
     });
 }
 

@@ -201,7 +201,6 @@ class GuiHud : public GuiMenuBase {
     float _newBananaScaleTimer = 0.0f;
     bool _canShowBars = false;
     float _reviveStandInRemaining = 0.0f;
-    bool _reviveStandInSaid = false;
 
     engine::Subscription _pauseClick;
     engine::Subscription _heartClick;
