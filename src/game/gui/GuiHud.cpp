@@ -356,12 +356,6 @@ void GuiHud::leaveForRevive() {
     }
     // A build without the revive screen waits out that screen's clock here, then goes on
     // where the clock would lead, so the run still ends.
-    if (!_reviveStandInSaid) {
-        _reviveStandInSaid = true;
-        game().log().line(
-            "The revive screen is not built yet: the HUD waits out its clock, "
-            "then the run ends");
-    }
     _reviveStandInRemaining = REVIVE_STAND_IN_TIME;
 }
 
