@@ -39,7 +39,7 @@ struct Session {
     // Plays from the main menu (its Play button) with no input until the run is over;
     // false if it never ends.
     bool playUntilGameOver() {
-        if (!test::tapButton(*game, platform, "PlayButton")) {
+        if (!test::playFromMainMenu(*game, platform)) {
             return false;
         }
         for (int f = 0; f < 60 * 300; ++f) {
@@ -62,7 +62,7 @@ struct Session {
     // offer is over; false if that never happens within a bound.
     bool waitUntilCommitted() {
         return test::runUntil(
-            *game, [this] { return game->find<GameStats>()->isCommitted(); }, kEndOfRunFrames);
+            *game, [this] { return profile(ProfileData::distanceTotal) > 0; }, kEndOfRunFrames);
     }
     // Seconds of frames the revive offer and the screens' tweens take, with room to spare.
     static constexpr int kEndOfRunFrames = 60 * 12;
@@ -107,8 +107,13 @@ TEST(RunEnd, PlayingAgainAfterTheRunWasSavedDoesNotCountItTwice) {
     ASSERT_EQ(s.bootProblem, "");
     ASSERT_TRUE(s.playUntilGameOver());
     ASSERT_TRUE(s.waitUntilCommitted());
+    auto* screens = s.game->find<GuiController>();
     ASSERT_TRUE(test::runUntil(
-        *s.game, [&s] { return test::findActiveButton(*s.game, "PlayAgainButton") != nullptr; },
+        *s.game,
+        [&s, screens] {
+            return test::findActiveButton(*s.game, "PlayAgainButton") != nullptr &&
+                   !screens->isMenuAnimating();
+        },
         Session::kEndOfRunFrames));
     ASSERT_TRUE(test::tapButton(*s.game, s.platform, "PlayAgainButton"));
     s.game->frame();

@@ -67,7 +67,8 @@ struct GuiGame {
         if (!quietMenu || !controller || !popups) {
             return;
         }
-        runUntil(booted.game, [this] { return popups->isPopupActive(); }, 120);
+        runUntil(
+            booted.game, [this] { return popups->isPopupActive(); }, 120);
         while (popups->isPopupActive()) {
             popups->closePopup();
         }
@@ -93,8 +94,8 @@ struct GuiGame {
 
     template <typename T = CountingScreen>
     T& addScreen(MenuType type, bool back, bool green, bool info, Sets sets = {}) {
-        auto& object = booted.game.scene().createObject(
-            "Test" + std::string(menuTypeName(type)), booted.game.interfaceObject());
+        auto& object = booted.game.scene().createObject("Test" + std::string(menuTypeName(type)),
+                                                        booted.game.interfaceObject());
         object.setActive(false);
         T& screen = object.addComponent<T>(booted.game);
         screen.menuType = type;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiLabel.h"
 #include "game/gui/GuiPartPopup.h"
 #include "game/gui/GuiRewardPopup.h"
 #include "game/progression/ShopManager.h"
@@ -26,7 +27,8 @@ std::string shownTitle(GuiGame& g) {
 // Lets the popup part's show tweens end, so its buttons take taps.
 void settlePopup(GuiGame& g) {
     auto* part = g.controller->menuPart(MenuPartType::Popup);
-    test::runUntil(g.game(), [part] { return !part->isAnimating(); }, 120);
+    test::runUntil(
+        g.game(), [part] { return !part->isAnimating(); }, 120);
 }
 
 }  // namespace
@@ -52,8 +54,8 @@ TEST(Popups, AForcedRequestReplacesTheOpenPopupOrWaitsBehindTheQueue) {
     {
         GuiGame g;
         int answers = 0;
-        g.popups->showPopup(PopupType::YES_NO_POPUP, "open", [&answers] { ++answers; },
-                            [&answers] { ++answers; });
+        g.popups->showPopup(
+            PopupType::YES_NO_POPUP, "open", [&answers] { ++answers; }, [&answers] { ++answers; });
         g.popups->showPopup(PopupType::CONTINUE_POPUP, "forced", nullptr, nullptr, nullptr, true);
         EXPECT_EQ(shownTitle(g), "open");
         g.frames(1);
@@ -84,9 +86,9 @@ TEST(Popups, AConditionalPopupClosesItselfSuccessFirst) {
         std::string outcome;
         int updates = 0;
         g.popups->showPopup(
-            "ctConnectingToGooglePlay", [&updates] { ++updates; },
-            [&c] { return c.succeed; }, [&c] { return c.fail; },
-            [&outcome] { outcome += "success"; }, [&outcome] { outcome += "failure"; });
+            "ctConnectingToGooglePlay", [&updates] { ++updates; }, [&c] { return c.succeed; },
+            [&c] { return c.fail; }, [&outcome] { outcome += "success"; },
+            [&outcome] { outcome += "failure"; });
         EXPECT_EQ(g.booted.linesContaining("Showing Pop Up"), 1);
         g.frames(3);
         EXPECT_EQ(outcome, c.outcome);
@@ -117,8 +119,14 @@ TEST(Popups, EachTypeShowsItsButtonsAndTheyAnswerOnce) {
         {PopupType::YES_NO_POPUP, "YesButton", {"YesButton", "NoButton"}, "yes"},
         {PopupType::YES_NO_POPUP, "NoButton", {"YesButton", "NoButton"}, "no"},
         {PopupType::CONTINUE_POPUP, "ContinueButton", {"ContinueButton"}, "continue"},
-        {PopupType::TEXT_BUTTON_YES_NO_POPUP, "TextYesButton", {"TextYesButton", "TextNoButton"}, "yes"},
-        {PopupType::TEXT_BUTTON_YES_NO_POPUP, "TextNoButton", {"TextYesButton", "TextNoButton"}, "no"},
+        {PopupType::TEXT_BUTTON_YES_NO_POPUP,
+         "TextYesButton",
+         {"TextYesButton", "TextNoButton"},
+         "yes"},
+        {PopupType::TEXT_BUTTON_YES_NO_POPUP,
+         "TextNoButton",
+         {"TextYesButton", "TextNoButton"},
+         "no"},
     };
     const char* all[] = {"YesButton", "NoButton", "TextYesButton", "TextNoButton",
                          "ContinueButton"};
@@ -136,9 +144,10 @@ TEST(Popups, EachTypeShowsItsButtonsAndTheyAnswerOnce) {
         config.continueCallback = [&answers] { answers += "continue"; };
         g.popups->showOrQueuePopup(config);
         for (const char* name : all) {
-            const bool expected = std::find_if(c.shown.begin(), c.shown.end(), [name](const char* s) {
-                                      return std::string(s) == name;
-                                  }) != c.shown.end();
+            const bool expected =
+                std::find_if(c.shown.begin(), c.shown.end(), [name](const char* s) {
+                    return std::string(s) == name;
+                }) != c.shown.end();
             EXPECT_EQ(test::findActiveButton(g.game(), name) != nullptr, expected) << name;
         }
         // A tap while it comes in does nothing; after, the one answer and the popup goes.
@@ -197,12 +206,9 @@ TEST(Popups, TheNotificationQuestionOfTheFirstMenuIsAnsweredOnScreen) {
         settlePopup(g);
         ASSERT_TRUE(test::tapButton(g.booted, answer));
         g.frames(2);
-        if (std::string(answer) == "NoButton") {
-            EXPECT_EQ(g.booted.profile->getData(ProfileData::notificationsOn), 1);
-        } else {
-            // Yes asks the platform; its answer arrives later.
-            EXPECT_EQ(g.booted.profile->getData(ProfileData::notificationsOn), 0);
-        }
+        // Yes asks the platform, whose desktop side grants at once; No refuses.
+        EXPECT_EQ(g.booted.profile->getData(ProfileData::notificationsOn),
+                  std::string(answer) == "NoButton" ? 1 : 2);
         EXPECT_FALSE(g.popups->isPopupActive());
     }
 }

@@ -22,7 +22,8 @@ struct TapCounter {
 };
 
 bool playUntilGameOver(GuiGame& g) {
-    return test::runUntil(g.game(), [&g] { return g.booted.logic->IsOnGameOver(); }, 60 * 300);
+    return test::runUntil(
+        g.game(), [&g] { return g.booted.logic->IsOnGameOver(); }, 60 * 300);
 }
 
 }  // namespace
@@ -34,7 +35,8 @@ TEST(RunFlow, PlayStartsTheRunAndItsTapIsNoJump) {
     ASSERT_TRUE(g.settle());
     EXPECT_EQ(g.controller->getCurrentMenuType(), MenuType::Hud);
     EXPECT_EQ(g.controller->getLastMenuType(), MenuType::MainMenu);
-    EXPECT_TRUE(test::runUntil(g.game(), [&g] { return g.booted.logic->isGameRunning(); }, 600));
+    EXPECT_TRUE(test::runUntil(
+        g.game(), [&g] { return g.booted.logic->isGameRunning(); }, 600));
     EXPECT_EQ(counter.taps, 0);
 }
 
@@ -42,11 +44,12 @@ TEST(RunFlow, PlayStartsTheRunAndItsTapIsNoJump) {
 TEST(RunFlow, ATapOnAButtonDuringTheRunDoesNotMakeTheApeJump) {
     GuiGame g;
     ASSERT_TRUE(test::tapButton(g.booted, "PlayButton"));
-    ASSERT_TRUE(test::runUntil(g.game(), [&g] { return g.booted.logic->isGameRunning(); }, 600));
+    ASSERT_TRUE(test::runUntil(
+        g.game(), [&g] { return g.booted.logic->isGameRunning(); }, 600));
     auto& object = g.game().scene().createObject("TestRunButton", g.game().interfaceObject());
     object.setLocalPosition({-400.0f, 200.0f, 0.0f});
-    auto& button = object.addComponent<engine::ui::UiButton>(g.game().renderSystem(),
-                                                             g.game().uiRoot());
+    auto& button =
+        object.addComponent<engine::ui::UiButton>(g.game().renderSystem(), g.game().uiRoot());
     button.size = {120.0f, 120.0f};
     button.raycastTarget = true;
     g.frames(2);
@@ -118,4 +121,23 @@ TEST(RunFlow, ClosingTheGameOnTheGameOverSavesTheRun) {
     g.frames(1);
     EXPECT_GT(g.controller->TempDistance(), 0);
     EXPECT_EQ(g.booted.profile->getData(ProfileData::distanceTotal), g.controller->TempDistance());
+}
+
+// Screens shown again after their hide tweens look and answer as the first time.
+TEST(RunFlow, ThreeRunsInARowThroughTheSameScreens) {
+    GuiGame g;
+    ASSERT_TRUE(test::playFromMainMenu(g.booted));
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_TRUE(test::runUntil(
+            g.game(), [&g] { return g.booted.logic->isGameRunning(); }, 600));
+        g.booted.logic->GameOver();
+        ASSERT_TRUE(test::runUntil(
+            g.game(), [&g] { return g.controller->getCurrentMenuType() == MenuType::ScoreScreen; },
+            60 * 10));
+        ASSERT_TRUE(g.settle());
+        ASSERT_TRUE(test::tapButton(g.booted, "PlayAgainButton"));
+        ASSERT_TRUE(g.settle());
+        EXPECT_EQ(g.controller->getCurrentMenuType(), MenuType::Hud);
+    }
 }

@@ -18,9 +18,9 @@ TEST(ScreenController, StartsOnTheMainMenuWithEveryLayoutBuilt) {
     ASSERT_NE(g.controller, nullptr);
     EXPECT_EQ(g.controller->getCurrentMenuType(), MenuType::MainMenu);
     EXPECT_FALSE(g.controller->layouts().empty());
-    for (MenuPartType part : {MenuPartType::BackButton, MenuPartType::GreenBackground,
-                              MenuPartType::Fps, MenuPartType::BlackBackground,
-                              MenuPartType::Popup, MenuPartType::BlockInputBackground}) {
+    for (MenuPartType part :
+         {MenuPartType::BackButton, MenuPartType::GreenBackground, MenuPartType::Fps,
+          MenuPartType::BlackBackground, MenuPartType::Popup, MenuPartType::BlockInputBackground}) {
         SCOPED_TRACE(std::string(menuPartTypeName(part)));
         EXPECT_NE(g.controller->menuPart(part), nullptr);
         EXPECT_FALSE(g.partActive(part));  // the scene does not ask for the frame rate
@@ -153,7 +153,8 @@ TEST(ScreenController, AHideSetOutlastingItsLengthKeepsTheScreenAnimating) {
     EXPECT_TRUE(s.isAnimating());
     EXPECT_TRUE(g.controller->isMenuAnimating());
     EXPECT_EQ(calls, 0);
-    ASSERT_TRUE(test::runUntil(g.game(), [&s] { return !s.isAnimating(); }, 120));
+    ASSERT_TRUE(test::runUntil(
+        g.game(), [&s] { return !s.isAnimating(); }, 120));
     EXPECT_EQ(calls, 1);
 }
 
@@ -175,13 +176,14 @@ TEST(ScreenController, BackKeyRules) {
     {
         GuiGame g;
         int answers = 0;
-        g.popups->showPopup(PopupType::YES_NO_POPUP, "closeGameMessage",
-                            [&answers] { ++answers; }, [&answers] { ++answers; });
+        g.popups->showPopup(
+            PopupType::YES_NO_POPUP, "closeGameMessage", [&answers] { ++answers; },
+            [&answers] { ++answers; });
         g.pressBack();
         EXPECT_FALSE(g.popups->isPopupActive());
         EXPECT_EQ(answers, 0);
-        g.popups->showPopup("ctConnectingToGooglePlay", nullptr, [] { return false; }, nullptr,
-                            nullptr, nullptr);
+        g.popups->showPopup(
+            "ctConnectingToGooglePlay", nullptr, [] { return false; }, nullptr, nullptr, nullptr);
         g.pressBack();
         EXPECT_TRUE(g.popups->isPopupActive());
         EXPECT_EQ(g.popups->getCurrentType(), PopupType::CONDITIONAL_POPUP);
@@ -305,8 +307,9 @@ TEST(ScreenController, LosingFocusPausesOffTheMainMenuOnly) {
 TEST(ScreenController, CommitStatsKeepsTheFirstNumbers) {
     GuiGame g;
     g.booted.startRun();
-    g.booted.stats->addValue(Stats::DISTANCE, 120);
-    g.booted.stats->addValue(Stats::GRABBED_BANANAS, 7);
+    const int before = g.booted.profile->getData(ProfileData::distanceTotal);
+    g.booted.stats->setValue(Stats::DISTANCE, 120);
+    g.booted.stats->setValue(Stats::GRABBED_BANANAS, 7);
     const int score = g.booted.stats->getScore();
     g.controller->commitStats();
     g.booted.stats->addValue(Stats::DISTANCE, 5);
@@ -314,7 +317,8 @@ TEST(ScreenController, CommitStatsKeepsTheFirstNumbers) {
     EXPECT_EQ(g.controller->TempDistance(), 120);
     EXPECT_EQ(g.controller->TempBananas(), 7);
     EXPECT_EQ(g.controller->TempScore(), score);
-    EXPECT_EQ(g.booted.profile->getData(ProfileData::distanceTotal), 120 + 5);
+    // The second call still commits what the run added since (nothing is counted twice).
+    EXPECT_EQ(g.booted.profile->getData(ProfileData::distanceTotal), before + 120 + 5);
     g.controller->ResetTempStats();
     EXPECT_EQ(g.controller->TempDistance(), 0);
 }
@@ -351,13 +355,14 @@ TEST(ScreenController, TheBackButtonPartDoesWhatTheBackKeyDoes) {
 }
 
 TEST(ScreenController, TheBackdropIsBlueInTheBeachCaveAndUnderwater) {
-    for (eArea area : {eArea::JUNGLE, eArea::TREE_TOP, eArea::CAVE, eArea::UNDERWATER,
-                       eArea::BEACH}) {
+    for (eArea area :
+         {eArea::JUNGLE, eArea::TREE_TOP, eArea::CAVE, eArea::UNDERWATER, eArea::BEACH}) {
         GuiGame g;
         g.booted.logic->switchArea(area);
         g.addScreen(MenuType::Stats, false, true, false);
         g.controller->changeToMenu(MenuType::Stats);
-        auto* backdrop = g.controller->partAs<GuiPartGreenBackground>(MenuPartType::GreenBackground);
+        auto* backdrop =
+            g.controller->partAs<GuiPartGreenBackground>(MenuPartType::GreenBackground);
         ASSERT_NE(backdrop, nullptr);
         const bool blue = area == eArea::BEACH || area == eArea::CAVE || area == eArea::UNDERWATER;
         EXPECT_EQ(backdrop->showingBlue(), blue) << static_cast<int>(area);

@@ -7,6 +7,10 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiRoot.h"
 #include "game/core/Game.h"
+#include "game/core/GameLogic.h"
+#include "game/gui/GuiController.h"
+#include "game/gui/GuiMenuPartBase.h"
+#include "game/gui/PopupManager.h"
 #include "support/BootedGame.h"
 
 namespace mr::test {
@@ -52,8 +56,8 @@ inline bool buttonScreenPosition(Game& game, std::string_view objectName, engine
 // Taps the active button called `objectName` the way a finger does: a touch begins at its
 // screen position, ends there on the next frame; frames run until its click handlers ran
 // (at most `maxFrames`). False when there is no such button or it never clicked.
-inline bool tapButton(Game& game, engine::HeadlessPlatform& platform,
-                      std::string_view objectName, int maxFrames = 10) {
+inline bool tapButton(Game& game, engine::HeadlessPlatform& platform, std::string_view objectName,
+                      int maxFrames = 10) {
     engine::ui::UiButton* button = findActiveButton(game, objectName);
     engine::Vec2 at;
     if (!button || !buttonScreenPosition(game, objectName, at)) {
@@ -71,8 +75,8 @@ inline bool tapButton(Game& game, engine::HeadlessPlatform& platform,
     return clicked;
 }
 
-inline bool tapButton(BootedGame& booted, std::string_view objectName) {
-    return tapButton(booted.game, booted.platform, objectName);
+inline bool tapButton(BootedGame& booted, std::string_view objectName, int maxFrames = 10) {
+    return tapButton(booted.game, booted.platform, objectName, maxFrames);
 }
 
 // Runs frames until `done` holds, at most `maxFrames`; false when it never did.
@@ -90,6 +94,41 @@ bool runUntil(Game& game, F done, int maxFrames) {
 template <typename F>
 bool runUntil(BootedGame& booted, F done, int maxFrames) {
     return runUntil(booted.game, done, maxFrames);
+}
+
+// From the main menu as a player starts a run: waits for the menu to stand still,
+// answers a first-launch question with its No (or Continue) button, taps Play and waits
+// for the run's start. False when the run does not start within a bound.
+inline bool playFromMainMenu(Game& game, engine::HeadlessPlatform& platform) {
+    auto* logic = game.find<GameLogic>();
+    auto* controller = game.find<GuiController>();
+    auto* popups = game.find<PopupManager>();
+    if (!logic || !controller || !popups) {
+        return false;
+    }
+    auto started = [logic] { return logic->isWaitingForStart() || logic->isGameRunning(); };
+    for (int i = 0; i < 600 && !started(); ++i) {
+        const GuiMenuPartBase* popup = controller->menuPart(MenuPartType::Popup);
+        if (popups->isPopupActive()) {
+            if (popup && !popup->isAnimating()) {
+                for (const char* answer : {"NoButton", "TextNoButton", "ContinueButton"}) {
+                    if (findActiveButton(game, answer)) {
+                        tapButton(game, platform, answer);
+                        break;
+                    }
+                }
+            }
+        } else if (!controller->isMenuAnimating() &&
+                   controller->getCurrentMenuType() == MenuType::MainMenu) {
+            tapButton(game, platform, "PlayButton");
+        }
+        game.frame();
+    }
+    return started();
+}
+
+inline bool playFromMainMenu(BootedGame& booted) {
+    return playFromMainMenu(booted.game, booted.platform);
 }
 
 }  // namespace mr::test

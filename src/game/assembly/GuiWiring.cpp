@@ -55,10 +55,17 @@ void wireGui(Game& game) {
         wireCharacter(game, *character);
     }
     if (auto* rebirth = game.find<Rebirth>()) {
-        rebirth->links.restartGame = onController(
-            game, [](GuiController& c, bool play, bool fullreset) { c.restartGame(play, fullreset); });
-        rebirth->links.endRestartHud =
-            onController(game, [](GuiController& c, bool fullreset) { c.endRestartHud(fullreset); });
+        // A game without the interface (a tool, a harness of the run core) restarts from
+        // the run loop itself.
+        rebirth->links.restartGame = [&game](bool play, bool fullreset) {
+            if (auto* c = game.find<GuiController>()) {
+                c->restartGame(play, fullreset);
+            } else if (auto* logic = game.find<GameLogic>()) {
+                logic->restart(play, fullreset);
+            }
+        };
+        rebirth->links.endRestartHud = onController(
+            game, [](GuiController& c, bool fullreset) { c.endRestartHud(fullreset); });
     }
     if (auto* logic = game.find<GameLogic>()) {
         logic->hudShowResuscitateHearts =
@@ -69,8 +76,8 @@ void wireGui(Game& game) {
             onController(game, [](GuiController& c, bool value) { c.setHudVisible(value); });
     }
     if (auto* missions = game.find<MissionManager>()) {
-        missions->links().showMissionPopup =
-            onController(game, [](GuiController& c, Mission& mission) { c.showMissionPopup(mission); });
+        missions->links().showMissionPopup = onController(
+            game, [](GuiController& c, Mission& mission) { c.showMissionPopup(mission); });
     }
 }
 

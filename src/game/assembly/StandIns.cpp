@@ -57,13 +57,13 @@ void recordedAnalytics(Game& game, MainCharacter* character) {
         game.addService<IAnalytics>(std::make_unique<RecordingAnalytics>());
     }
     if (character) {
-        bindIfEmpty(character->characterLinks.analyticsEvent,
-                    [&game](std::string_view category, std::string_view action,
-                            std::string_view label) {
-                        if (auto* analytics = game.find<IAnalytics>()) {
-                            analytics->RegisterEvent(category, action, label);
-                        }
-                    });
+        bindIfEmpty(
+            character->characterLinks.analyticsEvent,
+            [&game](std::string_view category, std::string_view action, std::string_view label) {
+                if (auto* analytics = game.find<IAnalytics>()) {
+                    analytics->RegisterEvent(category, action, label);
+                }
+            });
     }
     game.addStandIn("Analytics",
                     "Analytics is not built yet: a stand-in records the last events and "

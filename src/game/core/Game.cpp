@@ -8,6 +8,8 @@
 #include "engine/render/AtlasBuilder.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/UiComponents.h"
+#include "engine/ui/UiTextComponents.h"
 
 namespace mr {
 
@@ -29,6 +31,7 @@ Game::Game(engine::Platform& platform, GameOptions options, GameAssembly assembl
       options_(std::move(options)),
       assembly_(assembly),
       rng_(options_.seed),
+      glyphs_(platform.renderer()),
       engine_(platform) {
     log_.setEchoToStderr(options_.echoLog);
     if (!options_.dataDir.empty()) {
@@ -49,11 +52,12 @@ Game::Game(engine::Platform& platform, GameOptions options, GameAssembly assembl
         }
     }
     // A touch over an interface control never becomes a gesture of the game.
-    engine_.input().setOverUIQuery([this](engine::Vec2 pixel) {
-        return uiRoot_.isOverControl(pixel);
-    });
+    engine_.input().setOverUIQuery(
+        [this](engine::Vec2 pixel) { return uiRoot_.isOverControl(pixel); });
     engine::registerRenderComponents(factory_, renderSystem_, rng_);
     engine::registerAnimComponents(factory_, animations_);
+    engine::ui::registerUiComponents(factory_, renderSystem_, uiRoot_);
+    engine::ui::registerUiTextComponents(factory_, renderSystem_, uiRoot_, glyphs_, localization_);
     if (assembly_.registerComponents) {
         assembly_.registerComponents(*this);
     }
@@ -99,6 +103,10 @@ std::string Game::loadTexts() {
     localization_.setLanguage(interfaceOptions_.language.empty()
                                   ? engine::ui::Localization::desktopLocale()
                                   : interfaceOptions_.language);
+    // The table's font for every label that names none.
+    glyphs_.setFontFolders(options_.contentDir, engine::ui::GlyphCache::systemFontFolders(), &log_);
+    const std::string& font = localization_.font();
+    glyphs_.setDefaultFont(font.empty() ? kInterfaceFont : font);
     return {};
 }
 

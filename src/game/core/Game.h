@@ -20,6 +20,7 @@
 #include "engine/scene/ComponentFactory.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/ui/GlyphCache.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/UiRoot.h"
 #include "game/core/ConstantsMR.h"
@@ -102,6 +103,9 @@ class Game {
     const engine::ui::UiRoot& uiRoot() const { return uiRoot_; }
     engine::ui::Localization& localization() { return localization_; }
     const engine::ui::Localization& localization() const { return localization_; }
+    engine::ui::GlyphCache& glyphCache() { return glyphs_; }
+    // The interface font when the text table names none.
+    static constexpr const char* kInterfaceFont = "fonts/Quicksand-Bold.ttf";
     // The scene object every interface object hangs under (made at boot).
     engine::SceneObject* interfaceObject() const { return uiRoot_.rootObject(); }
 
@@ -206,6 +210,7 @@ class Game {
     std::vector<std::string> standIns_;
     engine::ui::UiRoot uiRoot_;
     engine::ui::Localization localization_;
+    engine::ui::GlyphCache glyphs_;
     engine::Engine engine_;  // last: its scene's components are destroyed first
     engine::Subscription uiFrame_;
 };

@@ -122,10 +122,10 @@ class GameLogic : public Singleton<GameLogic> {
     bool tutorialPresent = false;
 
     // Links to other parts, connected by the composition root.
-    std::function<int()> wornHatIndex;            // shop: index of the worn hat
-    std::function<int()> equippedParachuteIndex;  // shop: index of the equipped parachute
-    std::function<void()> powerDashStep;          // power-ups: one banana reached the bar
-    std::function<void()> playWaterSplash;        // particles: the splash where the ape fell
+    std::function<int()> wornHatIndex;               // shop: index of the worn hat
+    std::function<int()> equippedParachuteIndex;     // shop: index of the equipped parachute
+    std::function<void()> powerDashStep;             // power-ups: one banana reached the bar
+    std::function<void()> playWaterSplash;           // particles: the splash where the ape fell
     std::function<void()> hudShowResuscitateHearts;  // screens: the run is over
     std::function<void()> hudshowCompleteHUD;        // screens: the run starts moving
     std::function<void(bool)> setHudVisible;         // screens: the game-tutorial timeout

@@ -13,8 +13,8 @@ namespace mr {
 
 namespace {
 
-void collectTweens(engine::SceneObject& object, std::vector<engine::ui::UiTween*>& out,
-                   int tag, bool recurse) {
+void collectTweens(engine::SceneObject& object, std::vector<engine::ui::UiTween*>& out, int tag,
+                   bool recurse) {
     for (const auto& component : object.components()) {
         if (auto* tween = dynamic_cast<engine::ui::UiTween*>(component.get())) {
             if (tween->tag == tag) {
@@ -165,8 +165,9 @@ void GuiBase::stepTweens(float dt) {
         return;
     }
     const std::vector<engine::ui::UiTween*>& set = tweens(animTweenType);
+    // A tween on a hidden object (a variant the screen does not show now) never runs.
     const bool finished = std::all_of(set.begin(), set.end(), [](engine::ui::UiTween* t) {
-        return t->isFinished();
+        return t->isFinished() || !t->gameObject().activeInHierarchy();
     });
     if (!finished) {
         animBlockTimer = 0.0f;  // checked again next frame

@@ -93,7 +93,6 @@ class GuiBase : public GameComponent {
     void missingWidget(const std::string& name);
 
   private:
-
     std::array<std::vector<engine::ui::UiTween*>, static_cast<int>(MenuTweenType::Max)>
         _tweensCache;
     std::array<float, static_cast<int>(MenuTweenType::Max)> _tweensCacheDuration{};

@@ -47,13 +47,12 @@ void registerGuiComponents(Game& game) {
     addPart<GuiPartBlackBackground>(game, "GuiPartBlackBackground");
     addPart<GuiPartBlockInput>(game, "GuiPartBlockInput");
     addPart<GuiPartPopup>(game, "GuiPartPopup");
-    factory.add("GuiRewardPopup",
-                [&game](engine::SceneObject& object, const nlohmann::json& data) {
-                    GuiRewardPopup& popup = object.addComponent<GuiRewardPopup>(game);
-                    engine::FieldReader fields(data);
-                    popup.readFields(fields);
-                    return fields.error();
-                });
+    factory.add("GuiRewardPopup", [&game](engine::SceneObject& object, const nlohmann::json& data) {
+        GuiRewardPopup& popup = object.addComponent<GuiRewardPopup>(game);
+        engine::FieldReader fields(data);
+        popup.readFields(fields);
+        return fields.error();
+    });
     addMenu<GuiMainMenu>(game, "GuiMainMenu");
     addMenu<GuiRunStandIn>(game, "GuiRunStandIn");
     addMenu<GuiScoreStandIn>(game, "GuiScoreStandIn");

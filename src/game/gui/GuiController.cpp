@@ -155,12 +155,22 @@ void GuiController::start() {
 
 void GuiController::onEnable() {
     _update = game().uiRoot().onUpdate.subscribe([this](float dt) { frameUpdate(dt); });
+    // A run started without the main menu's Play (a tool, a test, the debug keys) still
+    // leaves the menu for the HUD.
+    if (auto* logic = game().find<GameLogic>()) {
+        _startPlaying = logic->onStartPlaying.subscribe([this] {
+            if (currentMenuType == MenuType::MainMenu) {
+                changeToMenu(MenuType::Hud);
+            }
+        });
+    }
     _quit = game().engine().onQuit.subscribe([this] { saveRunOnQuit(); });
 }
 
 void GuiController::onDisable() {
     _update.reset();
     _quit.reset();
+    _startPlaying.reset();
 }
 
 // ---------------------------------------------------------------------------------------

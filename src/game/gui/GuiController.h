@@ -220,6 +220,7 @@ class GuiController : public Singleton<GuiController> {
     std::vector<engine::SceneObject*> _layouts;
     engine::Subscription _update;
     engine::Subscription _quit;
+    engine::Subscription _startPlaying;
 };
 
 }  // namespace mr

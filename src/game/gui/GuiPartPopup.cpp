@@ -52,11 +52,10 @@ void GuiPartPopup::onAwake() {
 void GuiPartPopup::setPopupInfo(const PopupConfig& config) {
     currentPopupConfig = config;
     const engine::ui::Localization& texts = game().localization();
-    setPopupTexts(config.title.empty() ? std::string_view() : texts.get(config.title),
-                  config.yesButtonText.empty() ? std::string_view()
-                                               : texts.get(config.yesButtonText),
-                  config.noButtonText.empty() ? std::string_view()
-                                              : texts.get(config.noButtonText));
+    setPopupTexts(
+        config.title.empty() ? std::string_view() : texts.get(config.title),
+        config.yesButtonText.empty() ? std::string_view() : texts.get(config.yesButtonText),
+        config.noButtonText.empty() ? std::string_view() : texts.get(config.noButtonText));
     // The labels lay out again with the glyphs of the new texts.
     game().log().line("UpdateDynamicFonts");
     for (engine::ui::UiLabel* label : {CenteredLabel, TextYesLabel, TextNoLabel}) {

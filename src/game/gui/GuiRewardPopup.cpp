@@ -129,8 +129,9 @@ void GuiRewardPopup::fill(const RewardManager::Reward& reward, bool fromVideo) {
                 _descriptionPending = true;
                 return;
             }
-            description = "+" + amount + " " +
-                          std::string(texts.get(banana ? "ctRewardBananas" : "ctRewardGoldenHearts"));
+            description =
+                "+" + amount + " " +
+                std::string(texts.get(banana ? "ctRewardBananas" : "ctRewardGoldenHearts"));
             setGroupLabel(group, "Text", "+" + amount);
             break;
         }

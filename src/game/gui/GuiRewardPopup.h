@@ -25,7 +25,13 @@ class Item;
 // heart groups have the label "Text".
 class GuiRewardPopup : public GuiBase {
   public:
-    enum RewardObjects { BananaReward = 0, HeartReward = 1, MultiplierReward = 2, ShopItem = 3, MAX = 4 };
+    enum RewardObjects {
+        BananaReward = 0,
+        HeartReward = 1,
+        MultiplierReward = 2,
+        ShopItem = 3,
+        MAX = 4
+    };
 
     explicit GuiRewardPopup(Game& game) : GuiBase(game) {}
 

@@ -9,16 +9,16 @@ namespace {
 template <std::size_t N>
 std::string_view pick(const std::array<std::string_view, N>& names, int index) {
     return index >= 0 && index < static_cast<int>(N) ? names[static_cast<std::size_t>(index)]
-                                                      : std::string_view("Unknown");
+                                                     : std::string_view("Unknown");
 }
 
 }  // namespace
 
 std::string_view menuTypeName(MenuType type) {
     static constexpr std::array<std::string_view, 15> names{
-        "None",         "MainMenu",  "Hud",     "Shop",    "Pause",
-        "ScoreScreen",  "Missions",  "Stats",   "ShopItems", "Credits",
-        "Options",      "Revive",    "NoGoldenHearts", "Leaderboards", "MAX"};
+        "None",           "MainMenu",     "Hud",       "Shop",    "Pause",   "ScoreScreen",
+        "Missions",       "Stats",        "ShopItems", "Credits", "Options", "Revive",
+        "NoGoldenHearts", "Leaderboards", "MAX"};
     return pick(names, static_cast<int>(type));
 }
 

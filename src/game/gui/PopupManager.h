@@ -59,10 +59,9 @@ class PopupManager : public Singleton<PopupManager>, public IPopupPresenter {
     void showPopup(PopupType type, std::string title, simpleDelegate yesCallback = nullptr,
                    simpleDelegate noCallback = nullptr, simpleDelegate continueCallback = nullptr,
                    bool forcePopup = false);
-    void showTextButtonPopup(std::string title, std::string yesButtonText,
-                             std::string noButtonText, simpleDelegate yesCallback,
-                             simpleDelegate noCallback, simpleDelegate continueCallback = nullptr,
-                             bool forcePopup = false);
+    void showTextButtonPopup(std::string title, std::string yesButtonText, std::string noButtonText,
+                             simpleDelegate yesCallback, simpleDelegate noCallback,
+                             simpleDelegate continueCallback = nullptr, bool forcePopup = false);
     // A conditional popup: closes itself when a condition answers true (success first).
     void showPopup(std::string title, PopupConfig::UpdateDelegate updateDelegate,
                    PopupConfig::ConditionDelegate succeedCondition,

@@ -29,8 +29,8 @@ class RecordingAnalytics final : public IAnalytics {
 
     void RegisterEvent(std::string_view category, std::string_view action,
                        std::string_view label) override;
-    void RegisterEvent(std::string_view category, std::string_view action,
-                       std::string_view label, long value) override;
+    void RegisterEvent(std::string_view category, std::string_view action, std::string_view label,
+                       long value) override;
     void RegisterScreen(std::string_view name) override;
     void Flush() override {}
 
