@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Sprite.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiLabel.h"
+#include "engine/ui/UiSprite.h"
 #include "game/gui/GuiPartPopup.h"
 #include "game/gui/GuiRewardPopup.h"
 #include "game/progression/ShopManager.h"
@@ -184,6 +186,14 @@ TEST(Popups, TheRewardPanelWearsAWonHatAtOnce) {
     ASSERT_NE(hat, nullptr);
     panel->setPopupInfo({RewardManager::RewardType::HatUnlock, 1, 2}, false);
     EXPECT_TRUE(panel->isVisible());
+    // The item's own icon and title.
+    const engine::SceneObject* icon = panel->gameObject().findChild("ItemIcon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->activeInHierarchy());
+    const auto* sprite = icon->getComponent<engine::ui::UiSprite>();
+    ASSERT_NE(sprite->sprite, nullptr);
+    EXPECT_EQ(sprite->sprite->name, hat->iconSpriteName);
+    EXPECT_EQ(panel->rewardDescription->text(), g.game().localization().get(hat->title));
     ASSERT_NE(test::findActiveButton(g.game(), "equipNowButton"), nullptr);
     g.frames(60);
     ASSERT_TRUE(test::tapButton(g.booted, "equipNowButton"));

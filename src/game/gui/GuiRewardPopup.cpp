@@ -1,5 +1,6 @@
 #include "game/gui/GuiRewardPopup.h"
 
+#include "engine/render/Atlas.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Localization.h"
@@ -141,15 +142,7 @@ void GuiRewardPopup::fill(const RewardManager::Reward& reward, bool fromVideo) {
             const Item* item = itemOf(reward);
             const std::string title = item ? std::string(texts.get(item->title)) : std::string();
             showGroup(ShopItem);
-            if (engine::SceneObject* group = rewards[ShopItem]) {
-                for (engine::SceneObject* child : group->children()) {
-                    const auto* sprite = child->getComponent<engine::ui::UiSprite>();
-                    if (sprite && !child->getComponent<engine::ui::UiLabel>()) {
-                        child->setActive(item && sprite->sprite &&
-                                         sprite->sprite->name == item->iconSpriteName);
-                    }
-                }
-            }
+            showItemIcon(item);
             if (reward.type == Type::Utility) {
                 description = "+" + amount + " " + title;
                 setGroupLabel(ShopItem, "Text", "+" + amount);
@@ -167,6 +160,33 @@ void GuiRewardPopup::fill(const RewardManager::Reward& reward, bool fromVideo) {
     }
     if (rewardDescription) {
         rewardDescription->setText(description);
+    }
+}
+
+void GuiRewardPopup::showItemIcon(const Item* item) {
+    engine::SceneObject* group = rewards[ShopItem];
+    if (!group) {
+        return;
+    }
+    // The group's sprite of the item's icon; without one, its "ItemIcon" takes the icon.
+    bool shown = false;
+    for (engine::SceneObject* child : group->children()) {
+        const auto* sprite = child->getComponent<engine::ui::UiSprite>();
+        if (sprite && !child->getComponent<engine::ui::UiLabel>()) {
+            const bool match =
+                item && sprite->sprite && sprite->sprite->name == item->iconSpriteName;
+            child->setActive(match);
+            shown = shown || match;
+        }
+    }
+    engine::SceneObject* icon = group->findChild("ItemIcon");
+    auto* sprite = icon ? icon->getComponent<engine::ui::UiSprite>() : nullptr;
+    const engine::Atlas* atlas = game().renderSystem().atlas();
+    if (!shown && item && sprite && atlas) {
+        if (const engine::Sprite* art = atlas->find(item->iconSpriteName)) {
+            sprite->sprite = art;
+            icon->setActive(true);
+        }
     }
 }
 

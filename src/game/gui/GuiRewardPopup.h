@@ -57,6 +57,7 @@ class GuiRewardPopup : public GuiBase {
     void fill(const RewardManager::Reward& reward, bool fromVideo);
     void setGroupLabel(RewardObjects group, const char* child, const std::string& text);
     const Item* itemOf(const RewardManager::Reward& reward) const;
+    void showItemIcon(const Item* item);
 
     engine::Subscription _equip, _exit, _shown;
     std::string _pendingDescription;  // a video reward's text, written one frame later
