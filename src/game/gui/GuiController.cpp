@@ -255,8 +255,8 @@ void GuiController::changeToMenu(MenuType type) {
     }
     if (current) {
         current->gameObject().setActive(false);
-        lastMenuType = currentMenuType;
     }
+    lastMenuType = currentMenuType;  // None when the interface had no screen
     currentMenu = next;
     currentMenuType = next->menuType;
     next->gameObject().setActive(true);
