@@ -12,50 +12,20 @@
 
 namespace mr {
 
-namespace {
-
-// A part reads its base's fields only.
-template <typename T>
-void addPart(Game& game, const char* name) {
-    game.factory().add(name, [&game](engine::SceneObject& object, const nlohmann::json& data) {
-        T& part = object.addComponent<T>(game);
-        engine::FieldReader fields(data);
-        part.GuiMenuPartBase::readFields(fields);
-        return fields.error();
-    });
-}
-
-template <typename T>
-void addMenu(Game& game, const char* name) {
-    game.factory().add(name, [&game](engine::SceneObject& object, const nlohmann::json& data) {
-        T& menu = object.addComponent<T>(game);
-        engine::FieldReader fields(data);
-        menu.GuiMenuBase::readFields(fields);
-        return fields.error();
-    });
-}
-
-}  // namespace
-
 void registerGuiComponents(Game& game) {
     engine::ComponentFactory& factory = game.factory();
     addComponentType<GuiController>(factory, game, "GuiController");
     addComponentType<PopupManager>(factory, game, "PopupManager");
-    addPart<GuiPartBackButton>(game, "GuiPartBackButton");
-    addPart<GuiPartGreenBackground>(game, "GuiPartGreenBackground");
-    addPart<GuiPartFps>(game, "GuiPartFps");
-    addPart<GuiPartBlackBackground>(game, "GuiPartBlackBackground");
-    addPart<GuiPartBlockInput>(game, "GuiPartBlockInput");
-    addPart<GuiPartPopup>(game, "GuiPartPopup");
-    factory.add("GuiRewardPopup", [&game](engine::SceneObject& object, const nlohmann::json& data) {
-        GuiRewardPopup& popup = object.addComponent<GuiRewardPopup>(game);
-        engine::FieldReader fields(data);
-        popup.readFields(fields);
-        return fields.error();
-    });
-    addMenu<GuiMainMenu>(game, "GuiMainMenu");
-    addMenu<GuiRunStandIn>(game, "GuiRunStandIn");
-    addMenu<GuiScoreStandIn>(game, "GuiScoreStandIn");
+    addComponentType<GuiPartBackButton>(factory, game, "GuiPartBackButton");
+    addComponentType<GuiPartGreenBackground>(factory, game, "GuiPartGreenBackground");
+    addComponentType<GuiPartFps>(factory, game, "GuiPartFps");
+    addComponentType<GuiPartBlackBackground>(factory, game, "GuiPartBlackBackground");
+    addComponentType<GuiPartBlockInput>(factory, game, "GuiPartBlockInput");
+    addComponentType<GuiPartPopup>(factory, game, "GuiPartPopup");
+    addComponentType<GuiRewardPopup>(factory, game, "GuiRewardPopup");
+    addComponentType<GuiMainMenu>(factory, game, "GuiMainMenu");
+    addComponentType<GuiRunStandIn>(factory, game, "GuiRunStandIn");
+    addComponentType<GuiScoreStandIn>(factory, game, "GuiScoreStandIn");
 }
 
 }  // namespace mr
