@@ -9,6 +9,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
 typedef struct _TTF_Font TTF_Font;
 
 namespace mr::engine {
@@ -50,6 +51,12 @@ class SdlRenderer final : public Renderer {
     // Output size in pixels; the platform refreshes it when the window changes size.
     void setOutputSize(int width, int height);
     int textCacheMisses() const { return textMisses_; }
+
+    // Interface drawing: triangles, clipping and texture updates.
+    void drawGeometry(TextureId texture, const Vertex* vertices, int count) override;
+    void setClip(const Rect* pixels) override;
+    void updateTexture(TextureId id, int x, int y, int width, int height,
+                       const std::uint32_t* rgba) override;
 
   private:
     struct TextEntry {
@@ -100,6 +107,8 @@ class SdlRenderer final : public Renderer {
     int outputHeight_ = 0;
     int calls_ = 0;
     int lastCalls_ = 0;
+    // drawGeometry's vertices in SDL's form, kept between frames.
+    std::vector<SDL_Vertex> geometry_;
 };
 
 }  // namespace mr::engine
