@@ -7,6 +7,7 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/scene/ComponentFactory.h"
 #include "engine/ui/Localization.h"
+#include "engine/ui/UiClipPanel.h"
 #include "engine/ui/UiTextComponents.h"
 #include "text/TextHarness.h"
 
@@ -225,6 +226,17 @@ TEST(UiLabelTest, PrintedSizeHeadlessIsTheDeterministicMetrics) {
     EXPECT_FLOAT_EQ(label.size.y, 60.0f);
 }
 
+TEST(UiLabelTest, ABoxThatFollowsItsTextIsDrawnFromAnEmptyStart) {
+    GlyphRenderer r;
+    LabelHarness h(r);
+    h.label->size = {0, 0};
+    h.label->overflow = TextOverflow::ResizeFreely;
+    h.label->setText("abc");
+    h.draw();
+    EXPECT_EQ(r.sprites.size(), 3u);
+    EXPECT_FLOAT_EQ(h.label->size.x, 36.0f);
+}
+
 TEST(UiLabelTest, PixelSizeFollowsTheScreen) {
     HeadlessRenderer r;
     LabelHarness h(r);
@@ -285,6 +297,27 @@ TEST(UiLabelTest, AlphaAndEffectsTintTheGlyphs) {
     label.effect = TextEffect::Outline;
     h.draw();
     EXPECT_EQ(r.sprites.size(), 27u);
+}
+
+TEST(UiLabelTest, ParentsFadeAndClipTheText) {
+    GlyphRenderer r;
+    LabelHarness h(r);
+    SceneObject& panelObject = h.scene.createObject("panel", h.labelObject->parent());
+    auto& panel = panelObject.addComponent<UiClipPanel>(h.system, h.root);
+    panel.size = {40, 40};
+    panel.alpha = 0.5f;
+    h.labelObject->setParent(&panelObject);
+    h.label->size = {400, 100};
+    h.label->alpha = 0.5f;
+    h.label->setText("abc");
+    h.draw();
+    ASSERT_EQ(r.sprites.size(), 3u);
+    EXPECT_EQ(r.sprites[0].tint.a, 64);  // 255 x 0.5 x 0.5
+    // Drawn inside the panel's box (40 pixels around the screen's centre), then lifted.
+    ASSERT_EQ(r.clips.size(), 2u);
+    EXPECT_FLOAT_EQ(r.clips[0].x, 460.0f);
+    EXPECT_FLOAT_EQ(r.clips[0].w, 40.0f);
+    EXPECT_FLOAT_EQ(r.clips[1].w, -1.0f);
 }
 
 TEST(UiLabelTest, AKeyShowsItsTextInTheCurrentLanguage) {

@@ -445,6 +445,11 @@ void UiLabel::drawQuads(Renderer& renderer, Rect box, float scale, Vec2 offset, 
     }
 }
 
+bool UiLabel::worldBounds(Rect& out) const {
+    refresh(currentScreenScale());
+    return UiWidget::worldBounds(out);
+}
+
 void UiLabel::draw(Renderer& renderer, const Camera2D& camera) const {
     refresh(camera.pixelsPerUnit() / UiRoot::kPixelsPerUnit);
     const Layout& l = *layout_;

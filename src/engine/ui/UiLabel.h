@@ -76,6 +76,8 @@ class UiLabel : public UiWidget {
     int printedLineCount() const;
 
     void draw(Renderer& renderer, const Camera2D& camera) const override;
+    // The box after a layout, so a label whose box follows its text is culled by its text.
+    bool worldBounds(Rect& out) const override;
 
   private:
     // Lays out again when anything the layout depends on changed since the last one. The
