@@ -251,6 +251,9 @@ TEST(UiLabelTest, PixelSizeFollowsTheScreen) {
     EXPECT_EQ(label.printedPixelSize(), 48);
     EXPECT_FLOAT_EQ(label.printedSize().x, before.x);
     EXPECT_FLOAT_EQ(label.printedSize().y, before.y);
+    // A camera that shows nothing sensible leaves the text at one pixel per pixel.
+    h.camera.orthographicSize = 0.0f;
+    EXPECT_EQ(label.printedPixelSize(), 24);
 }
 
 TEST(UiLabelTest, SetNumberWritesTheDigits) {

@@ -47,6 +47,12 @@ bool colorTag(std::string_view text, std::size_t i, Color& out) {
     return true;
 }
 
+// Screen pixels per interface pixel; 1 for a camera that shows nothing sensible.
+float screenScaleOf(const Camera2D& camera) {
+    const float scale = camera.pixelsPerUnit() / UiRoot::kPixelsPerUnit;
+    return std::isfinite(scale) && scale > 0.0f ? scale : 1.0f;
+}
+
 bool closeTag(std::string_view text, std::size_t i) {
     return i + 3 <= text.size() && text[i] == '[' && text[i + 1] == '-' && text[i + 2] == ']';
 }
@@ -167,7 +173,7 @@ float UiLabel::currentScreenScale() const {
     if (camera == nullptr) {
         return 1.0f;
     }
-    return camera->pixelsPerUnit() / UiRoot::kPixelsPerUnit;
+    return screenScaleOf(*camera);
 }
 
 Vec2 UiLabel::printedSize() const {
@@ -451,7 +457,7 @@ bool UiLabel::worldBounds(Rect& out) const {
 }
 
 void UiLabel::draw(Renderer& renderer, const Camera2D& camera) const {
-    refresh(camera.pixelsPerUnit() / UiRoot::kPixelsPerUnit);
+    refresh(screenScaleOf(camera));
     const Layout& l = *layout_;
     if (l.shownQuads == 0) {
         return;
