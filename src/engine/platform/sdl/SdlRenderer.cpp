@@ -267,6 +267,65 @@ Vec2 SdlRenderer::measureText(const std::string& utf8, int pixelSize) const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+// Interface drawing ------------------------------------------------------------------
+
+void SdlRenderer::drawGeometry(TextureId id, const Vertex* vertices, int count) {
+    if (vertices == nullptr || count < 3) {
+        return;
+    }
+    count -= count % 3;
+    ++calls_;
+    SDL_Texture* tex = id == kNoTexture ? nullptr : texture(id);
+    if (id != kNoTexture && tex == nullptr) {
+        return;
+    }
+    if (geometry_.size() < static_cast<std::size_t>(count)) {
+        geometry_.resize(static_cast<std::size_t>(count));
+    }
+    const float height = static_cast<float>(outputHeight_);
+    for (int i = 0; i < count; ++i) {
+        const Vertex& v = vertices[i];
+        geometry_[static_cast<std::size_t>(i)] = SDL_Vertex{
+            SDL_FPoint{v.position.x, height - v.position.y},
+            SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a}, SDL_FPoint{v.uv.x, v.uv.y}};
+    }
+    if (tex != nullptr) {
+        // The vertices carry the tint; drawSprite's last modulation must not add to it.
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    }
+    SDL_RenderGeometry(renderer_, tex, geometry_.data(), count, nullptr, 0);
+}
+
+void SdlRenderer::setClip(const Rect* pixels) {
+    if (pixels == nullptr) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const int x = static_cast<int>(std::lround(pixels->x));
+    const int top =
+        static_cast<int>(std::lround(static_cast<float>(outputHeight_) - pixels->top()));
+    const int w = static_cast<int>(std::lround(pixels->w));
+    const int h = static_cast<int>(std::lround(pixels->h));
+    // SDL takes an empty rectangle as no clip at all; an empty clip shows nothing.
+    const SDL_Rect r = w > 0 && h > 0 ? SDL_Rect{x, top, w, h} : SDL_Rect{-2, -2, 1, 1};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlRenderer::updateTexture(TextureId id, int x, int y, int width, int height,
+                                const std::uint32_t* rgba) {
+    SDL_Texture* tex = texture(id);
+    int tw = 0;
+    int th = 0;
+    if (tex == nullptr || rgba == nullptr || width <= 0 || height <= 0 ||
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0 || x < 0 || y < 0 ||
+        x > tw - width || y > th - height) {
+        return;
+    }
+    const SDL_Rect r{x, y, width, height};
+    SDL_UpdateTexture(tex, &r, rgba, width * 4);
+}
+
 // The interface's glyphs.
 
 TTF_Font* SdlRenderer::glyphFont(const std::string& path, int pixelSize) const {
@@ -403,65 +462,6 @@ bool SdlRenderer::rasterizeGlyph(const std::string& fontPath, int pixelSize, cha
     }
     SDL_FreeSurface(rendered);
     return true;
-}
-
-// Interface drawing ------------------------------------------------------------------
-
-void SdlRenderer::drawGeometry(TextureId id, const Vertex* vertices, int count) {
-    if (vertices == nullptr || count < 3) {
-        return;
-    }
-    count -= count % 3;
-    ++calls_;
-    SDL_Texture* tex = id == kNoTexture ? nullptr : texture(id);
-    if (id != kNoTexture && tex == nullptr) {
-        return;
-    }
-    if (geometry_.size() < static_cast<std::size_t>(count)) {
-        geometry_.resize(static_cast<std::size_t>(count));
-    }
-    const float height = static_cast<float>(outputHeight_);
-    for (int i = 0; i < count; ++i) {
-        const Vertex& v = vertices[i];
-        geometry_[static_cast<std::size_t>(i)] = SDL_Vertex{
-            SDL_FPoint{v.position.x, height - v.position.y},
-            SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a}, SDL_FPoint{v.uv.x, v.uv.y}};
-    }
-    if (tex != nullptr) {
-        // The vertices carry the tint; drawSprite's last modulation must not add to it.
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tex, 255);
-    }
-    SDL_RenderGeometry(renderer_, tex, geometry_.data(), count, nullptr, 0);
-}
-
-void SdlRenderer::setClip(const Rect* pixels) {
-    if (pixels == nullptr) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        return;
-    }
-    const int x = static_cast<int>(std::lround(pixels->x));
-    const int top =
-        static_cast<int>(std::lround(static_cast<float>(outputHeight_) - pixels->top()));
-    const int w = static_cast<int>(std::lround(pixels->w));
-    const int h = static_cast<int>(std::lround(pixels->h));
-    // SDL takes an empty rectangle as no clip at all; an empty clip shows nothing.
-    const SDL_Rect r = w > 0 && h > 0 ? SDL_Rect{x, top, w, h} : SDL_Rect{-2, -2, 1, 1};
-    SDL_RenderSetClipRect(renderer_, &r);
-}
-
-void SdlRenderer::updateTexture(TextureId id, int x, int y, int width, int height,
-                                const std::uint32_t* rgba) {
-    SDL_Texture* tex = texture(id);
-    int tw = 0;
-    int th = 0;
-    if (tex == nullptr || rgba == nullptr || width <= 0 || height <= 0 ||
-        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0 || x < 0 || y < 0 ||
-        x > tw - width || y > th - height) {
-        return;
-    }
-    const SDL_Rect r{x, y, width, height};
-    SDL_UpdateTexture(tex, &r, rgba, width * 4);
 }
 
 }  // namespace mr::engine
