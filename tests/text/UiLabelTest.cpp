@@ -349,7 +349,8 @@ TEST(UiLabelTest, ContentBuildsALabelWithItsFields) {
         "type": "UiLabel", "key": "ctPlay", "fontSize": 30, "minFontSize": 12,
         "alignment": "left", "overflow": "resizeHeight", "color": "#ffef74",
         "effectColor": [0, 0, 0, 128], "effect": "outline", "size": [200, 40],
-        "pivot": [0, 1], "depth": 7, "maxLines": 2, "spacingY": 3, "font": "fonts/X.ttf"})"));
+        "pivot": [0, 1], "depth": 7, "maxLines": 2, "spacingY": 3, "font": "fonts/X.ttf",
+        "anchor": [1, 0], "alpha": 0.5, "markup": false})"));
     ASSERT_EQ(problem, "");
     const UiLabel* label = nullptr;
     for (const auto& c : o.components()) {
@@ -371,6 +372,10 @@ TEST(UiLabelTest, ContentBuildsALabelWithItsFields) {
     EXPECT_EQ(label->maxLines, 2);
     EXPECT_FLOAT_EQ(label->spacingY, 3.0f);
     EXPECT_EQ(label->font, "fonts/X.ttf");
+    EXPECT_TRUE(label->anchor.active);
+    EXPECT_FLOAT_EQ(label->anchor.point.x, 1.0f);
+    EXPECT_FLOAT_EQ(label->alpha, 0.5f);
+    EXPECT_FALSE(label->markup);
 }
 
 TEST(UiLabelTest, ContentWithBadFieldsIsRefusedNamingTheField) {
@@ -393,8 +398,10 @@ TEST(UiLabelTest, ContentWithBadFieldsIsRefusedNamingTheField) {
         {R"("color": "#12")", "color: "},
         {R"("effectColor": [0, 0, 300])", "effectColor: "},
         {R"("size": [1])", "size: must be [x, y]"},
-        {R"("size": [1, 9000])", "size: each must be a number from 0 to 8192"},
-        {R"("pivot": [2, 0])", "pivot: each must be a number from 0 to 1"},
+        {R"("size": [1, 9000])", "size: must be [x, y] with numbers from 0 to 8192"},
+        {R"("pivot": [5, 0])", "pivot: must be [x, y] with numbers from -4 to 4"},
+        {R"("depth": 20000)", "depth: must be a whole number from -10000 to 10000"},
+        {R"("fontsize": 20)", "fontsize: not a field of this component"},
         {R"("maxLines": -1)", "maxLines: must be a whole number from 0 to 1000"},
         {R"("font": "../../etc/x.ttf")", "font: must be a file inside the content folder"},
         {R"("font": "/etc/x.ttf")", "font: must be a file inside the content folder"},
