@@ -323,6 +323,32 @@ TEST(UiLabelTest, ParentsFadeAndClipTheText) {
     EXPECT_FLOAT_EQ(r.clips[1].w, -1.0f);
 }
 
+TEST(UiLabelTest, ATurnedObjectTurnsItsText) {
+    GlyphRenderer r;
+    LabelHarness h(r);
+    h.label->fontSize = 20;
+    h.label->size = {100, 40};
+    h.label->setText("ab");
+    h.draw();
+    ASSERT_EQ(r.sprites.size(), 2u);
+    const std::vector<SpriteDraw> straight = r.sprites;
+    h.labelObject->transform().localRotation = 90.0f;
+    h.draw();
+    ASSERT_EQ(r.sprites.size(), 2u);
+    // A quarter turn counter-clockwise about the object's position (480, 320): (x, y)
+    // from it becomes (-y, x); each glyph turns by the same angle.
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Rect& a = straight[i].destination;
+        const Rect& b = r.sprites[i].destination;
+        const float ax = a.x + 0.5f * a.w - 480.0f;
+        const float ay = a.y + 0.5f * a.h - 320.0f;
+        EXPECT_NEAR(b.x + 0.5f * b.w - 480.0f, -ay, 1e-3f);
+        EXPECT_NEAR(b.y + 0.5f * b.h - 320.0f, ax, 1e-3f);
+        EXPECT_FLOAT_EQ(b.w, a.w);
+        EXPECT_FLOAT_EQ(r.sprites[i].rotationDegrees, 90.0f);
+    }
+}
+
 TEST(UiLabelTest, AKeyShowsItsTextInTheCurrentLanguage) {
     Localization loc;
     ASSERT_EQ(loc.addTable(R"({"@language": "ENGLISH", "hello": "Hello"})", "english.json"), "");
