@@ -222,3 +222,24 @@ TEST(Popups, TheNotificationQuestionOfTheFirstMenuIsAnsweredOnScreen) {
         EXPECT_FALSE(g.popups->isPopupActive());
     }
 }
+
+// A conditional popup shows only its message, a black screen shows nothing; the back key
+// leaves both open.
+TEST(Popups, ConditionalAndBlackScreenPopupsShowNoButton) {
+    const char* buttons[] = {"YesButton", "NoButton", "TextYesButton", "TextNoButton",
+                             "ContinueButton"};
+    for (PopupType type : {PopupType::CONDITIONAL_POPUP, PopupType::BLACK_SCREEN}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        GuiGame g;
+        g.popups->showPopup(type, "ctConnectingToGooglePlay");
+        for (const char* name : buttons) {
+            EXPECT_EQ(test::findActiveButton(g.game(), name), nullptr) << name;
+        }
+        auto* part = g.controller->partAs<GuiPartPopup>(MenuPartType::Popup);
+        ASSERT_NE(part, nullptr);
+        EXPECT_EQ(part->CenteredLabel->gameObject().activeSelf(),
+                  type == PopupType::CONDITIONAL_POPUP);
+        g.pressBack();
+        EXPECT_TRUE(g.popups->isPopupActive());
+    }
+}

@@ -150,9 +150,8 @@ void GuiBase::playTweens(MenuTweenType type, simpleDelegate callback, MenuType) 
         }
     }
     for (engine::ui::UiTween* tween : tweens(type)) {
+        tween->playForward();  // forward first: the start is `from`
         tween->resetToBeginning();
-        tween->setEnabled(true);
-        tween->playForward();
     }
 }
 
