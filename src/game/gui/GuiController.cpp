@@ -79,7 +79,6 @@ std::vector<fs::path> layoutFiles(const fs::path& folder) {
 }  // namespace
 
 std::string GuiController::buildLayout(const fs::path& file) {
-    const std::string shown = file.filename().string();
     nlohmann::json data;
     if (std::string problem = engine::readJsonFile(file, data); !problem.empty()) {
         return problem;
@@ -112,7 +111,6 @@ std::string GuiController::buildLayout(const fs::path& file) {
         gui->prepare(file.string());
     }
     _layouts.push_back(top);
-    (void)shown;
     return {};
 }
 
