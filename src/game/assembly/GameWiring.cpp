@@ -1,5 +1,6 @@
 #include "game/assembly/GameWiring.h"
 
+#include "game/assembly/GuiWiring.h"
 #include "game/assembly/HudWiring.h"
 #include "game/assembly/PickupWiring.h"
 #include "game/assembly/PlayWiring.h"
@@ -51,6 +52,7 @@ void wireGameParts(Game& game) {
     }
     wireProgression(game);
     wireHudParts(game);
+    wireGui(game);
 }
 
 }  // namespace mr

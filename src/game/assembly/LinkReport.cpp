@@ -7,6 +7,7 @@
 #include "game/assembly/ProgressionWiring.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
+#include "game/gui/GuiController.h"
 #include "game/objects/ObjectManager.h"
 #include "game/objects/Rope.h"
 #include "game/player/MainCharacter.h"
@@ -71,6 +72,7 @@ void collectUnboundLinks(Game& game, UnboundLinks& unbound) {
     checkPlayLinks(game, unbound);
     checkProgressionLinks(game, unbound);
     checkHudLinks(game, unbound);
+    checkOwner<GuiController>(game, unbound, "GuiController");
 }
 
 }  // namespace mr
