@@ -23,6 +23,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/core/Hex.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/SafeRead.h"
 #include "engine/storage/WriteTarget.h"
@@ -175,21 +176,9 @@ bool parseHex16(std::string_view hex, std::array<std::uint8_t, 16>& out) {
     if (hex.size() != 32) {
         return false;
     }
-    auto nibble = [](char c) -> int {
-        if (c >= '0' && c <= '9') {
-            return c - '0';
-        }
-        if (c >= 'a' && c <= 'f') {
-            return c - 'a' + 10;
-        }
-        if (c >= 'A' && c <= 'F') {
-            return c - 'A' + 10;
-        }
-        return -1;
-    };
     for (std::size_t i = 0; i < 16; ++i) {
-        const int hi = nibble(hex[2 * i]);
-        const int lo = nibble(hex[2 * i + 1]);
+        const int hi = mr::engine::hexDigit(hex[2 * i]);
+        const int lo = mr::engine::hexDigit(hex[2 * i + 1]);
         if (hi < 0 || lo < 0) {
             return false;
         }

@@ -1,6 +1,7 @@
 #include "engine/render/RenderComponents.h"
 
 #include "engine/core/FieldReader.h"
+#include "engine/core/Hex.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/RectRenderer.h"
@@ -11,19 +12,6 @@
 namespace mr::engine {
 
 namespace {
-
-int hex(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 std::string readVec2(const nlohmann::json& data, const char* key, Vec2& out) {
     auto it = data.find(key);
@@ -98,8 +86,8 @@ std::string readColor(const nlohmann::json& value, Color& out) {
         }
         unsigned char bytes[4] = {0, 0, 0, 255};
         for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
-            const int hi = hex(s[i + 1]);
-            const int lo = i + 2 < s.size() ? hex(s[i + 2]) : -1;
+            const int hi = hexDigit(s[i + 1]);
+            const int lo = i + 2 < s.size() ? hexDigit(s[i + 2]) : -1;
             if (hi < 0 || lo < 0) {
                 return "has a non-hex digit";
             }

@@ -8,6 +8,8 @@
 #include <set>
 #include <utility>
 
+#include "engine/core/Hex.h"
+
 namespace mr::engine {
 
 namespace {
@@ -429,19 +431,6 @@ bool parseLength(std::string_view text, float& out) {
     }
     NumberScanner n(text);
     return n.number(out) && n.atEnd();
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 std::string_view trim(std::string_view s) {

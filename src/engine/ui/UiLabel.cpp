@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Hex.h"
 #include "engine/render/Camera2D.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
@@ -16,19 +17,6 @@ namespace mr::engine::ui {
 namespace {
 
 constexpr std::size_t kColorDepth = 16;
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 // "[rrggbb]" at `i`: the colour; else false.
 bool colorTag(std::string_view text, std::size_t i, Color& out) {
