@@ -3,6 +3,7 @@
 #include "game/assembly/PickupWiring.h"
 #include "game/assembly/PlayWiring.h"
 #include "game/assembly/ProgressionWiring.h"
+#include "game/assembly/RunScreenWiring.h"
 #include "game/assembly/StandIns.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
@@ -49,6 +50,7 @@ void wireGameParts(Game& game) {
             [achievements, services] { achievements->initAchievements(*services); });
     }
     wireProgression(game);
+    wireRunScreens(game);
 }
 
 }  // namespace mr
