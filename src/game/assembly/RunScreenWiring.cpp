@@ -9,7 +9,6 @@
 #include "game/gui/GuiScoreScreen.h"
 #include "game/gui/IPopupPresenter.h"
 #include "game/gui/ObjectThrower.h"
-#include "game/services/GameServices.h"
 
 namespace mr {
 
@@ -50,9 +49,7 @@ void bindLinks(Game& game, RunScreenLinks& links) {
     // The local game services keep nothing per run.
     bindIfEmpty(links.resetSocialElements, [] {});
     bindIfEmpty(links.publishScore, [&game](const std::string& id, long long score) {
-        if (auto* services = game.find<IGameServices>()) {
-            services->publishScore(id, score);
-        }
+        game.log().line("Leaderboard " + id + ": " + std::to_string(score));
     });
     bindIfEmpty(links.showLeaderboard,
                 [&game](const std::string& id) { game.log().line("Leaderboard: " + id); });

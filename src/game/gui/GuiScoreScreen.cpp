@@ -263,9 +263,10 @@ void GuiScoreScreen::onClickShare() {
     }
     buttonSound();
     // On a desktop the result goes to the clipboard, and a popup says so.
-    const bool copied = game().platform().setClipboardText(shareText());
-    if (links.showContinuePopup) {
-        links.showContinuePopup(copied ? "txtShareCopied" : "txtShareNotCopied", true);
+    if (!game().platform().setClipboardText(shareText())) {
+        game().log().line("GuiScoreScreen: the result could not be copied to the clipboard");
+    } else if (links.showContinuePopup) {
+        links.showContinuePopup("txtResultCopied", true);
     }
     links.event("Flow", "Social Interaction", "505_Post_Twitter");
 }

@@ -41,9 +41,6 @@ class IGameServices {
     virtual bool reportProgress(const std::string& serviceID, double percent) = 0;
     // Reports 100 percent.
     virtual bool unlock(const std::string& serviceID) { return reportProgress(serviceID, 100.0); }
-    // Posts a score to a leaderboard, which keeps each player's best; true when accepted
-    // (refused when signed out).
-    virtual bool publishScore(const std::string& leaderboardID, long long score) = 0;
 };
 
 }  // namespace mr

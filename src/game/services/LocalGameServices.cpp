@@ -154,18 +154,4 @@ bool LocalGameServices::save() const {
     return true;
 }
 
-bool LocalGameServices::publishScore(const std::string& leaderboardID, long long score) {
-    if (!_signedIn) {
-        return false;
-    }
-    long long& best = _leaderboards[leaderboardID];
-    best = score > best ? score : best;
-    return true;
-}
-
-long long LocalGameServices::leaderboardScore(const std::string& leaderboardID) const {
-    auto it = _leaderboards.find(leaderboardID);
-    return it == _leaderboards.end() ? 0 : it->second;
-}
-
 }  // namespace mr

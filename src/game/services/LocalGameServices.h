@@ -44,10 +44,6 @@ class LocalGameServices final : public IGameServices {
     const MRAchievementData* getAchievementData(const std::string& serviceID) const override;
     bool isAchievementComplete(const std::string& serviceID) const override;
     bool reportProgress(const std::string& serviceID, double percent) override;
-    // Keeps the best score per leaderboard, in memory (the profile keeps the bests).
-    bool publishScore(const std::string& leaderboardID, long long score) override;
-    // The best score posted to a leaderboard, 0 when none.
-    long long leaderboardScore(const std::string& leaderboardID) const;
 
     // Identifiers unlocked by reports since construction, in order.
     std::vector<std::string> unlockedNow() const;
@@ -59,7 +55,6 @@ class LocalGameServices final : public IGameServices {
     void logLine(const std::string& text) const;
 
     std::map<std::string, MRAchievementData> _records;
-    std::map<std::string, long long> _leaderboards;
     // Made at construction, so that an unlock in the middle of a run allocates nothing
     // (unless the progress goes to a file).
     std::map<std::string, std::string> _unlockLines;
