@@ -3,7 +3,9 @@
 #include <string>
 
 #include "game/core/Game.h"
+#include "game/core/GameLogic.h"
 #include "game/gui/GuiMissions.h"
+#include "game/gui/GuiMoreHeartsPopup.h"
 #include "game/gui/GuiPause.h"
 #include "game/gui/GuiRevive.h"
 #include "game/gui/GuiScoreScreen.h"
@@ -58,7 +60,9 @@ void bindLinks(Game& game, RunScreenLinks& links) {
 
 }  // namespace
 
-void wireRunScreens(Game& game) {
+// The screens are built when the screen controller wakes, after the wiring: they are
+// connected when the game starts, before any of them is shown.
+void bindRunScreens(Game& game) {
     // Advertising is not built: every rewarded-video offer of these screens stays hidden.
     const bool ads = false;
     if (auto* pause = game.find<GuiPause>()) {
@@ -79,7 +83,7 @@ void wireRunScreens(Game& game) {
         bindLinks(game, missions->links);
         missions->advertisingAvailable = ads;
         bindIfEmpty(missions->showSkipVideo, [](std::function<void()>) { return false; });
-        if (ObjectThrower* thrower = missions->getBananaThrower()) {
+        if (ObjectThrower* thrower = missions->bananaThrower()) {
             bindIfEmpty(thrower->bananaSound, [] {});
         }
     }
@@ -91,6 +95,12 @@ void wireRunScreens(Game& game) {
         game.log().line(
             "Run screens: advertising is not built; the free golden heart video, the free "
             "mission skip and the score screen's video offer are hidden");
+    }
+}
+
+void wireRunScreens(Game& game) {
+    if (auto* logic = game.find<GameLogic>()) {
+        logic->onGameStart.add([&game] { bindRunScreens(game); });
     }
 }
 

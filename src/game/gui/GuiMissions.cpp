@@ -550,6 +550,10 @@ void GuiMissions::continueToScore() {
     leaveTo(MenuType::ScoreScreen);
 }
 
+engine::SceneObject* GuiMissions::getBananaThrower() const {
+    return BananaThrower ? &BananaThrower->gameObject() : nullptr;
+}
+
 MissionRowAnimator* GuiMissions::rowAnimator(int index) const {
     return index >= 0 && index < 3 ? _rows[static_cast<std::size_t>(index)].animator : nullptr;
 }

@@ -89,7 +89,9 @@ class GuiMissions : public GuiMenuBase {
     const std::string& getLeftText();
 
     bool isContinueShown() const;
-    ObjectThrower* getBananaThrower() const { return BananaThrower; }
+    // The flying-banana effect's object (the controller hands it out), and the effect.
+    engine::SceneObject* getBananaThrower() const;
+    ObjectThrower* bananaThrower() const { return BananaThrower; }
     GuiSkipPopup* getSkipPopup() const { return skipPopup; }
     MissionRowAnimator* rowAnimator(int index) const;
     bool missionsResolved() const { return _missionsResolved; }

@@ -3,6 +3,7 @@
 #include "game/core/ComponentType.h"
 #include "game/core/Game.h"
 #include "game/gui/GuiMissions.h"
+#include "game/gui/GuiMoreHeartsPopup.h"
 #include "game/gui/GuiPause.h"
 #include "game/gui/GuiRevive.h"
 #include "game/gui/GuiScoreScreen.h"

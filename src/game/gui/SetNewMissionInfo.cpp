@@ -159,7 +159,7 @@ void ThrowObject::onEnable() {
             static_cast<float>(rewards->getCompletedMissionsSinceReward() + 1) /
             static_cast<float>(RewardManager::COMPLETED_MISSIONS_FOR_REWARD);
     }
-    ObjectThrower* thrower = screen->getBananaThrower();
+    ObjectThrower* thrower = screen->bananaThrower();
     engine::SceneObject* target = findDescendant(screen->gameObject(), throwTo);
     if (!thrower) {
         return;
