@@ -30,6 +30,8 @@ void GuiPause::onAwake() {
     }
     pauseMissionComplete = f.object("pauseMissionComplete");
     pauseBestDistance = f.widget<engine::ui::UiLabel>("pauseBestDistance", "UiLabel");
+    countDown = f.object("countDown");
+    countDownText = f.widget<engine::ui::UiLabel>("countDownText", "UiLabel");
     auto subscribe = [&](const char* name, std::function<void()> fn) {
         if (auto* b = f.widget<engine::ui::UiButton>(name, "UiButton")) {
             _buttons.push_back(b->onClick.subscribe(std::move(fn)));
@@ -58,6 +60,11 @@ void GuiPause::initPauseScene() {
     _currentAnimationIndex = 0;
     _startAnimationTime = START_ANIMATION_TIME;
     _tabsOpened = false;
+    setObjectAlpha(countDown, 0.0f);
+    if (countDown) {
+        countDown->transform().localScale = {1.0f, 1.0f};
+    }
+    setLabel(countDownText, "3");
     for (MissionRowWidgets& row : _rows) {
         if (row.animator) {
             row.animator->resetRow();
@@ -115,7 +122,9 @@ void GuiPause::onUpdate(float dt) {
                 playPauseThreeTwo();
             }
             _countDownStep = 2;
+            setLabel(countDownText, "2");
         } else {
+            setLabel(countDownText, "1");
             if (playPauseOne) {
                 playPauseOne();
             }
@@ -168,6 +177,7 @@ void GuiPause::onClickResume() {
     _isDuringCountDown = true;
     _countDownStep = 3;
     _countDownTimer = 0.0f;
+    setLabel(countDownText, "3");
     if (playPauseThreeTwo) {
         playPauseThreeTwo();
     }

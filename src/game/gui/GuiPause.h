@@ -62,6 +62,9 @@ class GuiPause : public GuiMenuBase {
     std::array<MissionRowWidgets, 3> _rows;
     engine::SceneObject* pauseMissionComplete = nullptr;
     engine::ui::UiLabel* pauseBestDistance = nullptr;
+    // The resume countdown's number and the object its EndSpecial tweens show.
+    engine::SceneObject* countDown = nullptr;
+    engine::ui::UiLabel* countDownText = nullptr;
     std::vector<engine::Subscription> _buttons;
 
     bool _isDuringCountDown = false;

@@ -14,7 +14,8 @@
 namespace mr {
 
 void GuiSkipPopup::readFields(engine::FieldReader& fields) {
-    GuiMenuPartBase::readFields(fields);
+    // A popup of the missions screen, not one of the controller's shared parts: no type.
+    GuiBase::readFields(fields);
     fields.optional("bananasNeededToSkip", bananasNeededToSkip, 0, 1000000);
 }
 
