@@ -11,6 +11,8 @@
 #include "game/gui/GuiScoreScreen.h"
 #include "game/gui/IPopupPresenter.h"
 #include "game/gui/ObjectThrower.h"
+#include "game/gui/PopupManager.h"
+#include "game/services/IAnalytics.h"
 
 namespace mr {
 
@@ -27,25 +29,46 @@ void bindLinks(Game& game, RunScreenLinks& links) {
     bindIfEmpty(links.registerEvent, [&game](const std::string& category,
                                              const std::string& action, const std::string& label,
                                              long long value) {
-        game.log().line("Analytics: " + category + " / " + action + " / " + label +
-                        (value >= 0 ? " / " + std::to_string(value) : std::string()));
+        if (auto* analytics = game.find<IAnalytics>()) {
+            if (value >= 0) {
+                analytics->RegisterEvent(category, action, label, static_cast<long>(value));
+            } else {
+                analytics->RegisterEvent(category, action, label);
+            }
+        }
     });
-    bindIfEmpty(links.registerScreen,
-                [&game](const std::string& name) { game.log().line("Analytics: screen " + name); });
-    bindIfEmpty(links.flushAnalytics, [] {});
-    bindIfEmpty(links.isPopupOpen, [] { return false; });
-    bindIfEmpty(links.showContinuePopup, [&game](const std::string& key, bool) {
-        game.log().line("Popup: " + key);
+    bindIfEmpty(links.registerScreen, [&game](const std::string& name) {
+        if (auto* analytics = game.find<IAnalytics>()) {
+            analytics->RegisterScreen(name);
+        }
+    });
+    bindIfEmpty(links.flushAnalytics, [&game] {
+        if (auto* analytics = game.find<IAnalytics>()) {
+            analytics->Flush();
+        }
+    });
+    bindIfEmpty(links.isPopupOpen, [&game] {
+        const auto* popups = game.find<PopupManager>();
+        return popups && popups->isPopupActive();
+    });
+    bindIfEmpty(links.showContinuePopup, [&game](const std::string& key, bool replace) {
+        if (auto* popups = game.find<PopupManager>()) {
+            popups->showPopup(PopupType::CONTINUE_POPUP, key, nullptr, nullptr, nullptr, replace);
+        }
     });
     bindIfEmpty(links.showTextButtonPopup,
-                [&game](const std::string& key, const std::string&, const std::string&,
-                        std::function<void(bool)>) { game.log().line("Popup: " + key); });
+                [&game](const std::string& key, const std::string& yesKey, const std::string& noKey,
+                        std::function<void(bool)> answer) {
+                    if (auto* popups = game.find<PopupManager>()) {
+                        popups->showTextButtonPopup(
+                            key, yesKey, noKey, [answer] { answer(true); },
+                            [answer] { answer(false); });
+                    }
+                });
     bindIfEmpty(links.showYesNoPopup,
                 [&game](const std::string& key, std::function<void(bool)> answer) {
                     if (auto* popups = game.find<IPopupPresenter>()) {
                         popups->showYesNo(key, std::move(answer));
-                    } else {
-                        game.log().line("Popup: " + key);
                     }
                 });
     // The local game services keep nothing per run.
@@ -55,7 +78,9 @@ void bindLinks(Game& game, RunScreenLinks& links) {
     });
     bindIfEmpty(links.showLeaderboard,
                 [&game](const std::string& id) { game.log().line("Leaderboard: " + id); });
-    bindIfEmpty(links.text, [](std::string_view key) { return std::string(key); });
+    bindIfEmpty(links.text, [&game](std::string_view key) {
+        return std::string(game.localization().get(key));
+    });
 }
 
 }  // namespace
