@@ -274,7 +274,7 @@ TEST(RunScreensTest, SecondPlayAgainTapDoesNothing) {
     ASSERT_TRUE(t.settle());
     ASSERT_TRUE(tapButton(t, "playAgainButton"));
     EXPECT_TRUE(t.score->isRestarting());
-    tapButton(t, "playAgainButton", 2);  // during the hide tweens
+    tapButton(t.game, t.platform, "playAgainButton", 2);  // during the hide tweens
     EXPECT_EQ(t.eventCount("400_Play"), 1);
     ASSERT_TRUE(runUntil(t, [&] { return t.screen() == MenuType::Hud; }, 120));
     EXPECT_EQ(t.controller->TempScore(), 0);
