@@ -15,6 +15,7 @@
 #include "game/gui/GuiPause.h"
 #include "game/gui/GuiRevive.h"
 #include "game/gui/GuiScoreScreen.h"
+#include "game/gui/PopupManager.h"
 #include "game/objects/PowerupManager.h"
 #include "game/progression/ProfileData.h"
 #include "game/progression/ShopManager.h"
@@ -39,6 +40,17 @@ struct RunScreens : BootedGame {
                              long long) { events.push_back(label); };
         for (RunScreenLinks* l : {&pause->links, &revive->links, &hearts->links, &score->links}) {
             l->registerEvent = record;
+        }
+        dismissPopups();
+    }
+    // The first launch asks its questions in popups: they are answered away.
+    void dismissPopups() {
+        auto* popups = game.find<PopupManager>();
+        for (int i = 0; popups && i < 20; ++i) {
+            if (popups->isPopupActive()) {
+                popups->closePopup();
+            }
+            game.frame();
         }
     }
     int eventCount(const std::string& label) const {
