@@ -202,10 +202,11 @@ TEST(RunScreensTest, TooFewHeartsLeadToTheNoGoldenHeartsScreen) {
     ASSERT_TRUE(t.settle());
     EXPECT_FALSE(t.hearts->isFreeHeartPromoShown());
     t.hearts->reviveHeartComplete();
+    EXPECT_EQ(t.shop->currentHearts(), 1);
+    EXPECT_EQ(t.profile->getData(ProfileData::usedVideoPromoHeart), 1);
     ASSERT_TRUE(runUntil(t, [&] { return t.logic->isGameRunning(); }, 600));
     EXPECT_EQ(t.shop->currentHearts(), 0);
     EXPECT_EQ(t.game.find<PowerupManager>()->getGolderHeartsNeeded(), 2);
-    EXPECT_EQ(t.profile->getData(ProfileData::usedVideoPromoHeart), 1);
 }
 
 // A score above the best is a new best; an equal one is not.
