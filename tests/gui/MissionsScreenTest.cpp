@@ -148,8 +148,9 @@ TEST(MissionsScreenTest, RunCompletingTwoMissionsResolvesBothAndPaysTheReward) {
     EXPECT_EQ(t.rewards->getCurrentRewardIndex(), 1);
     EXPECT_EQ(t.screen->currentRewardIndex, 1);  // the title shows the next reward
     EXPECT_FLOAT_EQ(t.screen->desiredMissionProgress, 0.0f);
-    // Continue leads to the score screen.
-    ASSERT_TRUE(tapButton(t.game, t.platform, "continueButton"));
+    // The reward popup is closed, then Continue leads to the score screen.
+    ASSERT_TRUE(tapButton(t.game, t.platform, "exitButton"));
+    ASSERT_TRUE(t.until([&] { return tapButton(t.game, t.platform, "continueButton"); }, 60));
     ASSERT_TRUE(t.until(
         [&] { return t.controller->getCurrentMenuType() == MenuType::ScoreScreen; }, 120));
 }

@@ -21,7 +21,13 @@ float approach(float value, float end, float delta) {
 }  // namespace
 
 void ObjectThrower::awake() {
-    particlePool.clear();
+    collectPool();
+}
+
+void ObjectThrower::collectPool() {
+    if (!particlePool.empty()) {
+        return;
+    }
     for (engine::SceneObject* child : gameObject().children()) {
         if (auto* p = child->getComponent<FlyingObject>()) {
             particlePool.push_back(p);
@@ -33,6 +39,7 @@ void ObjectThrower::awake() {
 
 bool ObjectThrower::throwParticle(engine::SceneObject* from, engine::SceneObject* to,
                                   float timeInSeconds, float waitInSeconds) {
+    collectPool();
     FlyingObject* p = nullptr;
     for (FlyingObject* candidate : particlePool) {
         if (!candidate->used) {

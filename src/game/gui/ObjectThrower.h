@@ -52,7 +52,10 @@ class ObjectThrower : public GameComponent {
     // Frees every particle at once (the screen is left).
     void clear();
 
-    std::size_t poolSize() const { return particlePool.size(); }
+    std::size_t poolSize() {
+        collectPool();
+        return particlePool.size();
+    }
     const std::vector<FlyingObject*>& active() const { return activeObjects; }
 
     // The sound of a banana arriving (bound by the composition root).
@@ -66,6 +69,9 @@ class ObjectThrower : public GameComponent {
     void awake() override;
 
   private:
+    // The pool is the FlyingObject children, found once (the screen may be asked before it
+    // was ever shown).
+    void collectPool();
     void free(FlyingObject& p);
 
     std::vector<FlyingObject*> activeObjects;
