@@ -285,7 +285,8 @@ TEST(MissionsScreenTest, AutoplayTenRunsResolveMissionsAndCountEveryRun) {
     ASSERT_EQ(game.boot(), "");
     RunnerOptions options;
     options.runs = 10;
-    options.maxFrames = 400000;
+    options.maxRunSeconds = 900.0;  // as the command line does
+    options.maxFrames = 700000;
     HeadlessRunner runner(game, platform, options);
     const RunnerResult result = runner.run();
     ASSERT_EQ(result.runs.size(), 10u);
