@@ -283,6 +283,9 @@ TEST(MissionsScreenTest, AutoplayTenRunsResolveMissionsAndCountEveryRun) {
     Game game(platform, GameOptions{3, dir.path, contentDir(), false, false}, marimboAssembly());
     game.log().setCapture(true);
     ASSERT_EQ(game.boot(), "");
+    auto* shop = game.find<ShopManager>();
+    const int hatsBefore = shop->countBoughtHats();
+    const int heartsBefore = shop->currentHearts();
     RunnerOptions options;
     options.runs = 10;
     options.maxRunSeconds = 900.0;  // as the command line does
@@ -296,8 +299,9 @@ TEST(MissionsScreenTest, AutoplayTenRunsResolveMissionsAndCountEveryRun) {
     EXPECT_GT(profile->getData(ProfileData::bestScore), 0);
     EXPECT_GT(game.find<RewardManager>()->getMultiplier(), 1);
     EXPECT_GT(missions->countFinishedMissions(), 3);
-    // Nothing was spent.
-    EXPECT_EQ(game.find<ShopManager>()->countBoughtHats(), 0);
+    // Nothing was spent: no hat bought, no golden heart paid for a revive.
+    EXPECT_EQ(shop->countBoughtHats(), hatsBefore);
+    EXPECT_GE(shop->currentHearts(), heartsBefore);
 }
 
 }  // namespace
