@@ -285,9 +285,9 @@ TEST(RunScreensTest, SecondPlayAgainTapDoesNothing) {
     t.controller->commitStats();
     t.controller->changeToMenu(MenuType::ScoreScreen);
     ASSERT_TRUE(t.settle());
-    ASSERT_TRUE(tapButton(t, "playAgainButton"));
+    ASSERT_TRUE(tapButton(t, "PlayAgainButton"));
     EXPECT_TRUE(t.score->isRestarting());
-    tapButton(t.game, t.platform, "playAgainButton", 2);  // during the hide tweens
+    tapButton(t.game, t.platform, "PlayAgainButton", 2);  // during the hide tweens
     EXPECT_EQ(t.eventCount("400_Play"), 1);
     ASSERT_TRUE(runUntil(t, [&] { return t.screen() == MenuType::Hud; }, 120));
     EXPECT_EQ(t.controller->TempScore(), 0);

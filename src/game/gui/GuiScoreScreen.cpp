@@ -39,8 +39,8 @@ void GuiScoreScreen::onAwake() {
             _buttons.push_back(b->onClick.subscribe(std::move(fn)));
         }
     };
-    subscribe("playAgainButton", [this] { onClickPlayAgain(); });
-    subscribe("homeButton", [this] { onClickHome(); });
+    subscribe("PlayAgainButton", [this] { onClickPlayAgain(); });
+    subscribe("HomeButton", [this] { onClickHome(); });
     subscribe("missionsButton", [this] { onClickMission(); });
     subscribe("shopButton", [this] { onClickShop(); });
     subscribe("leaderboardButton", [this] { onClickScoreGameCenter(); });
@@ -60,6 +60,11 @@ bool GuiScoreScreen::isNewBestShown() const {
 void GuiScoreScreen::initScoreScreen() {
     GuiController* c = controller();
     auto* profile = game().find<ProfileManager>();
+    // A run that came here straight from the run's screen, without the missions screen
+    // (whose end-of-run flow commits it), is committed now, once.
+    if (c && c->getLastMenuType() == MenuType::Hud) {
+        c->commitStats();
+    }
     // 1. The way the run ended.
     DeathType death = DeathType::None;
     if (const auto* logic = game().find<GameLogic>(); logic && logic->mainCharacterObject()) {

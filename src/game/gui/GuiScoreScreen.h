@@ -15,7 +15,7 @@ namespace mr {
 
 // The run's result: the death image, the score, a new best, the bananas, the shop's
 // counter; play again, home, missions, shop, leaderboard, share and rate. Buttons:
-// "playAgainButton", "homeButton", "missionsButton", "shopButton", "leaderboardButton",
+// "PlayAgainButton", "HomeButton", "missionsButton", "shopButton", "leaderboardButton",
 // "shareButton", "promoButton" (the rewarded-video offer, hidden without advertising).
 class GuiScoreScreen : public GuiMenuBase {
   public:
