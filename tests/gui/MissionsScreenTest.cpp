@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -291,6 +292,8 @@ TEST(MissionsScreenTest, AutoplayTenRunsResolveMissionsAndCountEveryRun) {
     auto* shop = game.find<ShopManager>();
     const int hatsBefore = shop->countBoughtHats();
     const int heartsBefore = shop->currentHearts();
+    auto* missions = game.find<MissionManager>();
+    const MissionManager::Slots firstThree = missions->getCurrentMissions(false);
     RunnerOptions options;
     options.runs = 10;
     options.maxRunSeconds = 900.0;  // as the command line does
@@ -299,11 +302,18 @@ TEST(MissionsScreenTest, AutoplayTenRunsResolveMissionsAndCountEveryRun) {
     const RunnerResult result = runner.run();
     ASSERT_EQ(result.runs.size(), 10u);
     auto* profile = game.find<ProfileManager>();
-    auto* missions = game.find<MissionManager>();
     EXPECT_EQ(profile->getData(ProfileData::timesPlayed), 10);
     EXPECT_GT(profile->getData(ProfileData::bestScore), 0);
     EXPECT_GT(game.find<RewardManager>()->getMultiplier(), 1);
-    EXPECT_GT(missions->countFinishedMissions(), 3);
+    // A mission beyond the first three was resolved (status 2).
+    int beyond = 0;
+    for (int i = 0; i < missions->getMissionsCount(); ++i) {
+        const Mission* m = missions->getMission(i);
+        const bool first = std::find(firstThree.begin(), firstThree.end(), m) != firstThree.end();
+        const int stored = game.settings().get(missionName(m->getMissionIndex()), -1);
+        beyond += !first && stored == static_cast<int>(MissionStatus::Finnished) ? 1 : 0;
+    }
+    EXPECT_GT(beyond, 0);
     // Nothing was spent: no hat bought, no golden heart paid for a revive.
     EXPECT_EQ(shop->countBoughtHats(), hatsBefore);
     EXPECT_GE(shop->currentHearts(), heartsBefore);
