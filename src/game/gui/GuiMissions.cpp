@@ -217,6 +217,7 @@ void GuiMissions::initMissionCompletedFlow() {
     }
     if (controller()) {
         controller()->commitStats();
+        controller()->setDirtyInfoBar();  // the run's bananas are in the balance now
     }
 }
 
