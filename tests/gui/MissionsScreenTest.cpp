@@ -64,8 +64,7 @@ struct MissionsGame {
         return runUntil(game, done, frames);
     }
     bool settled() {
-        return until([this] { return !controller->isMenuAnimating() && !screen->animating; },
-                     600);
+        return until([this] { return !controller->isMenuAnimating() && !screen->animating; }, 600);
     }
     void startRun() {
         logic->startPlaying(true);
@@ -77,7 +76,9 @@ struct MissionsGame {
         controller->changeToMenu(MenuType::Revive);
         until([this] { return controller->getCurrentMenuType() == MenuType::Missions; }, 600);
     }
-    Mission* slot(int i) { return missions->getCurrentMissions(false)[static_cast<std::size_t>(i)]; }
+    Mission* slot(int i) {
+        return missions->getCurrentMissions(false)[static_cast<std::size_t>(i)];
+    }
     int linesContaining(const std::string& text) const {
         int n = 0;
         for (const std::string& l : game.log().captured()) {
@@ -152,8 +153,8 @@ TEST(MissionsScreenTest, RunCompletingTwoMissionsResolvesBothAndPaysTheReward) {
     // The reward popup is closed, then Continue leads to the score screen.
     ASSERT_TRUE(tapButton(t.game, t.platform, "exitButton"));
     ASSERT_TRUE(t.until([&] { return tapButton(t.game, t.platform, "continueButton"); }, 60));
-    ASSERT_TRUE(t.until(
-        [&] { return t.controller->getCurrentMenuType() == MenuType::ScoreScreen; }, 120));
+    ASSERT_TRUE(
+        t.until([&] { return t.controller->getCurrentMenuType() == MenuType::ScoreScreen; }, 120));
 }
 
 // A cumulative mission to which the run added nothing counts in a single frame: "+0".
@@ -182,9 +183,7 @@ TEST(MissionsScreenTest, CumulativeTabWithNoIncreaseCountsInOneFrame) {
 
 // Throws beyond the pool are dropped, each with the log line.
 TEST(MissionsScreenTest, ThrowsBeyondThePoolAreDroppedWithALogLine) {
-    const struct {
-        int extra;
-    } cases[] = {{0}, {1}, {3}};
+    const struct { int extra; } cases[] = {{0}, {1}, {3}};
     for (const auto& c : cases) {
         MissionsGame t;
         ObjectThrower* thrower = t.screen->bananaThrower();

@@ -63,8 +63,8 @@ struct RunScreens : BootedGame {
     MenuType screen() const { return controller->getCurrentMenuType(); }
     bool settle() {
         return runUntil(
-            *this, [this] { return controller->getCurrentMenu() && !controller->isMenuAnimating(); },
-            120);
+            *this,
+            [this] { return controller->getCurrentMenu() && !controller->isMenuAnimating(); }, 120);
     }
     // A run that has just ended, on the screen the HUD would open.
     void endRunOn(MenuType type) {
@@ -165,7 +165,8 @@ TEST(RunScreensTest, ReviveClockRunningOutPausesAndGoesToTheMissions) {
     RunScreens t;
     t.endRunOn(MenuType::Revive);
     const double opened = t.platform.realtimeSeconds();
-    ASSERT_TRUE(runUntil(t, [&] { return t.screen() == MenuType::Missions; }, 400));
+    ASSERT_TRUE(runUntil(
+        t, [&] { return t.screen() == MenuType::Missions; }, 400));
     EXPECT_GE(t.platform.realtimeSeconds() - opened, GuiRevive::POPUP_REBIRTH_TIME);
     EXPECT_TRUE(t.logic->isPaused());
     EXPECT_TRUE(t.logic->IsOnGameOver());
@@ -184,7 +185,9 @@ TEST(RunScreensTest, RevivePriceDoublesWithEveryRevive) {
         ASSERT_TRUE(t.settle());
         EXPECT_EQ(t.revive->revivePrice(), c.price);
         ASSERT_TRUE(tapButton(t, "reviveButton"));
-        ASSERT_TRUE(runUntil(t, [&] { return t.logic->isGameRunning(); }, 600)) << c.price;
+        ASSERT_TRUE(runUntil(
+            t, [&] { return t.logic->isGameRunning(); }, 600))
+            << c.price;
         EXPECT_EQ(t.shop->currentHearts(), c.heartsAfter);
     }
     EXPECT_EQ(t.eventCount("431_Revive_GoldenHeart"), 3);
@@ -198,13 +201,15 @@ TEST(RunScreensTest, TooFewHeartsLeadToTheNoGoldenHeartsScreen) {
     t.endRunOn(MenuType::Revive);
     ASSERT_TRUE(t.settle());
     ASSERT_TRUE(tapButton(t, "reviveButton"));
-    ASSERT_TRUE(runUntil(t, [&] { return t.screen() == MenuType::NoGoldenHearts; }, 120));
+    ASSERT_TRUE(runUntil(
+        t, [&] { return t.screen() == MenuType::NoGoldenHearts; }, 120));
     ASSERT_TRUE(t.settle());
     EXPECT_FALSE(t.hearts->isFreeHeartPromoShown());
     t.hearts->reviveHeartComplete();
     EXPECT_EQ(t.shop->currentHearts(), 1);
     EXPECT_EQ(t.profile->getData(ProfileData::usedVideoPromoHeart), 1);
-    ASSERT_TRUE(runUntil(t, [&] { return t.logic->isGameRunning(); }, 600));
+    ASSERT_TRUE(runUntil(
+        t, [&] { return t.logic->isGameRunning(); }, 600));
     EXPECT_EQ(t.shop->currentHearts(), 0);
     EXPECT_EQ(t.game.find<PowerupManager>()->getGolderHeartsNeeded(), 2);
 }
@@ -241,8 +246,8 @@ TEST(RunScreensTest, RatingPromptConditions) {
         bool newBest;
         bool prompt;
     } cases[] = {
-        {4, 0, false, true, true},   {3, 0, false, true, false}, {9, 0, false, true, true},
-        {4, 1, false, true, false},  {4, 0, true, true, false},  {4, 0, false, false, false},
+        {4, 0, false, true, true},  {3, 0, false, true, false}, {9, 0, false, true, true},
+        {4, 1, false, true, false}, {4, 0, true, true, false},  {4, 0, false, false, false},
     };
     for (const auto& c : cases) {
         RunScreens t;
@@ -289,7 +294,8 @@ TEST(RunScreensTest, SecondPlayAgainTapDoesNothing) {
     EXPECT_TRUE(t.score->isRestarting());
     tapButton(t.game, t.platform, "PlayAgainButton", 2);  // during the hide tweens
     EXPECT_EQ(t.eventCount("400_Play"), 1);
-    ASSERT_TRUE(runUntil(t, [&] { return t.screen() == MenuType::Hud; }, 120));
+    ASSERT_TRUE(runUntil(
+        t, [&] { return t.screen() == MenuType::Hud; }, 120));
     EXPECT_EQ(t.controller->TempScore(), 0);
     EXPECT_FALSE(t.score->isScoreScreenLoaded());
 }

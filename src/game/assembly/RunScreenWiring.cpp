@@ -26,9 +26,8 @@ void bindIfEmpty(Link& link, Fn&& fn) {
 }
 
 void bindLinks(Game& game, RunScreenLinks& links) {
-    bindIfEmpty(links.registerEvent, [&game](const std::string& category,
-                                             const std::string& action, const std::string& label,
-                                             long long value) {
+    bindIfEmpty(links.registerEvent, [&game](const std::string& category, const std::string& action,
+                                             const std::string& label, long long value) {
         if (auto* analytics = game.find<IAnalytics>()) {
             if (value >= 0) {
                 analytics->RegisterEvent(category, action, label, static_cast<long>(value));

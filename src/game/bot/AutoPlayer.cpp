@@ -110,9 +110,9 @@ void AutoPlayer::playMenusStep(const GameLogic& logic) {
     // The player's way through the menus: answer a question, close the reward popup, go on
     // from the missions screen, play (again). The revive screen's clock is left to run out
     // and nothing is bought.
-    static constexpr const char* kButtons[] = {
-        "NoButton",       "TextNoButton",    "ContinueButton",  "exitButton",
-        "continueButton", "PlayAgainButton", "PlayButton"};
+    static constexpr const char* kButtons[] = {"NoButton",   "TextNoButton",   "ContinueButton",
+                                               "exitButton", "continueButton", "PlayAgainButton",
+                                               "PlayButton"};
     for (const char* name : kButtons) {
         engine::Vec2 at;
         if (interfaceButtonAt(name, at)) {

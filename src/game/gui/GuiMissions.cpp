@@ -352,10 +352,11 @@ void GuiMissions::updateTabsValues() {
             currentTabValueFactor += increase == 0 ? 1.0f : timeToConsumeTabValue * _dt;
             const int counted =
                 static_cast<int>(std::floor(currentTabValueFactor * static_cast<float>(increase)));
-            setLabel(row.missionCumulativeText,
-                     std::to_string(std::max(tempMissionValue[i] - counted, 0)) + " " +
-                         getLeftText());
-            setLabel(row.currentAmountTabText, "+" + std::to_string(std::max(increase - counted, 0)));
+            setLabel(
+                row.missionCumulativeText,
+                std::to_string(std::max(tempMissionValue[i] - counted, 0)) + " " + getLeftText());
+            setLabel(row.currentAmountTabText,
+                     "+" + std::to_string(std::max(increase - counted, 0)));
             return;
         }
         ++_currentAnimationIndex;
@@ -419,8 +420,8 @@ void GuiMissions::changeMission(int index) {
         return;
     }
     auto* missions = game().find<MissionManager>();
-    const Mission* m = missions ? missions->getCurrentMissions(false)[static_cast<std::size_t>(index)]
-                                : nullptr;
+    const Mission* m =
+        missions ? missions->getCurrentMissions(false)[static_cast<std::size_t>(index)] : nullptr;
     MissionRowWidgets& row = _rows[static_cast<std::size_t>(index)];
     if (!m) {
         setObjectAlpha(row.missionBar, 0.0f);
@@ -479,7 +480,8 @@ void GuiMissions::updateTitleBar() {
         engine::SceneObject* group = rewardLabelOwner(ShopItem);
         setVisible(group, true);
         engine::SceneObject* iconObject = group ? findDescendant(*group, "Icon") : nullptr;
-        if (auto* sprite = iconObject ? iconObject->getComponent<engine::ui::UiSprite>() : nullptr) {
+        if (auto* sprite =
+                iconObject ? iconObject->getComponent<engine::ui::UiSprite>() : nullptr) {
             sprite->sprite = game().atlas().find(icon);
         }
         setLabel(label(group, "Text"), text);
@@ -517,7 +519,8 @@ void GuiMissions::updateTitleBar() {
             break;
         }
         case RewardManager::RewardType::ParachuteUnlock: {
-            const Parachute* p = shop ? shop->getParachute(static_cast<Parachutes>(r.data)) : nullptr;
+            const Parachute* p =
+                shop ? shop->getParachute(static_cast<Parachutes>(r.data)) : nullptr;
             setLabel(rewardTitle, p ? links.tr(p->title) : "");
             showItem(p ? p->iconSpriteName : "", "");
             break;
@@ -567,8 +570,8 @@ void GuiMissions::skipMission(int id) {
         return;
     }
     auto* missions = game().find<MissionManager>();
-    const Mission* m = missions ? missions->getCurrentMissions(false)[static_cast<std::size_t>(id)]
-                                : nullptr;
+    const Mission* m =
+        missions ? missions->getCurrentMissions(false)[static_cast<std::size_t>(id)] : nullptr;
     if (!m || m->isNotResolved()) {
         return;
     }
@@ -600,14 +603,14 @@ void GuiMissions::openFreeSkip(int id, int askedAt) {
             return;
         }
         const bool shown = showSkipVideo && showSkipVideo([this, id, askedAt] {
-            animating = true;
-            if (auto* profile = game().find<ProfileManager>()) {
-                profile->setData(ProfileData::missionSkipedDateSeconds, askedAt);
-            }
-            if (MissionRowAnimator* row = rowAnimator(id)) {
-                row->setTrigger("start");
-            }
-        });
+                               animating = true;
+                               if (auto* profile = game().find<ProfileManager>()) {
+                                   profile->setData(ProfileData::missionSkipedDateSeconds, askedAt);
+                               }
+                               if (MissionRowAnimator* row = rowAnimator(id)) {
+                                   row->setTrigger("start");
+                               }
+                           });
         if (!shown) {
             animating = false;
         }

@@ -49,7 +49,13 @@ struct MissionRowWidgets {
 // next one), fills the reward bar with flying bananas, and shows Continue.
 class GuiMissions : public GuiMenuBase {
   public:
-    enum RewardObjects { BananaReward = 0, HeartReward = 1, MultiplierReward = 2, ShopItem = 3, MAX = 4 };
+    enum RewardObjects {
+        BananaReward = 0,
+        HeartReward = 1,
+        MultiplierReward = 2,
+        ShopItem = 3,
+        MAX = 4
+    };
 
     static constexpr float TIME_START_ANIM = 1.0f;
 

@@ -181,7 +181,8 @@ void GuiPause::onClickResume() {
     if (playPauseThreeTwo) {
         playPauseThreeTwo();
     }
-    playTweens(MenuTweenType::EndSpecial, [this] { goToNextMenu(); }, MenuType::Hud);
+    playTweens(
+        MenuTweenType::EndSpecial, [this] { goToNextMenu(); }, MenuType::Hud);
 }
 
 void GuiPause::goToNextMenu() {
@@ -210,7 +211,8 @@ void GuiPause::onClickRestart() {
     if (controller()) {
         controller()->restartGame(true, true);
     }
-    playTweens(MenuTweenType::End, [this] { OnRestartReady(); }, MenuType::Hud);
+    playTweens(
+        MenuTweenType::End, [this] { OnRestartReady(); }, MenuType::Hud);
     if (missions) {
         missions->resetCurrentCumulativeMissionTempValues();
     }
@@ -237,7 +239,8 @@ void GuiPause::onClickMainMenu() {
     if (controller()) {
         controller()->restartGame(false, true);
     }
-    playTweens(MenuTweenType::End, [this] { goToNextMenu(); }, MenuType::MainMenu);
+    playTweens(
+        MenuTweenType::End, [this] { goToNextMenu(); }, MenuType::MainMenu);
     if (missions) {
         missions->resetCurrentCumulativeMissionTempValues();
     }

@@ -191,7 +191,8 @@ void GuiScoreScreen::onClickPlayAgain() {
     if (c) {
         c->restartGame(true, true);
     }
-    playTweens(MenuTweenType::End, [this] { restartGameHud(); }, MenuType::Hud);
+    playTweens(
+        MenuTweenType::End, [this] { restartGameHud(); }, MenuType::Hud);
     if (c) {
         c->ResetTempStats();
     }

@@ -51,8 +51,8 @@ void GuiSkipPopup::open(MissionRowAnimator* animator) {
     }
     missionAnimator = animator;
     const auto* profile = game().find<ProfileManager>();
-    endSeconds = (profile ? profile->getData(ProfileData::missionSkipedDateSeconds) : 0) +
-                 secondsToNextSkip;
+    endSeconds =
+        (profile ? profile->getData(ProfileData::missionSkipedDateSeconds) : 0) + secondsToNextSkip;
     gameObject().setActive(true);
     refreshTime(true);
 }

@@ -98,8 +98,7 @@ void ObjectThrower::step(float dt) {
             const engine::Vec3 cur = o.position();
             const float k = dt / p.timeInSeconds;
             o.setPosition({approach(cur.x, p.endPos.x, (p.endPos.x - p.startingPos.x) * k),
-                           approach(cur.y, p.endPos.y, (p.endPos.y - p.startingPos.y) * k),
-                           cur.z});
+                           approach(cur.y, p.endPos.y, (p.endPos.y - p.startingPos.y) * k), cur.z});
         } else {
             p.timeCounter += dt;
         }

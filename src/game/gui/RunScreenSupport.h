@@ -64,9 +64,7 @@ struct RunScreenLinks {
             registerScreen(name);
         }
     }
-    std::string tr(std::string_view key) const {
-        return text ? text(key) : std::string(key);
-    }
+    std::string tr(std::string_view key) const { return text ? text(key) : std::string(key); }
     bool popupOpen() const { return isPopupOpen && isPopupOpen(); }
 };
 
