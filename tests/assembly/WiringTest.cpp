@@ -21,7 +21,7 @@ namespace {
 // The interface's placeholders are known once its layouts are built, after the wiring.
 const std::vector<std::string> kNotBuiltYet = {"Sound",      "Analytics", "Canopy",
                                                "Underwater", "Rides",     "Advertising",
-                                               "Screens",    "Cheetah",   "Revive"};
+                                               "Screens",    "Cheetah"};
 
 std::vector<std::string> unboundLinks(Game& game) {
     UnboundLinks unbound;

@@ -219,6 +219,11 @@ void GuiMissions::initMissionCompletedFlow() {
         controller()->commitStats();
         controller()->setDirtyInfoBar();  // the run's bananas are in the balance now
     }
+    // The committed run reaches the disk at once: it survives the app being closed on
+    // this screen.
+    if (auto* profile = game().find<ProfileManager>()) {
+        profile->saveData(true);
+    }
 }
 
 void GuiMissions::initMissionData(Game& game, const RunScreenLinks& links, const Mission& mission,
