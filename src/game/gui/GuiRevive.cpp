@@ -76,7 +76,10 @@ void GuiRevive::showDeathGUI() {
 
 void GuiRevive::onUpdate(float dt) {
     GuiMenuBase::onUpdate(dt);
-    if (_isOnRebirth || isAnimating()) {
+    // The offer stands only while the run is over (a run restarted some other way takes
+    // the clock with it).
+    const auto* logic = game().find<GameLogic>();
+    if (_isOnRebirth || isAnimating() || !logic || !logic->IsOnGameOver()) {
         return;
     }
     _rebirthTimer += game().globals().customDt;
@@ -87,9 +90,7 @@ void GuiRevive::onUpdate(float dt) {
     if (fill <= 0.0f) {
         leaveTo(MenuType::Missions);
         _rebirthTimer = 0.0f;
-        if (auto* logic = game().find<GameLogic>()) {
-            logic->Pause(true);
-        }
+        game().find<GameLogic>()->Pause(true);
     }
 }
 
