@@ -111,6 +111,11 @@ TEST(RunEnd, PlayingAgainAfterTheRunWasSavedDoesNotCountItTwice) {
     ASSERT_TRUE(test::runUntil(
         *s.game,
         [&s, screens] {
+            // The missions screen is left by its Continue button, as a player does.
+            if (screens->getCurrentMenuType() == MenuType::Missions &&
+                !screens->isMenuAnimating()) {
+                test::tapButton(*s.game, s.platform, "continueButton", 1);
+            }
             return test::findActiveButton(*s.game, "PlayAgainButton") != nullptr &&
                    !screens->isMenuAnimating();
         },

@@ -21,6 +21,21 @@ struct TapCounter {
     engine::Subscription token;
 };
 
+// From the game over to the score screen the player's way: the revive offer runs out, the
+// missions screen resolves the run and its Continue button is tapped.
+bool reachScoreScreen(GuiGame& g) {
+    return test::runUntil(
+        g.game(),
+        [&g] {
+            if (g.controller->getCurrentMenuType() == MenuType::Missions &&
+                !g.controller->isMenuAnimating()) {
+                test::tapButton(g.booted, "continueButton", 1);
+            }
+            return g.controller->getCurrentMenuType() == MenuType::ScoreScreen;
+        },
+        60 * 20);
+}
+
 bool playUntilGameOver(GuiGame& g) {
     return test::runUntil(
         g.game(), [&g] { return g.booted.logic->IsOnGameOver(); }, 60 * 300);
@@ -78,9 +93,7 @@ TEST(RunFlow, TheEndOfARunCommitsItOnceThenPlayAgainOrHome) {
         ASSERT_TRUE(playUntilGameOver(g));
         const int meters = g.booted.stats->getMeters();
         ASSERT_GT(meters, 0);
-        ASSERT_TRUE(test::runUntil(
-            g.game(), [&g] { return g.controller->getCurrentMenuType() == MenuType::ScoreScreen; },
-            60 * 10));
+        ASSERT_TRUE(reachScoreScreen(g));
         EXPECT_EQ(g.controller->TempDistance(), meters);
         EXPECT_EQ(g.booted.profile->getData(ProfileData::distanceTotal), meters);
         ASSERT_TRUE(g.settle());
@@ -102,9 +115,7 @@ TEST(RunFlow, TheBackKeyOnTheScoreScreenGoesHome) {
     GuiGame g;
     ASSERT_TRUE(test::tapButton(g.booted, "PlayButton"));
     ASSERT_TRUE(playUntilGameOver(g));
-    ASSERT_TRUE(test::runUntil(
-        g.game(), [&g] { return g.controller->getCurrentMenuType() == MenuType::ScoreScreen; },
-        60 * 10));
+    ASSERT_TRUE(reachScoreScreen(g));
     ASSERT_TRUE(g.settle());
     g.pressBack();
     ASSERT_TRUE(g.settle());
@@ -132,9 +143,7 @@ TEST(RunFlow, ThreeRunsInARowThroughTheSameScreens) {
         ASSERT_TRUE(test::runUntil(
             g.game(), [&g] { return g.booted.logic->isGameRunning(); }, 600));
         g.booted.logic->GameOver();
-        ASSERT_TRUE(test::runUntil(
-            g.game(), [&g] { return g.controller->getCurrentMenuType() == MenuType::ScoreScreen; },
-            60 * 10));
+        ASSERT_TRUE(reachScoreScreen(g));
         ASSERT_TRUE(g.settle());
         ASSERT_TRUE(test::tapButton(g.booted, "PlayAgainButton"));
         ASSERT_TRUE(g.settle());

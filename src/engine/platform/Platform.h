@@ -43,6 +43,9 @@ class Platform {
     virtual int screenHeight() const = 0;
     // Dots per inch; 0 when unknown.
     virtual float screenDpi() const = 0;
+    // Puts a text on the desktop's clipboard; false when it could not. A backend without
+    // a desktop keeps the text and says true.
+    virtual bool setClipboardText(const std::string&) { return false; }
 
     virtual Renderer& renderer() = 0;
     // Sound output; a backend without a sound device hands out a silent one that keeps state.
@@ -52,6 +55,9 @@ class Platform {
     virtual bool takeResized() = 0;
     // Keeps the screen awake (no-op where meaningless).
     virtual void setKeepAwake(bool) {}
+    // Opens a web address with the desktop's own opener (never through a shell); false
+    // when it could not. A backend without a desktop keeps the address and says true.
+    virtual bool openUrl(const std::string&) { return false; }
 };
 
 // Picks the SDL backend when built with it and not asked for headless.

@@ -7,6 +7,7 @@
 #include "game/core/GameStats.h"
 #include "game/gui/GuiComponents.h"
 #include "game/gui/HudComponents.h"
+#include "game/gui/RunScreenComponents.h"
 #include "game/objects/Animal.h"
 #include "game/objects/Balloon.h"
 #include "game/objects/Banana.h"
@@ -151,6 +152,7 @@ void registerGameComponents(engine::ComponentFactory& factory, Game& game) {
     registerWorldComponents(factory, game);
     registerHudComponents(game);
     registerGuiComponents(game);
+    registerRunScreenComponents(game);
 }
 
 }  // namespace mr

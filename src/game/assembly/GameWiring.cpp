@@ -5,6 +5,7 @@
 #include "game/assembly/PickupWiring.h"
 #include "game/assembly/PlayWiring.h"
 #include "game/assembly/ProgressionWiring.h"
+#include "game/assembly/RunScreenWiring.h"
 #include "game/assembly/StandIns.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
@@ -53,6 +54,7 @@ void wireGameParts(Game& game) {
     wireProgression(game);
     wireHudParts(game);
     wireGui(game);
+    wireRunScreens(game);
 }
 
 }  // namespace mr

@@ -1,5 +1,7 @@
 #include "game/bot/AutoPlayer.h"
 
+#include "game/gui/GuiController.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string_view>
@@ -11,6 +13,7 @@
 #include "game/core/ConstantsMR.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
+#include "game/gui/GuiController.h"
 #include "game/objects/MRObject.h"
 #include "game/objects/Obstacle.h"
 #include "game/objects/Pickup.h"
@@ -88,7 +91,12 @@ void AutoPlayer::playMenusStep(const GameLogic& logic) {
         _fingerDown = false;
         return;
     }
-    if (!playMenus || logic.isPaused()) {
+    // After a death the run loop stays paused through the missions and score screens
+    // (the revive clock ran out): those screens are played; the pause screen is not.
+    const auto* gui = _game.find<GuiController>();
+    const MenuType screen = gui ? gui->getCurrentMenuType() : MenuType::None;
+    const bool endOfRun = screen == MenuType::Missions || screen == MenuType::ScoreScreen;
+    if (!playMenus || (logic.isPaused() && !endOfRun)) {
         return;
     }
     if (!logic.isOnMainMenu() && !logic.IsOnGameOver()) {
@@ -99,9 +107,12 @@ void AutoPlayer::playMenusStep(const GameLogic& logic) {
         return;
     }
     _menuTimer = 0;
-    // The player's way through the menus: answer a question, play (again).
-    static constexpr const char* kButtons[] = {"NoButton", "TextNoButton", "ContinueButton",
-                                               "PlayAgainButton", "PlayButton"};
+    // The player's way through the menus: answer a question, close the reward popup, go on
+    // from the missions screen, play (again). The revive screen's clock is left to run out
+    // and nothing is bought.
+    static constexpr const char* kButtons[] = {"NoButton",   "TextNoButton",   "ContinueButton",
+                                               "exitButton", "continueButton", "PlayAgainButton",
+                                               "PlayButton"};
     for (const char* name : kButtons) {
         engine::Vec2 at;
         if (interfaceButtonAt(name, at)) {

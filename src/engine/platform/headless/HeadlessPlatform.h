@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "engine/audio/NullAudioDevice.h"
@@ -42,12 +43,24 @@ class HeadlessPlatform final : public Platform {
     int screenWidth() const override { return width_; }
     int screenHeight() const override { return height_; }
     float screenDpi() const override { return dpi_; }
+    // Keeps the text (clipboardText) and says true.
+    bool setClipboardText(const std::string& text) override {
+        clipboard_ = text;
+        return true;
+    }
+    const std::string& clipboardText() const { return clipboard_; }
     Renderer& renderer() override { return renderer_; }
     AudioDevice& audio() override { return audio_; }
     // The same device, with its test queries; its virtual time follows the frames.
     NullAudioDevice& nullAudio() { return audio_; }
     bool isHeadless() const override { return true; }
     bool takeResized() override;
+    // Keeps the address (openedUrls) and says true.
+    bool openUrl(const std::string& url) override {
+        openedUrls_.push_back(url);
+        return true;
+    }
+    const std::vector<std::string>& openedUrls() const { return openedUrls_; }
 
     // Scripting: touches delivered on a given frame (0-based count of pollEvents calls),
     // or on the next poll.
@@ -71,12 +84,14 @@ class HeadlessPlatform final : public Platform {
     GestureSynth gestures_;
     std::map<long, std::vector<Touch>> script_;
     std::vector<Key> keys_;
+    std::vector<std::string> openedUrls_;
     double frameSeconds_;
     double virtualTime_ = 0.0;
     long framesPolled_ = 0;
     int width_;
     int height_;
     float dpi_ = 0.0f;
+    std::string clipboard_;
     bool back_ = false;
     bool quit_ = false;
     int focus_ = -1;  // -1: no change queued

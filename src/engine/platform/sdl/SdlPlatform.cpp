@@ -142,6 +142,14 @@ double SdlPlatform::endFrameAndMeasure() {
     return seconds;
 }
 
+bool SdlPlatform::setClipboardText(const std::string& text) {
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+        log_->line(std::string("Could not set the clipboard: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
 bool SdlPlatform::takeResized() {
     const bool r = resized_;
     resized_ = false;
@@ -154,6 +162,15 @@ void SdlPlatform::setKeepAwake(bool awake) {
     } else {
         SDL_EnableScreenSaver();
     }
+}
+
+bool SdlPlatform::openUrl(const std::string& url) {
+    // SDL hands the address to the desktop's opener directly, with no shell in between.
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        log_->line("Could not open " + url + ": " + SDL_GetError());
+        return false;
+    }
+    return true;
 }
 
 Vec2 SdlPlatform::mousePixels(int x, int y) const {

@@ -37,8 +37,10 @@ class SdlPlatform final : public Platform {
     int screenWidth() const override { return outputWidth_; }
     int screenHeight() const override { return outputHeight_; }
     float screenDpi() const override { return dpi_; }
+    bool setClipboardText(const std::string& text) override;
     Renderer& renderer() override;
     AudioDevice& audio() override { return *audio_; }
+    bool openUrl(const std::string& url) override;
     bool isHeadless() const override { return false; }
     bool takeResized() override;
     void setKeepAwake(bool awake) override;
