@@ -52,6 +52,9 @@ class Platform {
     virtual bool takeResized() = 0;
     // Keeps the screen awake (no-op where meaningless).
     virtual void setKeepAwake(bool) {}
+    // Opens a web address with the desktop's own opener (never through a shell); false
+    // when it could not. A backend without a desktop keeps the address and says true.
+    virtual bool openUrl(const std::string&) { return false; }
 };
 
 // Picks the SDL backend when built with it and not asked for headless.

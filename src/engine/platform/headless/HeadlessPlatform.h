@@ -44,6 +44,12 @@ class HeadlessPlatform final : public Platform {
     NullAudioDevice& nullAudio() { return audio_; }
     bool isHeadless() const override { return true; }
     bool takeResized() override;
+    // Keeps the address (openedUrls) and says true.
+    bool openUrl(const std::string& url) override {
+        openedUrls_.push_back(url);
+        return true;
+    }
+    const std::vector<std::string>& openedUrls() const { return openedUrls_; }
 
     // Scripting: touches delivered on a given frame (0-based count of pollEvents calls),
     // or on the next poll.
@@ -67,6 +73,7 @@ class HeadlessPlatform final : public Platform {
     GestureSynth gestures_;
     std::map<long, std::vector<Touch>> script_;
     std::vector<Key> keys_;
+    std::vector<std::string> openedUrls_;
     double frameSeconds_;
     double virtualTime_ = 0.0;
     long framesPolled_ = 0;

@@ -156,6 +156,15 @@ void SdlPlatform::setKeepAwake(bool awake) {
     }
 }
 
+bool SdlPlatform::openUrl(const std::string& url) {
+    // SDL hands the address to the desktop's opener directly, with no shell in between.
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        log_->line("Could not open " + url + ": " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
 Vec2 SdlPlatform::mousePixels(int x, int y) const {
     const float sx = static_cast<float>(outputWidth_) / static_cast<float>(windowWidth_);
     const float sy = static_cast<float>(outputHeight_) / static_cast<float>(windowHeight_);

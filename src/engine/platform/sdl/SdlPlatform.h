@@ -39,6 +39,7 @@ class SdlPlatform final : public Platform {
     float screenDpi() const override { return dpi_; }
     Renderer& renderer() override;
     AudioDevice& audio() override { return *audio_; }
+    bool openUrl(const std::string& url) override;
     bool isHeadless() const override { return false; }
     bool takeResized() override;
     void setKeepAwake(bool awake) override;
