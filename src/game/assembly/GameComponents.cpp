@@ -41,6 +41,7 @@
 #include "game/player/MRCamera.h"
 #include "game/player/MainCharacter.h"
 #include "game/player/Rebirth.h"
+#include "game/player/WornOutfit.h"
 #include "game/progression/CloudManager.h"
 #include "game/progression/HatManager.h"
 #include "game/progression/MRAchievementManager.h"
@@ -84,6 +85,7 @@ void registerGameComponents(engine::ComponentFactory& factory, Game& game) {
     addComponentType<GameLogic>(factory, game, "GameLogic");
     addComponentType<InputManager>(factory, game, "InputManager");
     addComponentType<MainCharacter>(factory, game, "MainCharacter");
+    addComponentType<WornOutfit>(factory, game, "WornOutfit");
     addComponentType<Animal>(factory, game, "Animal");
     addComponentType<Snake>(factory, game, "Snake");
     addComponentType<Giraffe>(factory, game, "Giraffe");
