@@ -24,9 +24,9 @@ struct Vertex {
 struct GlyphImage {
     int width = 0;
     int height = 0;
-    int bearingX = 0;  // from the pen position to the image's left edge
-    int bearingY = 0;  // from the baseline up to the image's top edge
-    int advance = 0;   // pen movement to the next glyph
+    int bearingX = 0;                    // from the pen position to the image's left edge
+    int bearingY = 0;                    // from the baseline up to the image's top edge
+    int advance = 0;                     // pen movement to the next glyph
     std::vector<std::uint8_t> coverage;  // width * height values, 0 transparent .. 255 solid
 };
 

@@ -37,7 +37,7 @@ class UiLabel : public UiWidget {
     TextAlign alignment = TextAlign::Center;
     TextOverflow overflow = TextOverflow::ShrinkContent;
     bool markup = true;
-    float spacingY = 0.0f;  // extra interface pixels between lines
+    float spacingY = 0.0f;          // extra interface pixels between lines
     Color effectColor{0, 0, 0, 0};  // an outline/shadow colour; alpha 0: none
     // The font file, relative to the content directory; empty: the root's default font.
     std::string font;

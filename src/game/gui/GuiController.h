@@ -148,12 +148,12 @@ class GuiController : public Singleton<GuiController> {
     BackButtonHandler& backButtonHandler() { return _backButtonHandler; }
 
     // Sounds the screens play (bound by the composition root; silent until sound exists).
-    std::function<void()> playButtonSound;        // HitButton
-    std::function<void()> playWindowSound;        // windowSound
-    std::function<void()> playLateralWindowSound; // lateralWindowSound
-    std::function<void()> playBuySound;           // buySound
-    std::function<void()> playMenuMusic;          // the menu music loop
-    std::function<void()> playMainMusic;          // the run's music loop
+    std::function<void()> playButtonSound;         // HitButton
+    std::function<void()> playWindowSound;         // windowSound
+    std::function<void()> playLateralWindowSound;  // lateralWindowSound
+    std::function<void()> playBuySound;            // buySound
+    std::function<void()> playMenuMusic;           // the menu music loop
+    std::function<void()> playMainMusic;           // the run's music loop
     std::function<void()> resumeGameMusic;
     template <typename Visitor>
     void visitLinks(Visitor&& visit) {
