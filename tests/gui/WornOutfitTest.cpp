@@ -66,15 +66,15 @@ TEST(WornOutfit, TheWornHatSitsOnTheHeadOfEveryFrame) {
     const engine::Sprite* picture = o.booted.game.atlas().find("banana");
     ASSERT_NE(picture, nullptr);
     ASSERT_TRUE(o.hatWithPicture("banana")->equip());
-    // Where content/outfit.json puts the hat: top of the head, turned with it.
+    // Where content/outfit.json puts the hat: the centre of the head, turned with it.
     struct Case {
         const char* frame;
         float x, y, degrees;
     };
     const Case cases[] = {
-        {"ape_run_0", 0.16f, 0.95f, -5.0f},   {"ape_run_1", 0.16f, 0.99f, -5.0f},
-        {"ape_jump", 0.08f, 1.01f, 10.0f},    {"ape_dash", 0.445f, 0.73f, -30.0f},
-        {"ape_fastfall", 0.32f, 0.38f, -55.0f}, {"ape_idle", 0.16f, 0.99f, 0.0f},
+        {"ape_run_0", 0.16f, 0.78f, -5.0f}, {"ape_run_1", 0.16f, 0.82f, -5.0f},
+        {"ape_jump", 0.08f, 0.84f, 10.0f},  {"ape_dash", 0.36f, 0.58f, -30.0f},
+        {"ape_fastfall", 0.18f, 0.28f, -55.0f}, {"ape_idle", 0.16f, 0.82f, 0.0f},
     };
     for (const Case& c : cases) {
         o.showFrame(c.frame);
@@ -129,7 +129,7 @@ TEST(WornOutfit, AParachuteOtherThanTheLeafShowsOnlyWhileGliding) {
     const engine::SpriteRenderer* shown = o.outfit->parachuteRenderer();
     ASSERT_TRUE(shown->visible);
     EXPECT_EQ(shown->sprite, o.booted.game.atlas().find("banana"));
-    EXPECT_NEAR(shown->gameObject().localPosition().y, 1.22f, 1e-4);
+    EXPECT_NEAR(shown->gameObject().localPosition().y, 1.14f, 1e-4);
     o.showFrame("ape_run_0");
     EXPECT_FALSE(o.outfit->parachuteRenderer()->visible);
     // Taken off: the leaf is back and nothing is drawn over it.
