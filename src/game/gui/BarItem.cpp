@@ -145,12 +145,13 @@ void BarItem::applyOpenState() {
         low.setLocalPosition({low.localPosition().x, y, low.localPosition().z});
     }
     if (openBackground && background && openBackgroundLow) {
-        // The open part runs from the bar's middle down to the lower piece.
+        // The open part runs from the bar's top down to the lower piece.
         const float height = std::floor(background->size.y * 0.5f + std::fabs(openBarPosition) +
                                         openBackgroundLow->size.y * 0.5f);
         openBackground->size.y = height;
         engine::SceneObject& o = openBackground->gameObject();
-        o.setLocalPosition({o.localPosition().x, -height * 0.5f, o.localPosition().z});
+        const float top = background->size.y * 0.5f;
+        o.setLocalPosition({o.localPosition().x, top - height * 0.5f, o.localPosition().z});
     }
     setActive(openBackground, _open);
     setActive(openBackgroundLow, _open);

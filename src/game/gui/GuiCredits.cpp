@@ -119,7 +119,7 @@ void GuiCredits::onEnableActions() {
         _creditsTween->resetToBeginning();
     }
     if (_versionLabel) {
-        _versionLabel->setText(std::string("Version ") + MARIMBO_VERSION);
+        _versionLabel->setText(menuText(game(), "txtVersion") + " " + MARIMBO_VERSION);
     }
     playTweens(MenuTweenType::Begin, nullptr);
     registerAnalyticsScreen(game(), "Credits");
