@@ -23,8 +23,20 @@ namespace mr::engine::ui {
 // with a size cap, and every problem names the file and the JSON path.
 class Localization {
   public:
-    // Empty on success, else the first problem. Loads every "*.json" of `directory`.
+    // Limits on what a table may hold (a larger one is refused with its file named).
+    static constexpr std::size_t kMaxTables = 32;
+    static constexpr std::size_t kMaxKeys = 8192;
+    static constexpr std::size_t kMaxKeyBytes = 128;
+    static constexpr std::size_t kMaxTextBytes = 4096;
+    static constexpr std::size_t kMaxNameBytes = 64;
+    static constexpr std::size_t kMaxFileBytes = 4u << 20;
+
+    // Empty on success, else the first problem. Loads every "*.json" of `directory` (in
+    // name order); one table must be English. The language asked for before (or none:
+    // English) is picked again.
     std::string load(const std::filesystem::path& directory, Log& log);
+    // Adds one table from its JSON text; `fileName` names it in problems. Empty on success.
+    std::string addTable(std::string_view json, const std::string& fileName);
 
     // Picks the table by name ("ENGLISH", "Spanish", ...) or by a locale string
     // ("es_ES.UTF-8"); unknown names pick English. Fires onLanguageChanged when it changes.
@@ -42,6 +54,9 @@ class Localization {
     const std::string& font() const;
 
     Event<> onLanguageChanged;
+    // Changes whenever the shown texts may have changed (a load, a new language), so a
+    // label can look its key up again without listening.
+    unsigned revision() const { return revision_; }
 
   private:
     struct Table {
@@ -53,6 +68,8 @@ class Localization {
     std::size_t current_ = 0;
     std::size_t english_ = 0;
     Log* log_ = nullptr;
+    std::string wantedLanguage_;
+    unsigned revision_ = 0;
     mutable std::vector<std::string> reportedMissing_;
 };
 

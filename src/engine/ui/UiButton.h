@@ -38,7 +38,14 @@ class UiButton : public UiSprite {
     bool hitTest(Vec2 world) const override;
 
   protected:
+    void onEnable() override;
+    void onDisable() override;
+    const Sprite* shownSprite() const override;
     virtual void clicked() {}
+    // The (normal, pressed) looks of the current state.
+    virtual void lookPair(const Sprite*& normal, const Sprite*& pressedLook) const;
+    // Sets `sprite` to the look of the current state (a button whose normalSprite is unset
+    // takes the sprite it was given as its normal look).
     void refreshLook();
 
   private:
@@ -46,8 +53,8 @@ class UiButton : public UiSprite {
 };
 
 // A two-state button: `toggle` picks between the off pair (normal, pressed) and the on
-// pair; a tap runs the click handlers with the pressed look of the old state, then flips
-// the flag.
+// pair (an unset on look falls back to the off one); a tap runs the click handlers with the
+// pressed look of the old state, then flips the flag.
 class UiToggle : public UiButton {
   public:
     UiToggle(RenderSystem& system, UiRoot& root) : UiButton(system, root) {}
@@ -60,6 +67,7 @@ class UiToggle : public UiButton {
 
   protected:
     void clicked() override;
+    void lookPair(const Sprite*& normal, const Sprite*& pressedLook) const override;
 };
 
 }  // namespace mr::engine::ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -27,7 +29,12 @@ class UiRoot {
   public:
     static constexpr float kPixelsPerUnit = 320.0f;
 
+    // A finger that moves this many interface pixels over a scroll view scrolls it.
+    static constexpr float kDragThreshold = 10.0f;
+    static constexpr std::size_t kMaxTouches = 10;
+
     UiRoot();
+    ~UiRoot();
     UiRoot(const UiRoot&) = delete;
     UiRoot& operator=(const UiRoot&) = delete;
 
@@ -53,6 +60,9 @@ class UiRoot {
     // that is active and visible, or an input blocker). The input manager asks this, so a
     // touch that starts on a button never becomes a gesture.
     bool isOverControl(Vec2 pixel) const;
+    // The raycast target that takes a touch at this pixel: the highest depth wins, then the
+    // later registered; nullptr over no target.
+    UiWidget* targetAt(Vec2 pixel) const;
 
     // Widgets register themselves while enabled (no allocation once the lists reached
     // their size).
@@ -66,12 +76,36 @@ class UiRoot {
     // Layout: anchored widgets are re-placed when the screen changes size.
     void markLayoutDirty() { layoutDirty_ = true; }
 
+    const std::vector<UiWidget*>& widgets() const { return widgets_; }
+    const std::vector<UiButton*>& buttons() const { return buttons_; }
+    const std::vector<UiScrollView*>& scrollViews() const { return scrollViews_; }
+
   private:
+    // One finger from its first contact to its end.
+    struct Track {
+        bool live = false;
+        int fingerId = 0;
+        UiButton* button = nullptr;      // the enabled button it began on, until it scrolls
+        UiScrollView* scroll = nullptr;  // the scroll view it may drag
+        Vec2 start;                      // pixels
+        Vec2 last;
+        bool over = false;  // over its button now
+        bool dragging = false;
+    };
+
+    void layout();
+    void routeTouch(const Touch& touch);
+    Track* track(int fingerId);
+    void forget(const UiWidget* widget);
+
     const Camera2D* camera_ = nullptr;
     SceneObject* rootObject_ = nullptr;
     std::vector<UiWidget*> widgets_;
     std::vector<UiButton*> buttons_;
     std::vector<UiScrollView*> scrollViews_;
+    std::array<Track, kMaxTouches> tracks_{};
+    std::uint64_t nextSequence_ = 0;
+    Rect lastScreen_;
     bool layoutDirty_ = true;
 };
 

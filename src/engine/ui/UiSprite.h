@@ -28,7 +28,12 @@ class UiSprite : public UiWidget {
     // Sets the box to the sprite's own size in interface pixels (texels at scale 1).
     void makePixelPerfect();
 
+    bool worldBounds(Rect& out) const override;
     void draw(Renderer& renderer, const Camera2D& camera) const override;
+
+  protected:
+    // The sprite drawn now (a button picks its look here).
+    virtual const Sprite* shownSprite() const { return sprite; }
 };
 
 }  // namespace mr::engine::ui

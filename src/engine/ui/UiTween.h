@@ -19,6 +19,12 @@ enum class TweenStyle { Once, Loop, PingPong };
 // update), and only while the component is enabled. Playing forward goes from `from` to
 // `to`, backward from wherever it is back to `from`.
 //
+// playForward() and playBackward() are play(true) and play(false): they turn the direction
+// and go on from the current point; the delay runs once after a reset (and before the first
+// play). A tween that is enabled plays: enabling one (or activating its object) starts it
+// moving from where it is, so tweens that wait for the game are built disabled. Loop starts
+// over at `from`; PingPong turns at each end. onFinished fires for Once only.
+//
 // `tag` is an integer the game gives meaning to (which set of a screen's tweens this
 // one belongs to: show, hide, ...); the toolkit only carries it.
 class UiTween : public Component {
@@ -47,8 +53,13 @@ class UiTween : public Component {
     // A Once tween that has reached the end of its direction; Loop and PingPong never do.
     bool isFinished() const;
     float totalLength() const { return delay + duration; }
-    // 0..1 of the way from `from` to `to` now.
+    // 0..1 of the way from `from` to `to` now (before the curve).
     float factor() const { return factor_; }
+    bool playingForward() const { return forward_; }
+    // The curve's value at `t` (0..1): 0 at 0 and 1 at 1 for every curve.
+    static float evaluate(TweenCurve curve, float t);
+    // Advances by `dt` seconds as UiRoot's update does (tests and tools).
+    void advance(float dt) { step(dt); }
 
     // Fired once each time the tween reaches the end of its direction.
     Event<> onFinished;
@@ -63,7 +74,7 @@ class UiTween : public Component {
 
     UiRoot* root_;
     Subscription update_;
-    float elapsed_ = 0.0f;
+    float elapsed_ = 0.0f;  // seconds since the last reset, the delay included
     float factor_ = 0.0f;
     bool forward_ = true;
     bool finished_ = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Math.h"
 #include "engine/render/Renderable.h"
 
@@ -51,6 +53,23 @@ class UiWidget : public Renderable {
 
     bool worldBounds(Rect& out) const override;
 
+    // Anchoring: the first placement takes the local position as the offset from the
+    // anchor point; later ones (UiRoot re-places anchored widgets when the screen changes
+    // size) keep that offset. setAnchorOffset() changes it and re-places the widget.
+    void applyAnchor();
+    void setAnchorOffset(Vec2 offset);
+    Vec2 anchorOffset() const { return anchorOffset_; }
+
+    // The box of every clipping ancestor (UiClipPanel) intersected, in world units; false
+    // when no ancestor clips.
+    bool clipRect(Rect& out) const;
+    // `color` with its alpha multiplied by effectiveAlpha().
+    Color effectiveColor() const;
+    // Registration order among the root's widgets: of two at the same depth the later one
+    // is drawn over the other and takes the touch.
+    std::uint64_t sequence() const { return sequence_; }
+    bool registeredInRoot() const { return rootSlot_ >= 0; }
+
   protected:
     void onEnable() override;
     void onDisable() override;
@@ -58,9 +77,20 @@ class UiWidget : public Renderable {
     // widgets call it at the start of draw() and endClip() at its end.
     void beginClip(Renderer& renderer, const Camera2D& camera) const;
     void endClip(Renderer& renderer) const;
+    // hitTest's checks with the box widened by `padding` interface pixels on each side.
+    bool hitTestBox(Vec2 world, Vec2 padding) const;
+    // A world point of the interface for a point of the widget's own space (interface
+    // pixels from its object's position, turned by its rotation and scaled as it is).
+    Vec2 localToWorld(Vec2 local) const;
 
   private:
+    friend class UiRoot;
     UiRoot* root_;
+    int rootSlot_ = -1;  // index in the root's widget list, -1 when not registered
+    std::uint64_t sequence_ = 0;
+    Vec2 anchorOffset_;
+    bool anchorCaptured_ = false;
+    mutable bool clipped_ = false;  // beginClip set a clip that endClip lifts
 };
 
 }  // namespace mr::engine::ui

@@ -16,6 +16,9 @@ class HeadlessRenderer final : public Renderer {
     void beginFrame(Color) override { calls_ = 0; }
     void fillRect(const Rect&, Color) override { ++calls_; }
     void drawSprite(const SpriteDraw&) override { ++calls_; }
+    void drawGeometry(TextureId, const Vertex*, int count) override {
+        calls_ += count >= 3 ? 1 : 0;
+    }
     void endFrame() override { lastCalls_ = calls_; }
     TextureId loadTexture(const std::string& path) override;
     TextureId createTexture(int width, int height, const std::uint32_t*) override;

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/storage/SafeRead.h"
@@ -37,6 +38,9 @@ SdlRenderer::~SdlRenderer() {
         SDL_DestroyTexture(e.texture);
     }
     for (FontEntry& f : fonts_) {
+        TTF_CloseFont(f.font);
+    }
+    for (GlyphFont& f : glyphFonts_) {
         TTF_CloseFont(f.font);
     }
     for (SDL_Texture* t : textures_) {
@@ -261,6 +265,203 @@ Vec2 SdlRenderer::measureText(const std::string& utf8, int pixelSize) const {
         return Renderer::measureText(utf8, pixelSize);
     }
     return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+// Interface drawing ------------------------------------------------------------------
+
+void SdlRenderer::drawGeometry(TextureId id, const Vertex* vertices, int count) {
+    if (vertices == nullptr || count < 3) {
+        return;
+    }
+    count -= count % 3;
+    ++calls_;
+    SDL_Texture* tex = id == kNoTexture ? nullptr : texture(id);
+    if (id != kNoTexture && tex == nullptr) {
+        return;
+    }
+    if (geometry_.size() < static_cast<std::size_t>(count)) {
+        geometry_.resize(static_cast<std::size_t>(count));
+    }
+    const float height = static_cast<float>(outputHeight_);
+    for (int i = 0; i < count; ++i) {
+        const Vertex& v = vertices[i];
+        geometry_[static_cast<std::size_t>(i)] = SDL_Vertex{
+            SDL_FPoint{v.position.x, height - v.position.y},
+            SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a}, SDL_FPoint{v.uv.x, v.uv.y}};
+    }
+    if (tex != nullptr) {
+        // The vertices carry the tint; drawSprite's last modulation must not add to it.
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    }
+    SDL_RenderGeometry(renderer_, tex, geometry_.data(), count, nullptr, 0);
+}
+
+void SdlRenderer::setClip(const Rect* pixels) {
+    if (pixels == nullptr) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const int x = static_cast<int>(std::lround(pixels->x));
+    const int top =
+        static_cast<int>(std::lround(static_cast<float>(outputHeight_) - pixels->top()));
+    const int w = static_cast<int>(std::lround(pixels->w));
+    const int h = static_cast<int>(std::lround(pixels->h));
+    // SDL takes an empty rectangle as no clip at all; an empty clip shows nothing.
+    const SDL_Rect r = w > 0 && h > 0 ? SDL_Rect{x, top, w, h} : SDL_Rect{-2, -2, 1, 1};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlRenderer::updateTexture(TextureId id, int x, int y, int width, int height,
+                                const std::uint32_t* rgba) {
+    SDL_Texture* tex = texture(id);
+    int tw = 0;
+    int th = 0;
+    if (tex == nullptr || rgba == nullptr || width <= 0 || height <= 0 ||
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0 || x < 0 || y < 0 ||
+        x > tw - width || y > th - height) {
+        return;
+    }
+    const SDL_Rect r{x, y, width, height};
+    SDL_UpdateTexture(tex, &r, rgba, width * 4);
+}
+
+// The interface's glyphs.
+
+TTF_Font* SdlRenderer::glyphFont(const std::string& path, int pixelSize) const {
+    if (!ttfReady_ || pixelSize < kMinTextSize || pixelSize > kMaxTextSize) {
+        return nullptr;
+    }
+    for (const GlyphFont& f : glyphFonts_) {
+        if (f.size == pixelSize && f.file->path == path) {
+            return f.font;
+        }
+    }
+    GlyphFontFile* file = nullptr;
+    for (const auto& candidate : glyphFiles_) {
+        if (candidate->path == path) {
+            file = candidate.get();
+        }
+    }
+    if (file == nullptr) {
+        file = glyphFiles_.emplace_back(std::make_unique<GlyphFontFile>()).get();
+        file->path = path;
+        std::string problem;
+        auto bytes = readRegularFile(path, ReadCaps::MEDIA, problem);
+        if (!bytes || bytes->empty()) {
+            log_->line("Cannot open font " + (bytes ? path + ": empty" : problem));
+            file->failed = true;
+        } else {
+            file->bytes = std::move(*bytes);
+        }
+    }
+    if (file->failed) {
+        return nullptr;
+    }
+    TTF_Font* f = TTF_OpenFontRW(
+        SDL_RWFromConstMem(file->bytes.data(), static_cast<int>(file->bytes.size())), 1, pixelSize);
+    if (f == nullptr) {
+        log_->line("Cannot open font " + path + ": " + TTF_GetError());
+        file->failed = true;  // said once; the text of this font shows nothing
+        return nullptr;
+    }
+    glyphFonts_.push_back({file, pixelSize, f});
+    return f;
+}
+
+FontMetrics SdlRenderer::fontMetrics(const std::string& fontPath, int pixelSize) const {
+    TTF_Font* f = glyphFont(fontPath, pixelSize);
+    if (f == nullptr) {
+        return Renderer::fontMetrics(fontPath, pixelSize);
+    }
+    FontMetrics m;
+    m.ascent = TTF_FontAscent(f);
+    m.descent = -TTF_FontDescent(f);
+    m.lineHeight = std::max(TTF_FontLineSkip(f), m.ascent + m.descent);
+    return m;
+}
+
+bool SdlRenderer::rasterizeGlyph(const std::string& fontPath, int pixelSize, char32_t codePoint,
+                                 GlyphImage& out) const {
+    TTF_Font* f = glyphFont(fontPath, pixelSize);
+    if (f == nullptr) {
+        return Renderer::rasterizeGlyph(fontPath, pixelSize, codePoint, out);
+    }
+    out.width = 0;
+    out.height = 0;
+    out.bearingX = 0;
+    out.bearingY = 0;
+    out.advance = 0;
+    out.coverage.clear();
+    const Uint32 cp = static_cast<Uint32>(codePoint);
+    int minX = 0;
+    int maxX = 0;
+    int minY = 0;
+    int maxY = 0;
+    int advance = 0;
+    if (!TTF_GlyphIsProvided32(f, cp) ||
+        TTF_GlyphMetrics32(f, cp, &minX, &maxX, &minY, &maxY, &advance) != 0) {
+        return false;
+    }
+    out.advance = advance;
+    if (maxX <= minX || maxY <= minY) {
+        return true;  // nothing to see (a space)
+    }
+    // The glyph drawn as a one-letter text: the baseline lies at the font's ascent from the
+    // top and the pen at the left edge, or further right by a negative left bearing.
+    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(f, cp, SDL_Color{255, 255, 255, 255});
+    if (rendered == nullptr) {
+        return true;
+    }
+    SDL_Surface* surface = rendered->format->format == SDL_PIXELFORMAT_ARGB8888
+                               ? rendered
+                               : SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (surface == nullptr) {
+        SDL_FreeSurface(rendered);
+        return true;
+    }
+    SDL_LockSurface(surface);
+    const auto alphaAt = [surface](int x, int y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                            static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        return static_cast<std::uint8_t>(row[x] >> 24);
+    };
+    int x0 = surface->w;
+    int x1 = -1;
+    int y0 = surface->h;
+    int y1 = -1;
+    for (int y = 0; y < surface->h; ++y) {
+        for (int x = 0; x < surface->w; ++x) {
+            if (alphaAt(x, y) != 0) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+        }
+    }
+    if (x1 >= x0 && y1 >= y0) {
+        const int penX = std::max(0, -minX);
+        out.width = x1 - x0 + 1;
+        out.height = y1 - y0 + 1;
+        out.bearingX = x0 - penX;
+        out.bearingY = TTF_FontAscent(f) - y0;
+        out.coverage.resize(static_cast<std::size_t>(out.width) *
+                            static_cast<std::size_t>(out.height));
+        std::size_t i = 0;
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) {
+                out.coverage[i++] = alphaAt(x, y);
+            }
+        }
+    }
+    SDL_UnlockSurface(surface);
+    if (surface != rendered) {
+        SDL_FreeSurface(surface);
+    }
+    SDL_FreeSurface(rendered);
+    return true;
 }
 
 }  // namespace mr::engine

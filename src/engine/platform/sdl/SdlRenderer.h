@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
 typedef struct _TTF_Font TTF_Font;
 
 namespace mr::engine {
@@ -40,11 +42,21 @@ class SdlRenderer final : public Renderer {
                   Color color) override;
     Vec2 measureText(const std::string& utf8, int pixelSize) const override;
 
+    FontMetrics fontMetrics(const std::string& fontPath, int pixelSize) const override;
+    bool rasterizeGlyph(const std::string& fontPath, int pixelSize, char32_t codePoint,
+                        GlyphImage& out) const override;
+
     int drawCallsLastFrame() const override { return lastCalls_; }
 
     // Output size in pixels; the platform refreshes it when the window changes size.
     void setOutputSize(int width, int height);
     int textCacheMisses() const { return textMisses_; }
+
+    // Interface drawing: triangles, clipping and texture updates.
+    void drawGeometry(TextureId texture, const Vertex* vertices, int count) override;
+    void setClip(const Rect* pixels) override;
+    void updateTexture(TextureId id, int x, int y, int width, int height,
+                       const std::uint32_t* rgba) override;
 
   private:
     struct TextEntry {
@@ -61,6 +73,19 @@ class SdlRenderer final : public Renderer {
     };
 
     TTF_Font* font(int pixelSize) const;
+    // The interface's glyph fonts: each file read once (its bytes stay while any size of it
+    // is open), one TTF_Font per (file, size).
+    struct GlyphFontFile {
+        std::string path;
+        std::vector<std::uint8_t> bytes;
+        bool failed = false;
+    };
+    struct GlyphFont {
+        const GlyphFontFile* file = nullptr;
+        int size = 0;
+        TTF_Font* font = nullptr;
+    };
+    TTF_Font* glyphFont(const std::string& path, int pixelSize) const;
     const TextEntry* text(const std::string& utf8, int pixelSize);
     SDL_Texture* texture(TextureId id) const;
     TextureId addTexture(SDL_Texture* texture);
@@ -72,6 +97,8 @@ class SdlRenderer final : public Renderer {
     std::vector<SDL_Texture*> textures_;
     std::vector<TextEntry> texts_;
     mutable std::vector<FontEntry> fonts_;
+    mutable std::vector<std::unique_ptr<GlyphFontFile>> glyphFiles_;
+    mutable std::vector<GlyphFont> glyphFonts_;
     mutable bool fontFailed_ = false;
     bool ttfReady_ = false;
     std::uint64_t useCounter_ = 0;
@@ -80,6 +107,8 @@ class SdlRenderer final : public Renderer {
     int outputHeight_ = 0;
     int calls_ = 0;
     int lastCalls_ = 0;
+    // drawGeometry's vertices in SDL's form, kept between frames.
+    std::vector<SDL_Vertex> geometry_;
 };
 
 }  // namespace mr::engine
