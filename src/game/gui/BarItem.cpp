@@ -104,7 +104,7 @@ void BarItem::setActive(engine::SceneObject* object, bool value) {
 
 void BarItem::setLabel(UiLabel* label, const std::string& key) {
     if (label) {
-        label->setText(menuText(game(), key));
+        label->setKey(key);
     }
 }
 
@@ -216,13 +216,14 @@ void BarItem::refresh(const Item& item, const BarContent& content) {
     }
     _content = content;
     if (titleLabel) {
-        titleLabel->setText(menuText(game(), content.locked ? Item::LOCKED_TITLE : content.title));
+        titleLabel->setKey(content.locked ? Item::LOCKED_TITLE : content.title);
     }
     setLabel(descriptionLabel, content.description);
     if (Price) {
         if (!content.priceLabel.empty()) {
-            Price->setText(menuText(game(), content.priceLabel));
+            Price->setKey(content.priceLabel);
         } else {
+            Price->setKey({});
             Price->setNumber(content.price);
         }
         Price->color = {255, 255, 255, 255};
@@ -245,6 +246,7 @@ void BarItem::refresh(const Item& item, const BarContent& content) {
         }
     }
     if (count) {
+        count->setKey({});
         count->setText(content.countText);
         setActive(count, content.showCount);
     }

@@ -109,7 +109,7 @@ void GuiCredits::onAwake() {
     _creditsTween = find.need<DragTweenPosition>("_creditsTween", "DragTweenPosition");
     _versionLabel = find.need<engine::ui::UiLabel>("versionLabel", "UiLabel");
     if (MenuTitle) {
-        MenuTitle->setText(menuText(game(), "ctCreditsCredits"));
+        MenuTitle->setKey("ctCreditsCredits");
     }
 }
 

@@ -57,7 +57,7 @@ std::string GuiStat::titleText() const {
 
 void GuiStat::fill() {
     if (_titleLabel) {
-        _titleLabel->setText(titleText());
+        _titleLabel->setKey(title);
     }
     if (_valueLabel) {
         _valueLabel->setNumber(profileValue(game(), value));
@@ -104,13 +104,13 @@ std::string GuiStatBestTotal::titleText() const {
 
 void GuiStatBestTotal::fill() {
     if (_titleLabel) {
-        _titleLabel->setText(titleText());
+        _titleLabel->setKey(titleString);
     }
     if (_bestLabel) {
-        _bestLabel->setText(menuText(game(), bestString));
+        _bestLabel->setKey(bestString);
     }
     if (_totalLabel) {
-        _totalLabel->setText(menuText(game(), totalString));
+        _totalLabel->setKey(totalString);
     }
     if (_bestValueLabel) {
         _bestValueLabel->setNumber(profileValue(game(), bestValue));
@@ -136,7 +136,7 @@ void GuiMenuStats::onAwake() {
     bind("leaderboardButton", &GuiMenuStats::onClickLeaderboard);
     bind("achievementsButton", &GuiMenuStats::onClickAchievements);
     if (MenuTitle) {
-        MenuTitle->setText(menuText(game(), "ctStatsStats"));
+        MenuTitle->setKey("ctStatsStats");
     }
     if (statsParent) {
         buildRows(find);

@@ -46,7 +46,7 @@ void GuiOptions::onAwake() {
     bindButton(find.need<UiButton>("privacyButton", "UiButton"),
                &GuiOptions::onClickPrivacyPolicy);
     if (MenuTitle) {
-        MenuTitle->setText(menuText(game(), "ctOptionsOptions"));
+        MenuTitle->setKey("ctOptionsOptions");
     }
 }
 
@@ -89,7 +89,7 @@ void GuiOptions::refreshLoginButtons() {
 
 void GuiOptions::setLabel(engine::ui::UiLabel* label, const char* key) {
     if (label) {
-        label->setText(menuText(game(), key));
+        label->setKey(key);
     }
 }
 

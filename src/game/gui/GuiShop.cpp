@@ -34,7 +34,7 @@ void GuiShop::onAwake() {
     _utilities = category("_utilityCounter", "_utilityIndicator");
     _powers = category("_powerCounter", "_powerIndicator");
     if (MenuTitle) {
-        MenuTitle->setText(menuText(game(), "ctStoreStore"));
+        MenuTitle->setKey("ctStoreStore");
     }
 }
 

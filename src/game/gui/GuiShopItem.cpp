@@ -152,7 +152,7 @@ void GuiShopItem::onEnableActions() {
     setShopScrollWithList(listFor(currentShopType));
     registerAnalyticsScreen(game(), info.analytics);
     if (MenuTitle) {
-        MenuTitle->setText(menuText(game(), info.title));
+        MenuTitle->setKey(info.title);
     }
     if (!setSize && gui) {
         gui->blockScreenInput();
