@@ -162,6 +162,41 @@ TEST(Atlas, TheGamesArtLoadsForAnyScreenWithinItsBudgetAndKeepsItsSizeInTheWorld
     }
 }
 
+// A backend that shows nothing is handed the same atlas, laid out only: every sprite in
+// the same place with the same size, and no texel rasterised.
+TEST(Atlas, ABackendThatDrawsNoPixelsGetsTheSameLayoutWithoutRasterising) {
+    class LayoutOnly : public TextureRecorder {
+      public:
+        bool drawsPixels() const override { return false; }
+    };
+    const auto dir = mr::test::contentDir() / "art";
+    const auto drawn = loadArt(dir, 1.5f);
+    ASSERT_EQ(drawn->error, "");
+    Atlas atlas;
+    LayoutOnly renderer;
+    ASSERT_EQ(loadArtDirectory(dir, renderer, atlas, 1.5f), "");
+    ASSERT_EQ(atlas.size(), drawn->atlas.size());
+    ASSERT_EQ(renderer.textures.size(), drawn->renderer.textures.size());
+    atlas.forEach([&](const Sprite& s) {
+        const Sprite* d = drawn->atlas.find(s.name);
+        ASSERT_NE(d, nullptr) << s.name;
+        EXPECT_EQ(s.texture, d->texture) << s.name;
+        EXPECT_EQ(s.source.x, d->source.x) << s.name;
+        EXPECT_EQ(s.source.y, d->source.y) << s.name;
+        EXPECT_EQ(s.source.w, d->source.w) << s.name;
+        EXPECT_EQ(s.source.h, d->source.h) << s.name;
+        EXPECT_EQ(s.pixelsPerUnit, d->pixelsPerUnit) << s.name;
+    });
+    for (const auto& t : renderer.textures) {
+        EXPECT_TRUE(
+            std::all_of(t.texels.begin(), t.texels.end(), [](std::uint32_t v) { return v == 0; }));
+    }
+    // The drawn atlas does hold pictures.
+    EXPECT_TRUE(std::any_of(drawn->renderer.textures.front().texels.begin(),
+                            drawn->renderer.textures.front().texels.end(),
+                            [](std::uint32_t v) { return v != 0; }));
+}
+
 TEST(Atlas, ArtBeyondTheBudgetIsRefusedAndAWideCanvasShrinksToAPage) {
     mr::test::TempDir dir;
     std::string sprites;

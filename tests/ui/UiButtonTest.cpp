@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/ui/UiInputBlocker.h"
+#include "engine/ui/UiScrollView.h"
 #include "ui/UiHarness.h"
 
 using namespace mr;
@@ -153,6 +156,10 @@ TEST(UiRoot, IsOverControlOnlyOverALiveVisibleTarget) {
     EXPECT_FALSE(h.root.isOverControl(over));
     fadeWidget.alpha = 1.0f;
     EXPECT_TRUE(h.root.isOverControl(over));
+    // The game's input asks the same question.
+    h.root.installOverUIQuery(h.input);
+    EXPECT_TRUE(h.input.isOverUI(over));
+    EXPECT_FALSE(h.input.isOverUI(UiHarness::pixel({0, 0})));
 }
 
 TEST(UiInputBlocker, SwallowsEveryTouchWhileActive) {
@@ -200,6 +207,27 @@ TEST(UiRoot, TwoFingersPressTwoButtons) {
     h.touch(TouchPhase::Ended, {200, 0}, 2);
     h.touch(TouchPhase::Ended, {-200, 0}, 1);
     EXPECT_EQ(clicks, 11);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UiRoot, WidgetsThatOutliveTheRootLeaveWithoutTouchingIt) {
+    Scene scene;
+    RenderSystem system;
+    Sprite look;
+    {
+        auto root = std::make_unique<UiRoot>();
+        SceneObject& o = scene.createObject("Button");
+        auto& b = o.addComponent<UiButton>(system, *root);
+        b.sprite = &look;
+        o.addComponent<UiScrollView>(system, *root);
+        EXPECT_EQ(root->buttons().size(), 1u);
+        EXPECT_EQ(root->scrollViews().size(), 1u);
+    }
+    scene.clear();  // disables and destroys them after the root is gone
+    EXPECT_EQ(scene.objectCount(), 0u);
 }
 
 }  // namespace

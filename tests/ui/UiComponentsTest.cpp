@@ -90,6 +90,17 @@ TEST_F(Registered, EveryBadFieldIsNamed) {
     }
 }
 
+TEST_F(Registered, OtherWidgetsReadTheSameWidgetFields) {
+    EXPECT_TRUE(isWidgetField("anchor"));
+    EXPECT_FALSE(isWidgetField("sprite"));
+    UiSprite& s = h.object("S").addComponent<UiSprite>(h.system, h.root);
+    EXPECT_EQ(readWidgetFields({{"size", {10, 20}}, {"depth", 3}, {"alpha", 0.5}}, s), "");
+    EXPECT_EQ(s.size, (Vec2{10, 20}));
+    EXPECT_EQ(s.depth(), 3);
+    EXPECT_EQ(readWidgetFields({{"depth", 1e6}}, s),
+              "depth: must be a whole number from -10000 to 10000");
+}
+
 TEST_F(Registered, SpriteNamesNeedTheArtOnlyWhenArtIsLoaded) {
     EXPECT_EQ(build({{"type", "UiButton"}, {"sprite", "anything"}}), "");
     h.system.setAtlas(&atlas);

@@ -154,3 +154,101 @@ TEST(UiClipPanel, HidesTheHitTestsOfItsDescendantsOutsideItsBox) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UiClipPanel, NestedPanelsClipToTheirOverlap) {
+    test::UiHarness h;
+    SceneObject& outerObject = h.object("Outer");
+    outerObject.addComponent<UiClipPanel>(h.system, h.root).size = {100, 100};
+    SceneObject& innerObject = h.object("Inner", {50, 0}, &outerObject);
+    innerObject.addComponent<UiClipPanel>(h.system, h.root).size = {100, 100};
+    auto& wide = h.object("Wide", {-50, 0}, &innerObject).addComponent<UiSprite>(h.system, h.root);
+    wide.sprite = &h.normal;
+    wide.size = {400, 400};
+    auto& away = h.object("Away", {200, 0}, &innerObject).addComponent<UiSprite>(h.system, h.root);
+    away.sprite = &h.normal;
+    away.size = {20, 20};
+    h.frame();
+    EXPECT_EQ(h.recorder.sprites.size(), 1u);  // the one wholly outside is culled
+    ASSERT_EQ(h.recorder.clips.size(), 2u);
+    const Rect& clip = h.recorder.clips[0].pixels;
+    EXPECT_FLOAT_EQ(clip.x, 640.0f);
+    EXPECT_FLOAT_EQ(clip.y, 270.0f);
+    EXPECT_FLOAT_EQ(clip.w, 50.0f);
+    EXPECT_FLOAT_EQ(clip.h, 100.0f);
+    EXPECT_FALSE(h.recorder.clips[1].set);
+}
+
+TEST(UiRoot, ACanceledTouchLetsTheButtonAndTheScrollViewGo) {
+    test::UiHarness h;
+    UiButton& b = h.button("Play", {0, 0});
+    int clicks = 0;
+    (void)b.onClick.add([&] { ++clicks; });
+    h.touch(TouchPhase::Began, {0, 0});
+    h.touch(TouchPhase::Canceled, {0, 0});
+    EXPECT_FALSE(b.pressed());
+    h.touch(TouchPhase::Ended, {0, 0});
+    EXPECT_EQ(clicks, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScrollFixture, TheTargetHearsEachPhaseUntilTheTouchBecomesAScroll) {
+    std::vector<std::pair<TouchPhase, UiWidget*>> heard;
+    (void)h.root.onTargetTouch.add([&](const Touch& t, UiWidget& w) {
+        heard.push_back({t.phase, &w});
+    });
+    // A tap on the view's empty side: the view itself is the target.
+    h.tap({95, 0});
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0], std::make_pair(TouchPhase::Began, static_cast<UiWidget*>(view)));
+    EXPECT_EQ(heard[1], std::make_pair(TouchPhase::Ended, static_cast<UiWidget*>(view)));
+    heard.clear();
+    h.drag({0, 10}, {0, 70}, 6);  // 10 pixels a move: the second passes the threshold
+    ASSERT_EQ(heard.size(), 3u);
+    UiWidget* row = rows[1];
+    EXPECT_EQ(heard[0], std::make_pair(TouchPhase::Began, row));
+    EXPECT_EQ(heard[1], std::make_pair(TouchPhase::Moved, row));
+    EXPECT_EQ(heard[2], std::make_pair(TouchPhase::Canceled, row));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UiScrollView, AHorizontalViewScrollsAlongXOnly) {
+    test::UiHarness h;
+    SceneObject& v = h.object("Strip");
+    SceneObject& content = h.object("Cards", {}, &v);
+    auto& view = v.addComponent<UiScrollView>(h.system, h.root);
+    view.size = {200, 100};
+    view.horizontal = true;
+    view.vertical = false;
+    for (int i = 0; i < 5; ++i) {  // five cards of 100: x from -100 to 400
+        h.button("Card", {-50.0f + 100.0f * i, 0}, {100, 80}, 1, &content);
+    }
+    view.resetPosition();
+    EXPECT_FLOAT_EQ(content.localPosition().x, 0.0f);
+    h.drag({50, 0}, {-70, 40}, 6, false);
+    EXPECT_NEAR(content.localPosition().x, -120.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(content.localPosition().y, 0.0f);
+    h.frames(30);
+    h.touch(TouchPhase::Ended, {-70, 40});
+    for (int i = 0; i < 600 && view.moving(); ++i) {
+        h.frame();
+    }
+    EXPECT_NEAR(content.localPosition().x, -120.0f, 1e-3f);
+    h.drag({0, 0}, {200, 0}, 10);  // past the left end: back to the start
+    for (int i = 0; i < 600 && view.moving(); ++i) {
+        h.frame();
+    }
+    EXPECT_NEAR(content.localPosition().x, 0.0f, 1e-3f);
+    h.drag({0, 0}, {0, -150}, 10);  // a vertical move does not scroll it
+    EXPECT_NEAR(content.localPosition().x, 0.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(content.localPosition().y, 0.0f);
+}
+
+}  // namespace

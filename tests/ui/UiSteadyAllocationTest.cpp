@@ -38,6 +38,8 @@ TEST(UiSteadyFrame, AScreenThatMovesAndIsTouchedAllocatesNothing) {
         (void)row.onClick.add([&] { ++clicks; });
     }
     view.resetPosition();
+    int touchesHeard = 0;
+    (void)h.root.onTargetTouch.add([&](const Touch&, UiWidget&) { ++touchesHeard; });
 
     auto addTween = [&](SceneObject& o, TweenKind kind, Vec3 from, Vec3 to, TweenStyle style) {
         auto& t = o.addComponent<UiTween>(h.root);
@@ -84,6 +86,7 @@ TEST(UiSteadyFrame, AScreenThatMovesAndIsTouchedAllocatesNothing) {
     EXPECT_EQ(g_allocations.load(), 0);
     EXPECT_EQ(clicks - clicksBefore, 30);  // every tap on the button, no drag of the list
     EXPECT_GT(h.platform.renderer().drawCallsLastFrame(), 5);
+    EXPECT_GT(touchesHeard, 0);
 }
 
 }  // namespace

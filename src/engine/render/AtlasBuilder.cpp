@@ -87,6 +87,9 @@ std::string AtlasBuilder::build(Renderer& renderer, Atlas& atlas, int maxSize, i
                 continue;
             }
             const RgbaImage& img = entries_[i].image;
+            if (img.pixels.empty()) {
+                continue;  // laid out only (see loadArtDirectory)
+            }
             for (int y = 0; y < img.height; ++y) {
                 std::copy_n(img.pixels.begin() + static_cast<std::ptrdiff_t>(y) * img.width,
                             img.width,
@@ -196,8 +199,15 @@ std::string loadArtDirectory(const std::filesystem::path& directory, Renderer& r
         const float fileScale =
             std::min(scale, static_cast<float>(kAtlasPageSize - 2 * kAtlasPadding - 1) / side);
         for (const VectorSprite& sprite : doc.sprites) {
-            builder.add(sprite.name, rasterizeSprite(doc, sprite, fileScale), sprite.pivot,
-                        doc.pixelsPerUnit * fileScale);
+            // Without pixels to show, an image of the right size with no texels is enough.
+            RgbaImage image;
+            if (renderer.drawsPixels()) {
+                image = rasterizeSprite(doc, sprite, fileScale);
+            } else {
+                image.width = rasterWidth(doc.width, fileScale);
+                image.height = rasterWidth(doc.height, fileScale);
+            }
+            builder.add(sprite.name, std::move(image), sprite.pivot, doc.pixelsPerUnit * fileScale);
         }
     }
     return builder.build(renderer, atlas, kAtlasPageSize, kAtlasPadding);

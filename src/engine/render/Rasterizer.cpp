@@ -211,9 +211,13 @@ RgbaImage Rasterizer::image() const {
     return out;
 }
 
+int rasterWidth(float canvasPixels, float scale) {
+    return std::max(1, static_cast<int>(std::ceil(canvasPixels * scale - 0.001f)));
+}
+
 RgbaImage rasterizeSprite(const VectorDocument& document, const VectorSprite& sprite, float scale) {
-    const int w = std::max(1, static_cast<int>(std::ceil(document.width * scale - 0.001f)));
-    const int h = std::max(1, static_cast<int>(std::ceil(document.height * scale - 0.001f)));
+    const int w = rasterWidth(document.width, scale);
+    const int h = rasterWidth(document.height, scale);
     Rasterizer r(w, h);
     for (const VectorShape& shape : sprite.shapes) {
         r.drawShape(shape, scale);

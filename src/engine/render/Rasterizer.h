@@ -59,6 +59,9 @@ class Rasterizer {
     std::vector<std::uint8_t> coverage_;
 };
 
+// The side in image pixels of `canvasPixels` rasterised at `scale` (at least 1).
+int rasterWidth(float canvasPixels, float scale);
+
 // Draws one sprite of a document on its whole canvas, `scale` image pixels per canvas pixel.
 RgbaImage rasterizeSprite(const VectorDocument& document, const VectorSprite& sprite,
                           float scale = 1.0f);

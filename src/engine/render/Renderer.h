@@ -105,6 +105,10 @@ class Renderer {
         return true;
     }
 
+    // Whether textures show: false for a backend that draws nothing, so art loading lays out
+    // its atlas (every sprite's size and place) without rasterising a pixel.
+    virtual bool drawsPixels() const { return true; }
+
     // Draw calls of the last finished frame (headless keeps counting too).
     virtual int drawCallsLastFrame() const = 0;
 };

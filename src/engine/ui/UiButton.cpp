@@ -8,6 +8,12 @@ UiButton::UiButton(RenderSystem& system, UiRoot& root) : UiSprite(system, root) 
     raycastTarget = true;
 }
 
+UiButton::~UiButton() {
+    if (registeredInRoot()) {
+        root().removeButton(*this);
+    }
+}
+
 void UiButton::onEnable() {
     UiSprite::onEnable();
     root().addButton(*this);
@@ -16,7 +22,9 @@ void UiButton::onEnable() {
 
 void UiButton::onDisable() {
     pressed_ = false;
-    root().removeButton(*this);
+    if (registeredInRoot()) {
+        root().removeButton(*this);
+    }
     UiSprite::onDisable();
     refreshLook();
 }

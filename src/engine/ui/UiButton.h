@@ -18,6 +18,7 @@ namespace mr::engine::ui {
 class UiButton : public UiSprite {
   public:
     UiButton(RenderSystem& system, UiRoot& root);
+    ~UiButton() override;
 
     const Sprite* normalSprite = nullptr;
     const Sprite* pressedSprite = nullptr;

@@ -264,6 +264,14 @@ std::string readClipping(const Json& data, UiClipPanel& panel) {
 
 }  // namespace
 
+bool isWidgetField(std::string_view key) {
+    return std::find(kWidgetKeys.begin(), kWidgetKeys.end(), key) != kWidgetKeys.end();
+}
+
+std::string readWidgetFields(const Json& data, UiWidget& widget) {
+    return readWidget(data, widget);
+}
+
 void registerUiComponents(ComponentFactory& factory, RenderSystem& system, UiRoot& root) {
     factory.add("UiSprite", [&system, &root](SceneObject& object, const Json& data) {
         std::string problem = checkKeys(data, {kWidgetKeys, kSpriteKeys});
@@ -304,7 +312,7 @@ void registerUiComponents(ComponentFactory& factory, RenderSystem& system, UiRoo
     });
     factory.add("UiTween", [&root](SceneObject& object, const Json& data) {
         std::string problem = checkKeys(data, {{"kind", "from", "to", "delay", "duration", "curve",
-                                                "style", "tag", "enabled"}});
+                                                "style", "tag", "enabled", "ignoreTimeScale"}});
         if (!problem.empty()) {
             return problem;
         }
@@ -314,7 +322,8 @@ void registerUiComponents(ComponentFactory& factory, RenderSystem& system, UiRoo
         fields.optional("delay", t.delay, 0.0f, 60.0f)
             .optional("duration", t.duration, 0.0f, 60.0f)
             .optional("tag", t.tag, -1000, 1000)
-            .optional("enabled", enabled);
+            .optional("enabled", enabled)
+            .optional("ignoreTimeScale", t.ignoreTimeScale);
         if (!fields.ok()) {
             return fields.error();
         }

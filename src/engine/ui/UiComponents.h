@@ -1,5 +1,10 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
 namespace mr::engine {
 class ComponentFactory;
 class RenderSystem;
@@ -8,6 +13,7 @@ class RenderSystem;
 namespace mr::engine::ui {
 
 class UiRoot;
+class UiWidget;
 
 // Registers the interface components content may name. Every field is optional; a field the
 // type does not know is a problem, and so is a number outside its range. Sprites are
@@ -28,7 +34,8 @@ class UiRoot;
 //              [x, y, z], each -100000..100000), delay (0..60 s), duration (0..60 s), curve
 //              ("Linear", "EaseIn", "EaseOut", "EaseInOut", "BackOut", "Bounce"), style
 //              ("Once", "Loop", "PingPong"), tag (-1000..1000), enabled (default false: the
-//              tween waits to be played; true plays it as soon as its object is active)
+//              tween waits to be played; true plays it as soon as its object is active),
+//              ignoreTimeScale (accepted; the interface always runs on unscaled time)
 // "UiScrollView": the widget fields, horizontal, vertical, content (name of the child that
 //              moves; default the first child), clipping (default true), momentumDamping
 //              (0..100 per second), springStrength (0..100 per second)
@@ -39,5 +46,10 @@ class UiRoot;
 //              this object's), thumb (name of an object below), value (0..1)
 // "UiInputBlocker": depth (default 10000)
 void registerUiComponents(ComponentFactory& factory, RenderSystem& system, UiRoot& root);
+
+// The widget fields above, for other widget types' builders (a label): whether a key is
+// one, and reading them into `widget` ("field: what is wrong", empty when fine).
+bool isWidgetField(std::string_view key);
+std::string readWidgetFields(const nlohmann::json& data, UiWidget& widget);
 
 }  // namespace mr::engine::ui

@@ -137,6 +137,9 @@ void UiRoot::removeScrollView(UiScrollView& view) {
 
 void UiRoot::forget(const UiWidget* widget) {
     for (Track& t : tracks_) {
+        if (t.target == widget) {
+            t.target = nullptr;
+        }
         if (static_cast<const UiWidget*>(t.button) == widget) {
             t.button = nullptr;
         }
@@ -181,6 +184,10 @@ bool UiRoot::isOverControl(Vec2 pixel) const {
     return false;
 }
 
+void UiRoot::installOverUIQuery(Input& input) const {
+    input.setOverUIQuery([this](Vec2 pixel) { return isOverControl(pixel); });
+}
+
 void UiRoot::layout() {
     // By index: placing a widget changes no registration, but stay safe if one does.
     for (std::size_t i = 0; i < widgets_.size(); ++i) {
@@ -223,11 +230,15 @@ void UiRoot::routeTouch(const Touch& touch) {
         t->start = touch.position;
         t->last = touch.position;
         t->scroll = scrollViewOf(*target);
+        t->target = target;
         auto* button = dynamic_cast<UiButton*>(target);
         if (button != nullptr && button->isEnabled) {
             t->button = button;
             t->over = true;
             button->press();
+        }
+        if (t->target != nullptr) {
+            onTargetTouch.fire(touch, *t->target);
         }
         return;
     }
@@ -251,6 +262,14 @@ void UiRoot::routeTouch(const Touch& touch) {
                 t->button = nullptr;
                 b->cancel();
             }
+            if (UiWidget* target = t->target) {
+                t->target = nullptr;
+                onTargetTouch.fire(Touch{touch.fingerId, TouchPhase::Canceled, touch.position},
+                                   *target);
+            }
+            if (t->scroll == nullptr) {
+                return;  // a handler took the view away
+            }
             t->scroll->beginDrag();
             // The move past the threshold counts from where the finger began.
             t->scroll->drag(moved, *camera_);
@@ -264,6 +283,7 @@ void UiRoot::routeTouch(const Touch& touch) {
     if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) {
         UiButton* button = t->button;
         UiScrollView* scroll = t->dragging ? t->scroll : nullptr;
+        UiWidget* target = t->target;
         *t = Track{};
         if (scroll != nullptr) {
             scroll->endDrag();
@@ -277,6 +297,10 @@ void UiRoot::routeTouch(const Touch& touch) {
                 button->cancel();
             }
         }
+        // After the click: a handler of either may take the target away.
+        if (target != nullptr && target->registeredInRoot()) {
+            onTargetTouch.fire(touch, *target);
+        }
         return;
     }
     if (UiButton* button = t->button) {
@@ -289,6 +313,9 @@ void UiRoot::routeTouch(const Touch& touch) {
                 button->cancel();
             }
         }
+    }
+    if (UiWidget* target = t->target) {
+        onTargetTouch.fire(touch, *target);
     }
 }
 

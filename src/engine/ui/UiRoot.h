@@ -55,11 +55,18 @@ class UiRoot {
     // and scroll view by `unscaledDt`. Fires onUpdate(unscaledDt) first.
     void update(const Input& input, float unscaledDt);
     Event<float> onUpdate;
+    // Each phase of a touch that began on a raycast target, with that target (whether or
+    // not it is a button): Began, then Moved or Stationary each frame, then Ended or
+    // Canceled. A touch that becomes a scroll drag reports Canceled when it does, and
+    // nothing after. For widgets that follow a finger or read where a tap landed.
+    Event<const Touch&, UiWidget&> onTargetTouch;
 
     // Whether a pixel position lies over a control that takes touches (a raycast target
     // that is active and visible, or an input blocker). The input manager asks this, so a
     // touch that starts on a button never becomes a gesture.
     bool isOverControl(Vec2 pixel) const;
+    // Installs isOverControl as the input's "is over UI" query (the root must outlive it).
+    void installOverUIQuery(Input& input) const;
     // The raycast target that takes a touch at this pixel: the highest depth wins, then the
     // later registered; nullptr over no target.
     UiWidget* targetAt(Vec2 pixel) const;
@@ -85,6 +92,7 @@ class UiRoot {
     struct Track {
         bool live = false;
         int fingerId = 0;
+        UiWidget* target = nullptr;      // the raycast target it began on, until it scrolls
         UiButton* button = nullptr;      // the enabled button it began on, until it scrolls
         UiScrollView* scroll = nullptr;  // the scroll view it may drag
         Vec2 start;                      // pixels

@@ -50,6 +50,12 @@ UiScrollView::UiScrollView(RenderSystem& system, UiRoot& root) : UiClipPanel(sys
     raycastTarget = true;
 }
 
+UiScrollView::~UiScrollView() {
+    if (registeredInRoot()) {
+        root().removeScrollView(*this);
+    }
+}
+
 void UiScrollView::awake() {
     if (content != nullptr) {
         return;
@@ -70,7 +76,9 @@ void UiScrollView::onDisable() {
     dragging_ = false;
     springing_ = false;
     velocity_ = {};
-    root().removeScrollView(*this);
+    if (registeredInRoot()) {
+        root().removeScrollView(*this);
+    }
     UiClipPanel::onDisable();
 }
 

@@ -26,6 +26,7 @@ namespace mr::engine::ui {
 class UiScrollView : public UiClipPanel {
   public:
     UiScrollView(RenderSystem& system, UiRoot& root);
+    ~UiScrollView() override;
 
     bool horizontal = false;
     bool vertical = true;

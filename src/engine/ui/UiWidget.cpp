@@ -45,7 +45,10 @@ void UiWidget::onEnable() {
 }
 
 void UiWidget::onDisable() {
-    root_->remove(*this);
+    // Not registered: the root has gone first (a game tearing down) and is not touched.
+    if (rootSlot_ >= 0) {
+        root_->remove(*this);
+    }
     Renderable::onDisable();
 }
 
@@ -118,15 +121,16 @@ bool UiWidget::clipRect(Rect& out) const {
 }
 
 bool UiWidget::hitTestBox(Vec2 world, Vec2 padding) const {
-    if (!isActiveAndEnabled() || !visible || effectiveAlpha() < kInvisibleAlpha) {
+    if (!isActiveAndEnabled() || !visible) {
         return false;
     }
+    // The cheap box test first: most widgets are not under the finger.
     Rect box = worldRect();
     const Vec2 s = gameObject().lossyScale();
     const float padX = padding.x * std::fabs(s.x);
     const float padY = padding.y * std::fabs(s.y);
     box = {box.x - padX, box.y - padY, box.w + 2.0f * padX, box.h + 2.0f * padY};
-    if (!box.contains(world)) {
+    if (!box.contains(world) || effectiveAlpha() < kInvisibleAlpha) {
         return false;
     }
     Rect clip;

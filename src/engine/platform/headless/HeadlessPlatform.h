@@ -24,6 +24,7 @@ class HeadlessRenderer final : public Renderer {
     TextureId createTexture(int width, int height, const std::uint32_t*) override;
     Vec2 textureSize(TextureId id) const override;
     int drawCallsLastFrame() const override { return lastCalls_; }
+    bool drawsPixels() const override { return false; }
 
   private:
     std::vector<Vec2> sizes_;
