@@ -64,7 +64,7 @@ void GuiMainMenu::onAwake() {
                         std::string("has no position tween tagged ") + missing);
         }
     }
-    bindButton(find.need<UiButton>("playButton", "UiButton"), &GuiMainMenu::onClickPlay);
+    bindButton(find.need<UiButton>("PlayButton", "UiButton"), &GuiMainMenu::onClickPlay);
     bindButton(find.need<UiButton>("shopButton", "UiButton"), &GuiMainMenu::onClickShop);
     bindButton(find.need<UiButton>("missionsButton", "UiButton"), &GuiMainMenu::onClickMissions);
     bindButton(find.need<UiButton>("statsButton", "UiButton"), &GuiMainMenu::onClickStats);

@@ -23,7 +23,7 @@ namespace mr {
 // "mainMenuPanelContainer" (its six position tweens are told apart by tag: Begin is
 // mainMenuBegin, OpenMenu mainMenuIn, CloseMenu mainMenuOut, End mainMenuStartPlay,
 // EndSpecial mainMenuToStore, BeginSpecial mainMenuBackFromStore), and the buttons
-// "playButton", "shopButton", "missionsButton", "statsButton", "leaderboardsButton",
+// "PlayButton", "shopButton", "missionsButton", "statsButton", "leaderboardsButton",
 // "optionsButton", "gameCenterButton", "toggleMenuButton".
 class GuiMainMenu : public GuiMenuBase {
   public:

@@ -5,6 +5,7 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiLabel.h"
+#include "engine/ui/UiScrollView.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
@@ -206,11 +207,10 @@ void GuiMenuStats::onEnableActions() {
         row->fill();
     }
     sortStats();
-    if (statsParent) {
-        // Back to the top of the list.
-        engine::Vec3 p = statsParent->localPosition();
-        p.y = 0.0f;
-        statsParent->setLocalPosition(p);
+    // Back to the top of the list.
+    if (auto* view = statScroll ? statScroll->getComponent<engine::ui::UiScrollView>() : nullptr) {
+        view->updateBounds();
+        view->resetPosition();
     }
     playTweens(MenuTweenType::Begin, nullptr);
     registerAnalyticsScreen(game(), "Stats");

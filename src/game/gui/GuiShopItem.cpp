@@ -6,6 +6,7 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/UiLabel.h"
 #include "engine/ui/UiRoot.h"
+#include "engine/ui/UiScrollView.h"
 #include "engine/ui/UiWidget.h"
 #include "game/core/Game.h"
 #include "game/gui/BarItem.h"
@@ -42,10 +43,11 @@ void GuiShopItem::onAwake() {
     _scrollObject = find.object("shopScroll");
     scrollContainer = find.object("scrollContainer");
     _topBar = find.object("shopTopBar");
-    _scrollBox = _scrollObject ? _scrollObject->getComponent<engine::ui::UiWidget>() : nullptr;
+    _scrollBox = _scrollObject ? _scrollObject->getComponent<engine::ui::UiScrollView>() : nullptr;
     if (_scrollObject && !_scrollBox) {
-        find.refuse("shopScroll", "has no widget box");
+        find.refuse("shopScroll", "is no UiScrollView");
     }
+    _frame = find.optional<engine::ui::UiWidget>("shopFrame");
     if (_topBar) {
         shopTopBarPosition = _topBar->localPosition().y;
     }
@@ -252,32 +254,25 @@ void GuiShopItem::updateItemPosition() {
 }
 
 void GuiShopItem::resetScroll() {
-    if (scrollContainer) {
-        engine::Vec3 p = scrollContainer->localPosition();
-        p.y = 0.0f;
-        scrollContainer->setLocalPosition(p);
+    if (_scrollBox) {
+        _scrollBox->updateBounds();
+        _scrollBox->resetPosition();
     }
 }
 
 void GuiShopItem::scrollToShow(BarItem& row) {
-    if (!scrollContainer || !_scrollBox) {
+    if (!_scrollBox) {
         return;
     }
-    // Everything in the scroll object's local pixels.
-    const float viewTop = _scrollBox->size.y * (1.0f - _scrollBox->pivot.y);
-    const float viewBottom = -_scrollBox->size.y * _scrollBox->pivot.y;
-    const engine::Vec3 content = scrollContainer->localPosition();
-    const engine::Vec3 r = row.gameObject().localPosition();
-    const float top = content.y + r.y + row.closedHeight() * 0.5f;
-    const float bottom = top - row.closedHeight() - (row.isOpen() ? row.openExtra() : 0.0f);
-    float shift = 0.0f;
-    if (bottom < viewBottom) {
-        shift = viewBottom - bottom;
-    }
-    if (top + shift > viewTop) {
-        shift = viewTop - top;
-    }
-    scrollContainer->setLocalPosition({content.x, content.y + shift, content.z});
+    _scrollBox->updateBounds();
+    // The row's box in world units: its closed bar and, when open, the open part below.
+    const float unit = 1.0f / engine::ui::UiRoot::kPixelsPerUnit;
+    const engine::Vec3 p = row.gameObject().position();
+    const float scale = row.gameObject().lossyScale().y;
+    const float height = row.closedHeight() + (row.isOpen() ? row.openExtra() : 0.0f);
+    const float top = p.y + row.closedHeight() * 0.5f * scale;
+    const float width = 10.0f * unit;
+    _scrollBox->scrollToShow({p.x - width * 0.5f, top - height * scale, width, height * scale});
 }
 
 void GuiShopItem::setShopItemsDirty() {
@@ -292,22 +287,23 @@ void GuiShopItem::onFinishBeginAnim() {
     }
     setSize = true;
     if (_scrollBox && _topBar) {
-        // The list runs from under the top bar to the bottom of the screen.
+        // The list runs from under the top bar down to the bottom of the screen.
         const engine::Rect screen = _scrollBox->root().screenBox();
-        const float bottom = screen.y;
-        const float topBarY = _topBar->localPosition().y + gameObject().localPosition().y;
-        const float listHeight = std::max(100.0f, topBarY - bottom - 14.0f);
-        scrollContentStartY = (_scrollBox->size.y - listHeight) / 2.0f + GUI_SCROLL_CONTENT_OFFSET_Y;
+        const float bottom = screen.y + LIST_BOTTOM_MARGIN;
+        const float top = _topBar->localPosition().y - TOP_BAR_HALF_HEIGHT;
+        const float listHeight = std::max(MIN_LIST_HEIGHT, top - bottom);
+        scrollContentStartY =
+            (_scrollBox->size.y - listHeight) / 2.0f + GUI_SCROLL_CONTENT_OFFSET_Y;
         _scrollBox->size.y = listHeight;
         _scrollBox->pivot.y = 1.0f;
         engine::Vec3 p = _scrollObject->localPosition();
-        p.y = topBarY - 14.0f - gameObject().localPosition().y;
+        p.y = top;
         _scrollObject->setLocalPosition(p);
-        if (scrollContainer) {
-            engine::Vec3 c = scrollContainer->localPosition();
-            c.y = 0.0f;
-            c.x = 0.0f;
-            scrollContainer->setLocalPosition(c);
+        if (_frame) {
+            _frame->size.y = listHeight + FRAME_MARGIN * 2.0f;
+            engine::Vec3 f = _frame->gameObject().localPosition();
+            f.y = top - listHeight * 0.5f;
+            _frame->gameObject().setLocalPosition(f);
         }
     }
     resetScroll();

@@ -9,6 +9,7 @@
 #include "game/gui/GuiMenuBase.h"
 
 namespace mr::engine::ui {
+class UiScrollView;
 class UiWidget;
 }
 
@@ -30,6 +31,11 @@ class GuiShopItem : public GuiMenuBase {
     static constexpr float FIRST_ROW_X = -6.0f;
     static constexpr float FIRST_ROW_Y = 174.0f;
     static constexpr int CATEGORIES = 6;
+    // The list's box: below the top bar, above the screen's bottom edge.
+    static constexpr float TOP_BAR_HALF_HEIGHT = 44.0f;
+    static constexpr float LIST_BOTTOM_MARGIN = 24.0f;
+    static constexpr float MIN_LIST_HEIGHT = 120.0f;
+    static constexpr float FRAME_MARGIN = 20.0f;
 
     explicit GuiShopItem(Game& game) : GuiMenuBase(game) {}
     void readFields(engine::FieldReader& fields) { GuiMenuBase::readFields(fields); }
@@ -39,6 +45,8 @@ class GuiShopItem : public GuiMenuBase {
     float shopTopBarPosition = 0.0f;
     bool setSize = false;
     float scrollContentStartY = 0.0f;
+
+    engine::SceneObject* getScrollContainer() const { return scrollContainer; }
 
     void setShopScrollWithList(const std::vector<Item*>& list);
     void clearShopScrollList();
@@ -76,7 +84,8 @@ class GuiShopItem : public GuiMenuBase {
         return type == ShopType::MoreBananas || type == ShopType::MoreHearts;
     }
 
-    engine::ui::UiWidget* _scrollBox = nullptr;
+    engine::ui::UiScrollView* _scrollBox = nullptr;
+    engine::ui::UiWidget* _frame = nullptr;
     engine::SceneObject* _scrollObject = nullptr;
     engine::SceneObject* _topBar = nullptr;
     std::array<engine::SceneObject*, CATEGORIES> _holders{};
