@@ -72,8 +72,8 @@ TEST(WornOutfit, TheWornHatSitsOnTheHeadOfEveryFrame) {
         float x, y, degrees;
     };
     const Case cases[] = {
-        {"ape_run_0", 0.16f, 0.78f, -5.0f}, {"ape_run_1", 0.16f, 0.82f, -5.0f},
-        {"ape_jump", 0.08f, 0.84f, 10.0f},  {"ape_dash", 0.36f, 0.58f, -30.0f},
+        {"ape_run_0", 0.16f, 0.78f, -5.0f},     {"ape_run_1", 0.16f, 0.82f, -5.0f},
+        {"ape_jump", 0.08f, 0.84f, 10.0f},      {"ape_dash", 0.36f, 0.58f, -30.0f},
         {"ape_fastfall", 0.18f, 0.28f, -55.0f}, {"ape_idle", 0.16f, 0.82f, 0.0f},
     };
     for (const Case& c : cases) {

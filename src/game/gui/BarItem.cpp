@@ -315,10 +315,17 @@ void BarItem::pressActionButton() {
         return;
     }
     switch (_action) {
-        case Action::Buy: askToBuy(); break;
-        case Action::Equip: EquipEvent(); break;
-        case Action::Unequip: UnequipEvent(); break;
-        case Action::None: break;
+        case Action::Buy:
+            askToBuy();
+            break;
+        case Action::Equip:
+            EquipEvent();
+            break;
+        case Action::Unequip:
+            UnequipEvent();
+            break;
+        case Action::None:
+            break;
     }
 }
 
@@ -329,12 +336,11 @@ void BarItem::askToBuy() {
         return;
     }
     if (_item->canBuy()) {
-        popups->showYesNo(_popupText.empty() ? Item::CONFIRM_TEXT : _popupText,
-                          [this](bool yes) {
-                              if (yes) {
-                                  BuyEvent();
-                              }
-                          });
+        popups->showYesNo(_popupText.empty() ? Item::CONFIRM_TEXT : _popupText, [this](bool yes) {
+            if (yes) {
+                BuyEvent();
+            }
+        });
         return;
     }
     popups->showYesNo(NO_BANANAS_QUESTION, [this](bool yes) {
@@ -342,8 +348,8 @@ void BarItem::askToBuy() {
             return;
         }
         const ShopManager* shop = game().find<ShopManager>();
-        const int needed = static_cast<int>(_item->getDiscountPrice()) -
-                           (shop ? shop->currentBananas() : 0);
+        const int needed =
+            static_cast<int>(_item->getDiscountPrice()) - (shop ? shop->currentBananas() : 0);
         registerAnalyticsEvent(game(), "Engagement", "Not Enough Bananas",
                                "Number of Bananas Needed", needed);
         if (_screen) {

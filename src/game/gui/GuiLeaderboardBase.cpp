@@ -26,8 +26,7 @@ void GuiLeaderboardBase::buildRows(WidgetFinder& find, engine::SceneObject* list
         return;
     }
     nlohmann::json data;
-    const std::string problem =
-        engine::readJsonFile(game().options().contentDir / ROW_FILE, data);
+    const std::string problem = engine::readJsonFile(game().options().contentDir / ROW_FILE, data);
     if (!problem.empty()) {
         find.refuse(list->name(), "cannot get its rows: " + problem);
         return;
@@ -36,7 +35,8 @@ void GuiLeaderboardBase::buildRows(WidgetFinder& find, engine::SceneObject* list
         data["name"] = list->name() + "_row" + std::to_string(i);
         std::string error;
         engine::Template tmpl("LeaderboardRow", data);
-        engine::SceneObject* object = tmpl.instantiate(game().scene(), game().factory(), list, error);
+        engine::SceneObject* object =
+            tmpl.instantiate(game().scene(), game().factory(), list, error);
         if (!object) {
             find.refuse(list->name(), std::string(ROW_FILE) + ": " + error);
             return;
@@ -88,8 +88,7 @@ void GuiLeaderboardBase::fillLists() {
     }
 }
 
-void GuiLeaderboardBase::fill(std::vector<Row>& rows, const std::string& board,
-                              const char* unit) {
+void GuiLeaderboardBase::fill(std::vector<Row>& rows, const std::string& board, const char* unit) {
     const IGameServices* services = game().find<IGameServices>();
     const std::vector<MRLeaderboardData> entries =
         services ? services->getLeaderboardEntries(board) : std::vector<MRLeaderboardData>{};

@@ -43,20 +43,33 @@ void GuiMainMenu::onAwake() {
                 continue;
             }
             switch (static_cast<MenuTweenType>(tween->tag)) {
-                case MenuTweenType::Begin: mainMenuBegin = tween; break;
-                case MenuTweenType::OpenMenu: mainMenuIn = tween; break;
-                case MenuTweenType::CloseMenu: mainMenuOut = tween; break;
-                case MenuTweenType::End: mainMenuStartPlay = tween; break;
-                case MenuTweenType::EndSpecial: mainMenuToStore = tween; break;
-                case MenuTweenType::BeginSpecial: mainMenuBackFromStore = tween; break;
-                default: break;
+                case MenuTweenType::Begin:
+                    mainMenuBegin = tween;
+                    break;
+                case MenuTweenType::OpenMenu:
+                    mainMenuIn = tween;
+                    break;
+                case MenuTweenType::CloseMenu:
+                    mainMenuOut = tween;
+                    break;
+                case MenuTweenType::End:
+                    mainMenuStartPlay = tween;
+                    break;
+                case MenuTweenType::EndSpecial:
+                    mainMenuToStore = tween;
+                    break;
+                case MenuTweenType::BeginSpecial:
+                    mainMenuBackFromStore = tween;
+                    break;
+                default:
+                    break;
             }
         }
-        const char* missing = !mainMenuBegin       ? "Begin"
-                              : !mainMenuIn        ? "OpenMenu"
-                              : !mainMenuOut       ? "CloseMenu"
-                              : !mainMenuStartPlay ? "End"
-                              : !mainMenuToStore   ? "EndSpecial"
+        const char* missing = !mainMenuBegin           ? "Begin"
+                              : !mainMenuIn            ? "OpenMenu"
+                              : !mainMenuOut           ? "CloseMenu"
+                              : !mainMenuStartPlay     ? "End"
+                              : !mainMenuToStore       ? "EndSpecial"
                               : !mainMenuBackFromStore ? "BeginSpecial"
                                                        : nullptr;
         if (missing) {
@@ -129,7 +142,8 @@ void GuiMainMenu::onClickPlay() {
         return;
     }
     const MenuTweenType type = _menuOpen ? MenuTweenType::EndSpecial : MenuTweenType::End;
-    playTweens(type, [this] { startGame(); }, MenuType::Hud);
+    playTweens(
+        type, [this] { startGame(); }, MenuType::Hud);
 }
 
 void GuiMainMenu::startGame() {
@@ -261,9 +275,9 @@ GuiMainMenu::PanelPositions GuiMainMenu::panelPositions(float factor, int screen
     if (factor == 72.0f) {
         return {457.0f, 200.0f};
     }
-    const float ratio = screenHeight > 0 ? static_cast<float>(screenWidth) /
-                                               static_cast<float>(screenHeight)
-                                         : 0.0f;
+    const float ratio = screenHeight > 0
+                            ? static_cast<float>(screenWidth) / static_cast<float>(screenHeight)
+                            : 0.0f;
     const float a = ratio * 318.676513671875f - 226.8332977294922f;
     return {a, a - 264.0f};
 }

@@ -19,7 +19,6 @@ namespace mr {
 
 namespace {
 
-
 int profileValue(const Game& game, ProfileData key) {
     const ProfileManager* profile = game.find<ProfileManager>();
     return profile ? profile->getData(key) : 0;
@@ -47,8 +46,9 @@ void GuiStat::awake() {
     _titleLabel = findComponent<engine::ui::UiLabel>(gameObject(), "titleLabel");
     _valueLabel = findComponent<engine::ui::UiLabel>(gameObject(), "valueLabel");
     if (!_titleLabel || !_valueLabel) {
-        game().refuseStart(std::string(LAYOUT) + ": a row needs the labels \"titleLabel\" and "
-                                                 "\"valueLabel\"");
+        game().refuseStart(std::string(LAYOUT) +
+                           ": a row needs the labels \"titleLabel\" and "
+                           "\"valueLabel\"");
     }
 }
 
@@ -77,8 +77,7 @@ void GuiStatBestTotal::readFields(engine::FieldReader& fields) {
         if (auto k = profileDataFromName(name)) {
             out = *k;
         } else {
-            game().refuseStart(std::string(ROW_LAYOUT) + ": \"" + name +
-                               "\" is not a profile key");
+            game().refuseStart(std::string(ROW_LAYOUT) + ": \"" + name + "\" is not a profile key");
         }
     };
     key(best, bestValue);

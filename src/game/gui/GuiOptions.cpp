@@ -43,8 +43,7 @@ void GuiOptions::onAwake() {
     bindButton(find.need<UiButton>("creditsButton", "UiButton"), &GuiOptions::onClickCredits);
     bindButton(find.need<UiButton>("statsButton", "UiButton"), &GuiOptions::OnStatsButton);
     bindButton(find.need<UiButton>("moreGamesButton", "UiButton"), &GuiOptions::onClickMoreGames);
-    bindButton(find.need<UiButton>("privacyButton", "UiButton"),
-               &GuiOptions::onClickPrivacyPolicy);
+    bindButton(find.need<UiButton>("privacyButton", "UiButton"), &GuiOptions::onClickPrivacyPolicy);
     if (MenuTitle) {
         MenuTitle->setKey("ctOptionsOptions");
     }
@@ -111,7 +110,8 @@ void GuiOptions::toggleButtons() {
     if (_toggleTutorial) {
         _toggleTutorial->setToggle(!tutorialOff);
     }
-    setLabel(_optionsTutorialButton, tutorialOff ? "btnTutorialoffOptions" : "btnTutorialonOptions");
+    setLabel(_optionsTutorialButton,
+             tutorialOff ? "btnTutorialoffOptions" : "btnTutorialonOptions");
     if (profile->getData(ProfileData::cloudEnabled) == Config::NEVER_SETTED) {
         profile->setData(ProfileData::cloudEnabled, Config::TURNED_ON);
     }

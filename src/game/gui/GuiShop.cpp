@@ -26,8 +26,7 @@ void GuiShop::onAwake() {
     bind("powerButton", &GuiShop::onClickPower);
     bind("achievementsButton", &GuiShop::onClickAchievements);
     auto category = [&](const char* counter, const char* indicator) {
-        return Category{find.need<engine::ui::UiLabel>(counter, "UiLabel"),
-                        find.object(indicator)};
+        return Category{find.need<engine::ui::UiLabel>(counter, "UiLabel"), find.object(indicator)};
     };
     _parachutes = category("_parachuteCounter", "_parachuteIndicator");
     _hats = category("_hatCounter", "_hatIndicator");

@@ -25,12 +25,18 @@ struct CategoryInfo {
 
 CategoryInfo categoryInfo(ShopType type) {
     switch (type) {
-        case ShopType::MoreBananas: return {"Shop Bananas", "btnMorebananasStore"};
-        case ShopType::MoreHearts: return {"Shop Hearts", "btnGoldenHearts"};
-        case ShopType::Parachutes: return {"Shop Parachutes", "btnParachuteStore"};
-        case ShopType::Hats: return {"Shop Hats", "btnHatStore"};
-        case ShopType::Utilities: return {"Shop Utilities", "txtAnimals"};
-        case ShopType::Powers: return {"Shop Power Ups", "btnPowerupsStore"};
+        case ShopType::MoreBananas:
+            return {"Shop Bananas", "btnMorebananasStore"};
+        case ShopType::MoreHearts:
+            return {"Shop Hearts", "btnGoldenHearts"};
+        case ShopType::Parachutes:
+            return {"Shop Parachutes", "btnParachuteStore"};
+        case ShopType::Hats:
+            return {"Shop Hats", "btnHatStore"};
+        case ShopType::Utilities:
+            return {"Shop Utilities", "txtAnimals"};
+        case ShopType::Powers:
+            return {"Shop Power Ups", "btnPowerupsStore"};
     }
     return {"Shop", ""};
 }
@@ -97,7 +103,8 @@ BarItem* GuiShopItem::buildRow(Item& item, engine::SceneObject& holder) {
     data["name"] = "row_" + item.title;
     std::string error;
     engine::Template tmpl("BarItem", data);
-    engine::SceneObject* object = tmpl.instantiate(game().scene(), game().factory(), &holder, error);
+    engine::SceneObject* object =
+        tmpl.instantiate(game().scene(), game().factory(), &holder, error);
     BarItem* row = object ? object->getComponent<BarItem>() : nullptr;
     if (!row) {
         const std::string line = std::string(BarItem::LAYOUT) + ": " +
@@ -132,10 +139,14 @@ std::vector<Item*> GuiShopItem::listFor(ShopType type) const {
             }
             return {offer};
         }
-        case ShopType::Parachutes: return shop->parachutes();
-        case ShopType::Hats: return shop->hats();
-        case ShopType::Utilities: return shop->utilities();
-        case ShopType::Powers: return shop->powerUps();
+        case ShopType::Parachutes:
+            return shop->parachutes();
+        case ShopType::Hats:
+            return shop->hats();
+        case ShopType::Utilities:
+            return shop->utilities();
+        case ShopType::Powers:
+            return shop->powerUps();
     }
     return {};
 }

@@ -11,7 +11,7 @@
 namespace mr::engine::ui {
 class UiScrollView;
 class UiWidget;
-}
+}  // namespace mr::engine::ui
 
 namespace mr {
 

@@ -79,8 +79,8 @@ void registerAnalyticsEvent(Game& game, std::string_view category, std::string_v
         return;
     }
 #endif
-    std::string line = "Analytics event: " + std::string(category) + " / " +
-                       std::string(action) + " / " + std::string(label);
+    std::string line = "Analytics event: " + std::string(category) + " / " + std::string(action) +
+                       " / " + std::string(label);
     if (value) {
         line += " = " + std::to_string(*value);
     }

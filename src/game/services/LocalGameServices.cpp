@@ -192,10 +192,9 @@ std::vector<MRLeaderboardData> LocalGameServices::getLeaderboardEntries(
     for (const auto& [name, score] : it->second) {
         rows.push_back({leaderboard, score, name});
     }
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const MRLeaderboardData& a, const MRLeaderboardData& b) {
-                         return a.score > b.score;
-                     });
+    std::stable_sort(
+        rows.begin(), rows.end(),
+        [](const MRLeaderboardData& a, const MRLeaderboardData& b) { return a.score > b.score; });
     return rows;
 }
 
