@@ -156,6 +156,7 @@ TEST(LocalizationTest, BadTablesAreRefusedNamingTheFileAndThePath) {
     const Case cases[] = {
         {"spanish.json", "{\"@language\": \"SPANISH\", ", "not valid JSON (byte"},
         {"spanish.json", "[1, 2]", "must be an object of key to text"},
+        {"spanish.json", "77e977", "not valid JSON"},  // a number past a double's range
         {"spanish.json", R"({"@language": "SPANISH", "btn": 5})", "/btn: must be a text"},
         {"spanish.json", R"({"@language": "SPANISH", "a/b": null})", "/a~1b: must be a text"},
         {"spanish.json", R"({"btn": "x"})", "/@language: is missing"},

@@ -22,7 +22,10 @@ namespace mr::test {
 // the size and has no image; U+4E00 is not in the font. It records what it is asked.
 class GlyphRenderer : public engine::Renderer {
   public:
-    void beginFrame(engine::Color) override { sprites.clear(); }
+    void beginFrame(engine::Color) override {
+        sprites.clear();
+        clips.clear();
+    }
     void fillRect(const engine::Rect&, engine::Color) override {}
     void drawSprite(const engine::SpriteDraw& s) override { sprites.push_back(s); }
     void endFrame() override {}
@@ -37,6 +40,9 @@ class GlyphRenderer : public engine::Renderer {
         updates.push_back({id, x, y, w, h});
     }
     int drawCallsLastFrame() const override { return 0; }
+    void setClip(const engine::Rect* pixels) override {
+        clips.push_back(pixels != nullptr ? *pixels : engine::Rect{-1, -1, -1, -1});
+    }
 
     engine::FontMetrics fontMetrics(const std::string&, int px) const override {
         return {px * 4 / 5, px / 5, px * 4 / 5 + px / 5};
@@ -80,6 +86,7 @@ class GlyphRenderer : public engine::Renderer {
     std::vector<Update> updates;
     mutable std::map<Key, int> rasterized;
     std::vector<engine::SpriteDraw> sprites;
+    std::vector<engine::Rect> clips;  // {-1, -1, -1, -1}: the clip lifted
 };
 
 // An interface at one screen pixel per interface pixel (a 640-pixel-high screen, camera

@@ -151,6 +151,10 @@ std::string Localization::addTable(std::string_view json, const std::string& fil
         root = nlohmann::json::parse(json.begin(), json.end());
     } catch (const nlohmann::json::parse_error& e) {
         return fileName + ": not valid JSON (byte " + std::to_string(e.byte) + ")";
+    } catch (const nlohmann::json::out_of_range&) {
+        return fileName + ": not valid JSON (a number out of range)";
+    } catch (const nlohmann::json::exception&) {
+        return fileName + ": not valid JSON";
     }
     if (!root.is_object()) {
         return fileName + ": must be an object of key to text";

@@ -6,6 +6,7 @@
 
 #include "engine/render/Camera2D.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/GlyphCache.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/UiRoot.h"
@@ -45,6 +46,12 @@ bool colorTag(std::string_view text, std::size_t i, Color& out) {
            static_cast<unsigned char>(v[2] * 16 + v[3]),
            static_cast<unsigned char>(v[4] * 16 + v[5]), 255};
     return true;
+}
+
+// Screen pixels per interface pixel; 1 for a camera that shows nothing sensible.
+float screenScaleOf(const Camera2D& camera) {
+    const float scale = camera.pixelsPerUnit() / UiRoot::kPixelsPerUnit;
+    return std::isfinite(scale) && scale > 0.0f ? scale : 1.0f;
 }
 
 bool closeTag(std::string_view text, std::size_t i) {
@@ -167,7 +174,7 @@ float UiLabel::currentScreenScale() const {
     if (camera == nullptr) {
         return 1.0f;
     }
-    return camera->pixelsPerUnit() / UiRoot::kPixelsPerUnit;
+    return screenScaleOf(*camera);
 }
 
 Vec2 UiLabel::printedSize() const {
@@ -421,10 +428,11 @@ void UiLabel::layoutAt(int pointSize, float screenScale) const {
     }
 }
 
-void UiLabel::drawQuads(Renderer& renderer, Rect box, float scale, Vec2 offset, Color tint,
-                        bool useTint) const {
+void UiLabel::drawQuads(Renderer& renderer, const Turn& turn, Rect box, float scale, Vec2 offset,
+                        Color tint, bool useTint) const {
     const Layout& l = *layout_;
     SpriteDraw sprite;
+    sprite.rotationDegrees = turn.degrees;
     for (int q = 0; q < l.shownQuads; ++q) {
         const Layout::Quad& quad = l.quads[static_cast<std::size_t>(q)];
         if (quad.page < 0) {
@@ -435,6 +443,15 @@ void UiLabel::drawQuads(Renderer& renderer, Rect box, float scale, Vec2 offset, 
         sprite.destination = {std::round(box.x + quad.box.x * scale) + offset.x,
                               std::round(box.y + quad.box.y * scale) + offset.y, quad.box.w * scale,
                               quad.box.h * scale};
+        if (turn.degrees != 0.0f) {
+            // The glyph's centre turns about the object's position; the renderer turns the
+            // glyph about its centre by the same angle.
+            Rect& d = sprite.destination;
+            const float dx = d.x + 0.5f * d.w - turn.origin.x;
+            const float dy = d.y + 0.5f * d.h - turn.origin.y;
+            d.x = turn.origin.x + dx * turn.cos - dy * turn.sin - 0.5f * d.w;
+            d.y = turn.origin.y + dx * turn.sin + dy * turn.cos - 0.5f * d.h;
+        }
         sprite.tint = tint;
         if (!useTint && quad.tagged) {
             sprite.tint.r = quad.color.r;
@@ -445,8 +462,13 @@ void UiLabel::drawQuads(Renderer& renderer, Rect box, float scale, Vec2 offset, 
     }
 }
 
+bool UiLabel::worldBounds(Rect& out) const {
+    refresh(currentScreenScale());
+    return UiWidget::worldBounds(out);
+}
+
 void UiLabel::draw(Renderer& renderer, const Camera2D& camera) const {
-    refresh(camera.pixelsPerUnit() / UiRoot::kPixelsPerUnit);
+    refresh(screenScaleOf(camera));
     const Layout& l = *layout_;
     if (l.shownQuads == 0) {
         return;
@@ -458,18 +480,26 @@ void UiLabel::draw(Renderer& renderer, const Camera2D& camera) const {
     const Rect box = screenRect(camera);
     // Screen pixels per interface pixel of this label (its own scale included).
     const float scale = size.x > 0.0f ? box.w / size.x : size.y > 0.0f ? box.h / size.y : l.scale;
+    Turn turn;
+    turn.degrees = gameObject().transform().localRotation;
+    if (turn.degrees != 0.0f) {
+        constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
+        turn.origin = camera.worldToScreen(gameObject().position().xy());
+        turn.cos = std::cos(turn.degrees * kDegreesToRadians);
+        turn.sin = std::sin(turn.degrees * kDegreesToRadians);
+    }
     beginClip(renderer, camera);
     if (effectColor.a > 0) {
         Color shadow = effectColor;
         shadow.a = static_cast<unsigned char>(std::lround(
             static_cast<float>(effectColor.a) * alphaScale * static_cast<float>(color.a) / 255.0f));
         if (effect == TextEffect::Shadow) {
-            drawQuads(renderer, box, scale, {1.0f, -1.0f}, shadow, true);
+            drawQuads(renderer, turn, box, scale, {1.0f, -1.0f}, shadow, true);
         } else {
             for (int dy = -1; dy <= 1; ++dy) {
                 for (int dx = -1; dx <= 1; ++dx) {
                     if (dx != 0 || dy != 0) {
-                        drawQuads(renderer, box, scale,
+                        drawQuads(renderer, turn, box, scale,
                                   {static_cast<float>(dx), static_cast<float>(dy)}, shadow, true);
                     }
                 }
@@ -478,7 +508,7 @@ void UiLabel::draw(Renderer& renderer, const Camera2D& camera) const {
     }
     Color tint = color;
     tint.a = static_cast<unsigned char>(std::lround(static_cast<float>(color.a) * alphaScale));
-    drawQuads(renderer, box, scale, {0.0f, 0.0f}, tint, false);
+    drawQuads(renderer, turn, box, scale, {0.0f, 0.0f}, tint, false);
     endClip(renderer);
 }
 

@@ -34,7 +34,7 @@ enum class TextEffect {
 // interface pixel, so text stays sharp at every window size. The text block sits in the
 // box by the pivot (vertically) and by `alignment` (each line horizontally). With Clamp
 // (and ShrinkContent at minFontSize) the lines past the box or past maxLines are not drawn;
-// the first line always is.
+// the first line always is. A turned object turns its text about the object's position.
 class UiLabel : public UiWidget {
   public:
     UiLabel(RenderSystem& system, UiRoot& root, GlyphCache& glyphs,
@@ -76,6 +76,8 @@ class UiLabel : public UiWidget {
     int printedLineCount() const;
 
     void draw(Renderer& renderer, const Camera2D& camera) const override;
+    // The box after a layout, so a label whose box follows its text is culled by its text.
+    bool worldBounds(Rect& out) const override;
 
   private:
     // Lays out again when anything the layout depends on changed since the last one. The
@@ -84,8 +86,15 @@ class UiLabel : public UiWidget {
     void refresh(float screenScale) const;
     void layoutAt(int fontSize, float screenScale) const;
     float currentScreenScale() const;
-    void drawQuads(Renderer& renderer, Rect box, float scale, Vec2 offset, Color tint,
-                   bool useTint) const;
+    // The object's turn on the screen: glyphs turn about `origin` by `degrees`.
+    struct Turn {
+        float degrees = 0.0f;
+        Vec2 origin;
+        float cos = 1.0f;
+        float sin = 0.0f;
+    };
+    void drawQuads(Renderer& renderer, const Turn& turn, Rect box, float scale, Vec2 offset,
+                   Color tint, bool useTint) const;
 
     GlyphCache* glyphs_;
     const Localization* localization_;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/FieldReader.h"
@@ -10,6 +12,7 @@
 #include "engine/scene/ComponentFactory.h"
 #include "engine/ui/GlyphCache.h"
 #include "engine/ui/Localization.h"
+#include "engine/ui/UiComponents.h"
 #include "engine/ui/UiLabel.h"
 
 namespace mr::engine::ui {
@@ -18,30 +21,20 @@ namespace {
 
 constexpr std::size_t kMaxFontName = 256;
 
-std::string number(float v) {
-    std::string text = std::to_string(v);
-    text.erase(text.find_last_not_of('0') + 1);
-    if (!text.empty() && text.back() == '.') {
-        text.pop_back();
-    }
-    return text;
-}
+// The label's own fields (the widget fields are read by the toolkit).
+constexpr std::string_view kLabelKeys[] = {"text",      "key",      "fontSize",    "minFontSize",
+                                           "alignment", "overflow", "effectColor", "effect",
+                                           "maxLines",  "spacingY", "markup",      "font"};
 
-std::string readPair(const nlohmann::json& data, const char* key, Vec2& out, float lo, float hi) {
-    auto it = data.find(key);
-    if (it == data.end()) {
-        return {};
+std::string checkKeys(const nlohmann::json& data) {
+    for (const auto& item : data.items()) {
+        const std::string& key = item.key();
+        if (key == "type" || isWidgetField(key) ||
+            std::find(std::begin(kLabelKeys), std::end(kLabelKeys), key) != std::end(kLabelKeys)) {
+            continue;
+        }
+        return key + ": not a field of this component";
     }
-    if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number()) {
-        return std::string(key) + ": must be [x, y]";
-    }
-    const double x = (*it)[0].get<double>();
-    const double y = (*it)[1].get<double>();
-    if (!std::isfinite(x) || !std::isfinite(y) || x < lo || x > hi || y < lo || y > hi) {
-        return std::string(key) + ": each must be a number from " + number(lo) + " to " +
-               number(hi);
-    }
-    out = {static_cast<float>(x), static_cast<float>(y)};
     return {};
 }
 
@@ -80,10 +73,17 @@ void registerUiTextComponents(ComponentFactory& factory, RenderSystem& system, U
                               GlyphCache& glyphs, const Localization& localization) {
     factory.add("UiLabel", [&system, &root, &glyphs, &localization](SceneObject& object,
                                                                     const nlohmann::json& data) {
+        std::string problem = checkKeys(data);
+        if (!problem.empty()) {
+            return problem;
+        }
         auto& label = object.addComponent<UiLabel>(system, root, glyphs, &localization);
+        problem = readWidgetFields(data, label);
+        if (!problem.empty()) {
+            return problem;
+        }
         std::string text;
         std::string key;
-        int depth = label.depth();
         int fontSize = label.fontSize;
         int minFontSize = -1;
         FieldReader fields(data);
@@ -91,8 +91,6 @@ void registerUiTextComponents(ComponentFactory& factory, RenderSystem& system, U
             .optional("key", key)
             .optional("fontSize", fontSize, 4, 256)
             .optional("minFontSize", minFontSize, 1, 256)
-            .optional("depth", depth, -100000, 100000)
-            .optional("alpha", label.alpha, 0.0f, 1.0f)
             .optional("maxLines", label.maxLines, 0, 1000)
             .optional("spacingY", label.spacingY, -256.0f, 256.0f)
             .optional("markup", label.markup)
@@ -120,7 +118,6 @@ void registerUiTextComponents(ComponentFactory& factory, RenderSystem& system, U
         }
         label.fontSize = fontSize;
         label.minFontSize = minFontSize < 0 ? std::min(label.minFontSize, fontSize) : minFontSize;
-        label.setDepth(depth);
         static constexpr std::pair<const char*, TextAlign> kAlignments[] = {
             {"left", TextAlign::Left}, {"center", TextAlign::Center}, {"right", TextAlign::Right}};
         static constexpr std::pair<const char*, TextOverflow> kOverflows[] = {
@@ -130,7 +127,7 @@ void registerUiTextComponents(ComponentFactory& factory, RenderSystem& system, U
             {"resizeHeight", TextOverflow::ResizeHeight}};
         static constexpr std::pair<const char*, TextEffect> kEffects[] = {
             {"shadow", TextEffect::Shadow}, {"outline", TextEffect::Outline}};
-        std::string problem = readChoice(data, "alignment", kAlignments, label.alignment);
+        problem = readChoice(data, "alignment", kAlignments, label.alignment);
         if (problem.empty()) {
             problem = readChoice(data, "overflow", kOverflows, label.overflow);
         }
@@ -138,16 +135,7 @@ void registerUiTextComponents(ComponentFactory& factory, RenderSystem& system, U
             problem = readChoice(data, "effect", kEffects, label.effect);
         }
         if (problem.empty()) {
-            problem = readColorOf(data, "color", label.color);
-        }
-        if (problem.empty()) {
             problem = readColorOf(data, "effectColor", label.effectColor);
-        }
-        if (problem.empty()) {
-            problem = readPair(data, "size", label.size, 0.0f, 8192.0f);
-        }
-        if (problem.empty()) {
-            problem = readPair(data, "pivot", label.pivot, 0.0f, 1.0f);
         }
         if (!problem.empty()) {
             return problem;
