@@ -9,6 +9,7 @@
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/player/MainCharacter.h"
+#include "support/GuiTaps.h"
 #include "support/TestSupport.h"
 
 namespace mr::test {
@@ -55,10 +56,10 @@ struct MainSceneGame {
         platform.gestures().swipe(direction, 300.0f);
         framesUntil([this] { return platform.gestures().idle(); }, 30);
     }
-    // A tap on the main menu starts a run; true once the ape is running.
+    // The main menu's Play button starts a run; true once the ape is running.
     bool startRunByTap() {
-        tap();
-        return framesUntil([this] { return logic->isGameRunning(); });
+        return playFromMainMenu(game, platform) &&
+               framesUntil([this] { return logic->isGameRunning(); });
     }
 
     engine::HeadlessPlatform platform;

@@ -10,9 +10,9 @@
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
-#include "game/gui/QuickPlay.h"
 #include "game/progression/ProfileData.h"
 #include "game/progression/ProfileManager.h"
+#include "support/GuiTaps.h"
 #include "support/TestSupport.h"
 
 using namespace mr;
@@ -36,11 +36,12 @@ struct Session {
     GameLogic& logic() { return *game->find<GameLogic>(); }
     int profile(ProfileData key) { return game->find<ProfileManager>()->getData(key); }
 
-    // Plays from the main menu with no input until the run is over; false if it never ends.
+    // Plays from the main menu (its Play button) with no input until the run is over;
+    // false if it never ends.
     bool playUntilGameOver() {
-        platform.gestures().press();
-        game->frame();
-        platform.gestures().release();
+        if (!test::playFromMainMenu(*game, platform)) {
+            return false;
+        }
         for (int f = 0; f < 60 * 300; ++f) {
             if (!game->frame()) {
                 return false;
@@ -57,6 +58,15 @@ struct Session {
     engine::HeadlessPlatform platform;
     std::unique_ptr<Game> game;
     std::string bootProblem;
+    // The end-of-run screens take the run's numbers into the profile once the revive
+    // offer is over; false if that never happens within a bound.
+    bool waitUntilCommitted() {
+        return test::runUntil(
+            *game, [this] { return profile(ProfileData::distanceTotal) > 0; }, kEndOfRunFrames);
+    }
+    // Seconds of frames the revive offer and the screens' tweens take, with room to spare.
+    static constexpr int kEndOfRunFrames = 60 * 12;
+
     int meters = 0;
     int bananas = 0;
 };
@@ -79,11 +89,7 @@ TEST(RunEnd, AFinishedRunIsSavedHoweverTheSessionEnds) {
                 s.platform.queueQuit();
                 EXPECT_FALSE(s.game->frame());
             } else {
-                const int frames = static_cast<int>(QuickPlay::REVIVE_OFFER_SECONDS * 60) + 10;
-                for (int f = 0; f < frames; ++f) {
-                    s.game->frame();
-                }
-                EXPECT_TRUE(s.game->find<GameStats>()->isCommitted());
+                EXPECT_TRUE(s.waitUntilCommitted());
             }
             // The game object goes away without another save, as a killed process would.
         }
@@ -100,12 +106,16 @@ TEST(RunEnd, PlayingAgainAfterTheRunWasSavedDoesNotCountItTwice) {
     Session s(dir.path());
     ASSERT_EQ(s.bootProblem, "");
     ASSERT_TRUE(s.playUntilGameOver());
-    for (int f = 0; f < static_cast<int>(QuickPlay::REVIVE_OFFER_SECONDS * 60) + 10; ++f) {
-        s.game->frame();
-    }
-    s.platform.gestures().press();  // play again
-    s.game->frame();
-    s.platform.gestures().release();
+    ASSERT_TRUE(s.waitUntilCommitted());
+    auto* screens = s.game->find<GuiController>();
+    ASSERT_TRUE(test::runUntil(
+        *s.game,
+        [&s, screens] {
+            return test::findActiveButton(*s.game, "PlayAgainButton") != nullptr &&
+                   !screens->isMenuAnimating();
+        },
+        Session::kEndOfRunFrames));
+    ASSERT_TRUE(test::tapButton(*s.game, s.platform, "PlayAgainButton"));
     s.game->frame();
     EXPECT_FALSE(s.logic().IsOnGameOver());
     EXPECT_EQ(s.profile(ProfileData::distanceTotal), s.meters);

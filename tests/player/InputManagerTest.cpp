@@ -177,3 +177,21 @@ TEST(InputManager, AKeySwipeIsASwipeOnlyADrawnSwipeStartsWithATap) {
             << (c.drawn ? "drawn " : "key ") << static_cast<int>(c.direction);
     }
 }
+
+// A finger that goes down over an interface control belongs to the interface until it
+// lifts: no tap, press, swipe or release; another finger elsewhere still plays.
+TEST(InputManager, ATouchThatBeginsOverTheInterfaceMakesNoGesture) {
+    InputHarness h;
+    h.game.input().setOverUIQuery([](Vec2 p) { return p.x < 50.0f; });
+    h.touch(TouchPhase::Began, {20, 100}, 3);
+    h.touch(TouchPhase::Moved, {20 + h.cm(2.0f), 100}, 3);  // a swipe right, off the control
+    h.touch(TouchPhase::Ended, {20 + h.cm(2.0f), 100}, 3);
+    EXPECT_EQ(h.log, Log{});
+    h.touch(TouchPhase::Began, {200, 100}, 4);
+    h.touch(TouchPhase::Ended, {200, 100}, 4);
+    EXPECT_EQ(h.log, (Log{"tap", "press", "release"}));
+    // The first finger's slot is free again: a new touch there is the interface's too.
+    h.touch(TouchPhase::Began, {20, 100}, 3);
+    h.touch(TouchPhase::Ended, {20, 100}, 3);
+    EXPECT_EQ(h.log, (Log{"tap", "press", "release"}));
+}

@@ -287,8 +287,7 @@ TEST(ShippedProgression, EveryProgressionLinkOfTheMainSceneIsBound) {
     }
     EXPECT_TRUE(unbound.empty()) << names;
     // The parts not built yet: each stand-in says so once, at start.
-    for (const char* standIn : {"MissionPopupStandIn: the in-run HUD is not built",
-                                "RewardedVideoStandIn: advertising is not built"}) {
+    for (const char* standIn : {"RewardedVideoStandIn: advertising is not built"}) {
         int lines = 0;
         for (const std::string& line : g.game.log().captured()) {
             lines += line.find(standIn) == 0 ? 1 : 0;

@@ -84,6 +84,9 @@ struct UiHarness {
         onPressed.source = {40, 20, 40, 20};
     }
 
+    // The widgets leave the root as the scene goes, so the scene goes first.
+    ~UiHarness() { scene.clear(); }
+
     static engine::PlatformSettings settings() {
         engine::PlatformSettings s;
         s.width = 1280;

@@ -25,6 +25,7 @@
 #include "game/world/SceneManager.h"
 #include "game/world/SpawnManager.h"
 #include "game/world/WaterCrocodile.h"
+#include "support/GuiTaps.h"
 #include "support/TestSupport.h"
 
 using namespace mr;
@@ -56,13 +57,8 @@ struct BootedGame {
         }
         introApe = game.scene().find("IntroApe");
     }
-    // A click: the finger goes down on one frame and up on the next.
-    void tap() {
-        platform.queueTouch({1, engine::TouchPhase::Began, {640, 360}});
-        game.frame();
-        platform.queueTouch({1, engine::TouchPhase::Ended, {640, 360}});
-        game.frame();
-    }
+    // The player starts a run from the menu: a first question answered, then Play.
+    void tap() { test::playFromMainMenu(game, platform); }
     engine::Rect view() const { return camera->mainCamera().visibleBox(); }
 
     engine::HeadlessPlatform platform;

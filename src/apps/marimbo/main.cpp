@@ -52,6 +52,9 @@ constexpr const char* kUsage =
     "                        (default $XDG_DATA_HOME/marimbo or ~/.local/share/marimbo;\n"
     "                        a headless run keeps its profile in memory unless given one)\n"
     "  --content-dir DIR     where the game's content is (default: next to the executable)\n"
+    "  --language NAME       the language of the texts (ENGLISH, SPANISH, or a locale\n"
+    "                        such as es_ES; default: the desktop's)\n"
+    "  --fps                 show the frame rate\n"
     "  --fullscreen          start in desktop fullscreen\n"
     "  --size WxH            window size in pixels (default 1280x720)\n"
     "  --version             print the version and exit\n"
@@ -72,6 +75,8 @@ struct Options {
     std::optional<fs::path> dataDir;
     std::optional<fs::path> contentDir;
     bool fullscreen = false;
+    std::string language;
+    bool showFps = false;
     int width = 1280;
     int height = 720;
 };
@@ -106,6 +111,15 @@ int parseArgs(int argc, char** argv, Options& o) {
             o.headless = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--fps") {
+            o.showFps = true;
+        } else if (a == "--language") {
+            const char* v = value();
+            if (!v || !*v) {
+                std::fprintf(stderr, "marimbo: --language needs a name\n%s", kUsage);
+                return 2;
+            }
+            o.language = v;
         } else if (a == "--frames") {
             if (!parseNumber(value(), n) || n < 0) {
                 std::fprintf(stderr, "marimbo: --frames needs a whole number >= 0\n%s", kUsage);
@@ -301,6 +315,8 @@ int main(int argc, char** argv) {
     }
 
     mr::Game game(*platform, gameOptions, mr::marimboAssembly());
+    game.interfaceOptions().language = opts.language;
+    game.interfaceOptions().showFps = opts.showFps;
     if (std::string problem = game.boot(); !problem.empty()) {
         game.log().line("Cannot start: " + problem);
         return 1;

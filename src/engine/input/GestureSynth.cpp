@@ -9,6 +9,14 @@ void GestureSynth::press() {
     queue_.push_back({TouchPhase::Began, {}});
 }
 
+void GestureSynth::tapAt(Vec2 pixel) {
+    if (down_ || !queue_.empty()) {
+        return;
+    }
+    queue_.push_back({TouchPhase::Began, pixel - centre()});
+    queue_.push_back({TouchPhase::Ended, pixel - centre()});
+}
+
 void GestureSynth::release() {
     if (!down_ && queue_.empty()) {
         return;

@@ -10,6 +10,7 @@ namespace mr::engine {
 // Turns key gestures into what a finger would give, so keyboard, gamepad and scripted
 // input reach the game through the same path as a real finger.
 //   press/release : finger down at the screen centre, finger up
+//   tapAt         : finger down and up at a given pixel (a button of the interface)
 //   swipe         : finger down, moves over a few frames by `distancePixels`, finger up
 //                   (a drawn swipe: its finger-down is also a tap, as on a touch screen)
 //   keySwipe      : a whole swipe with no finger, as a key or button gives it: never a tap
@@ -30,6 +31,8 @@ class GestureSynth {
 
     void press();
     void release();
+    // A whole tap at a pixel position (finger down, then up on the next emit).
+    void tapAt(Vec2 pixel);
     void swipe(Swipe direction, float distancePixels);
     // Delivered with the next emit(), whatever the finger is doing.
     void keySwipe(Swipe direction);

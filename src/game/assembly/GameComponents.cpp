@@ -5,7 +5,8 @@
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
-#include "game/gui/QuickPlay.h"
+#include "game/gui/GuiComponents.h"
+#include "game/gui/MenuComponents.h"
 #include "game/objects/Animal.h"
 #include "game/objects/Balloon.h"
 #include "game/objects/Banana.h"
@@ -94,7 +95,6 @@ void registerGameComponents(engine::ComponentFactory& factory, Game& game) {
     addComponentType<PowerupManager>(factory, game, "PowerupManager");
     addComponentType<Area>(factory, game, "Area");
     addComponentType<WorldView>(factory, game, "WorldView");
-    addComponentType<QuickPlay>(factory, game, "QuickPlay");
     addComponentType<GameStats>(factory, game, "GameStats");
     addComponentType<ProfileManager>(factory, game, "ProfileManager");
     addComponentType<MissionManager>(factory, game, "MissionManager");
@@ -151,6 +151,8 @@ void registerGameComponents(engine::ComponentFactory& factory, Game& game) {
     addComponentType<BananaPeel>(factory, game, "BananaPeel");
     addComponentType<RocketFall>(factory, game, "RocketFall");
     registerWorldComponents(factory, game);
+    registerGuiComponents(game);
+    registerMenuComponents(game);
 }
 
 }  // namespace mr

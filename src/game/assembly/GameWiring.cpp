@@ -1,5 +1,6 @@
 #include "game/assembly/GameWiring.h"
 
+#include "game/assembly/GuiWiring.h"
 #include "game/assembly/PickupWiring.h"
 #include "game/assembly/PlayWiring.h"
 #include "game/assembly/ProgressionWiring.h"
@@ -49,6 +50,7 @@ void wireGameParts(Game& game) {
             [achievements, services] { achievements->initAchievements(*services); });
     }
     wireProgression(game);
+    wireGui(game);
 }
 
 }  // namespace mr

@@ -6,6 +6,7 @@
 #include "game/assembly/ProgressionWiring.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
+#include "game/gui/GuiController.h"
 #include "game/objects/ObjectManager.h"
 #include "game/objects/Rope.h"
 #include "game/player/MainCharacter.h"
@@ -69,6 +70,7 @@ void collectUnboundLinks(Game& game, UnboundLinks& unbound) {
     // One check per side of the game, each listing the bags it owns.
     checkPlayLinks(game, unbound);
     checkProgressionLinks(game, unbound);
+    checkOwner<GuiController>(game, unbound, "GuiController");
 }
 
 }  // namespace mr

@@ -78,17 +78,6 @@ int wornParachute(const Game& game) {
     return parachute ? static_cast<int>(parachute->parachuteIndex) : -1;
 }
 
-// Stand-in for the in-run HUD's mission popup until the HUD exists: the win is logged.
-void bindMissionPopupStandIn(Game& game, MissionLinks& links) {
-    game.addStandIn("HUD",
-                    "MissionPopupStandIn: the in-run HUD is not built; mission wins are only "
-                    "logged");
-    links.showMissionPopup = [&game](Mission& mission) {
-        game.log().line("MissionPopupStandIn: won " +
-                        std::string(missionName(mission.getMissionIndex())));
-    };
-}
-
 void wireMissions(Game& game, MissionManager& missions) {
     MissionLinks& links = missions.links();
     if (game.find<RewardManager>()) {
@@ -106,7 +95,6 @@ void wireMissions(Game& game, MissionManager& missions) {
             }
         };
     }
-    bindMissionPopupStandIn(game, links);
     if (apeOnScene(game)) {
         links.isTackling = [&game] { return apeTackling(game); };
         links.isOnGround = [&game] { return apeOnGround(game); };

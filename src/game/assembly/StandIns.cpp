@@ -1,12 +1,15 @@
 #include "game/assembly/StandIns.h"
 
+#include <memory>
 #include <utility>
 
 #include "game/assembly/PlayWiring.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
+#include "game/gui/GuiController.h"
 #include "game/player/MainCharacter.h"
 #include "game/player/Rebirth.h"
+#include "game/services/RecordingAnalytics.h"
 #include "game/world/BananaWave.h"
 #include "game/world/SceneManager.h"
 #include "game/world/SpawnManager.h"
@@ -40,46 +43,31 @@ void silentSound(Game& game, MainCharacter* character) {
         bindIfEmpty(wave->toggleMovingSound, [](bool) {});
         bindIfEmpty(wave->setMovingSoundVolume, [](float) {});
     }
+    if (auto* gui = game.find<GuiController>()) {
+        gui->visitLinks([](const char*, std::function<void()>& link) { bindIfEmpty(link, [] {}); });
+    }
     game.addStandIn("Sound",
                     "Sound is not built yet: a silent stand-in plays the effects and "
                     "the music");
 }
 
-void blankHud(Game& game, MainCharacter* character) {
+// The events go to a recording of the last ones (tests read it), sent nowhere.
+void recordedAnalytics(Game& game, MainCharacter* character) {
+    if (!game.find<IAnalytics>()) {
+        game.addService<IAnalytics>(std::make_unique<RecordingAnalytics>());
+    }
     if (character) {
-        bindIfEmpty(character->links.hudOnTackleStart, [] {});
-        bindIfEmpty(character->links.hudOnTackleEnd, [] {});
-        bindIfEmpty(character->characterLinks.showBoarBar, [](float) {});
-        bindIfEmpty(character->characterLinks.hideBoarBar, [] {});
+        bindIfEmpty(
+            character->characterLinks.analyticsEvent,
+            [&game](std::string_view category, std::string_view action, std::string_view label) {
+                if (auto* analytics = game.find<IAnalytics>()) {
+                    analytics->RegisterEvent(category, action, label);
+                }
+            });
     }
-    if (auto* rebirth = game.find<Rebirth>()) {
-        bindIfEmpty(rebirth->links.endRestartHud, [](bool) {});
-    }
-    game.addStandIn("HUD",
-                    "The in-run HUD is not built yet: a stand-in shows no power-dash, "
-                    "boar or revive display");
-}
-
-void screensFromTheRunLoop(Game& game) {
-    if (auto* rebirth = game.find<Rebirth>()) {
-        // The screen controller's restart is the run loop's restart, without any screen.
-        bindIfEmpty(rebirth->links.restartGame, [&game](bool play, bool fullreset) {
-            if (auto* logic = game.find<GameLogic>()) {
-                logic->restart(play, fullreset);
-            }
-        });
-    }
-    game.addStandIn("Screens",
-                    "The screens are not built yet: a stand-in restarts the run "
-                    "from the run loop, with no screen in between");
-}
-
-void droppedAnalytics(Game& game, MainCharacter* character) {
-    if (character) {
-        bindIfEmpty(character->characterLinks.analyticsEvent,
-                    [](std::string_view, std::string_view, std::string_view) {});
-    }
-    game.addStandIn("Analytics", "Analytics is not built yet: a stand-in drops the events");
+    game.addStandIn("Analytics",
+                    "Analytics is not built yet: a stand-in records the last events and "
+                    "sends none");
 }
 
 void noCanopy(Game& game, MainCharacter* character) {
@@ -133,9 +121,7 @@ void footOnlyRides(Game& game, MainCharacter* character) {
 void bindStandIns(Game& game) {
     MainCharacter* character = findMainCharacter(game);
     silentSound(game, character);
-    blankHud(game, character);
-    screensFromTheRunLoop(game);
-    droppedAnalytics(game, character);
+    recordedAnalytics(game, character);
     noCanopy(game, character);
     emptyUnderwater(game, character);
     footOnlyRides(game, character);

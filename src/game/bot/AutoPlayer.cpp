@@ -7,6 +7,7 @@
 #include "engine/core/Clock.h"
 #include "engine/physics/BoxTrigger.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/UiButton.h"
 #include "game/core/ConstantsMR.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
@@ -98,9 +99,48 @@ void AutoPlayer::playMenusStep(const GameLogic& logic) {
         return;
     }
     _menuTimer = 0;
-    _gestures.press();
-    _gestures.release();
-    ++_counters.menuTaps;
+    // The player's way through the menus: answer a question, play (again).
+    static constexpr const char* kButtons[] = {"NoButton", "TextNoButton", "ContinueButton",
+                                               "PlayAgainButton", "PlayButton"};
+    for (const char* name : kButtons) {
+        engine::Vec2 at;
+        if (interfaceButtonAt(name, at)) {
+            _gestures.tapAt(at);
+            ++_counters.menuTaps;
+            return;
+        }
+    }
+}
+
+bool AutoPlayer::interfaceButtonAt(std::string_view name, engine::Vec2& at) const {
+    engine::SceneObject* root = _game.interfaceObject();
+    const engine::Camera2D* camera = _game.uiRoot().camera();
+    if (!root || !camera) {
+        return false;
+    }
+    const engine::ui::UiButton* found = nullptr;
+    auto visit = [&](auto& self, const engine::SceneObject& object) -> void {
+        if (found || !object.activeInHierarchy()) {
+            return;
+        }
+        if (object.name() == name) {
+            const auto* button = object.getComponent<engine::ui::UiButton>();
+            if (button && button->isActiveAndEnabled()) {
+                found = button;
+                return;
+            }
+        }
+        for (const engine::SceneObject* child : object.children()) {
+            self(self, *child);
+        }
+    };
+    visit(visit, *root);
+    if (!found) {
+        return false;
+    }
+    const engine::Rect r = found->screenRect(*camera);
+    at = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------

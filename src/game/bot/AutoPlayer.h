@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -123,6 +124,8 @@ class AutoPlayer {
     };
 
     void playMenusStep(const GameLogic& logic);
+    // The screen position of the active interface button called `name`.
+    bool interfaceButtonAt(std::string_view name, engine::Vec2& at) const;
     void playRun(MainCharacter& ape);
     // Takes in the ape's surroundings and the settings the prediction uses.
     void observe(const MainCharacter& ape);

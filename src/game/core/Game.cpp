@@ -8,6 +8,8 @@
 #include "engine/render/AtlasBuilder.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/UiComponents.h"
+#include "engine/ui/UiTextComponents.h"
 
 namespace mr {
 
@@ -29,6 +31,7 @@ Game::Game(engine::Platform& platform, GameOptions options, GameAssembly assembl
       options_(std::move(options)),
       assembly_(assembly),
       rng_(options_.seed),
+      glyphs_(platform.renderer()),
       engine_(platform) {
     log_.setEchoToStderr(options_.echoLog);
     if (!options_.dataDir.empty()) {
@@ -48,14 +51,20 @@ Game::Game(engine::Platform& platform, GameOptions options, GameAssembly assembl
             }
         }
     }
+    // A touch over an interface control never becomes a gesture of the game.
+    engine_.input().setOverUIQuery(
+        [this](engine::Vec2 pixel) { return uiRoot_.isOverControl(pixel); });
     engine::registerRenderComponents(factory_, renderSystem_, rng_);
     engine::registerAnimComponents(factory_, animations_);
+    engine::ui::registerUiComponents(factory_, renderSystem_, uiRoot_);
+    engine::ui::registerUiTextComponents(factory_, renderSystem_, uiRoot_, glyphs_, localization_);
     if (assembly_.registerComponents) {
         assembly_.registerComponents(*this);
     }
 }
 
 Game::~Game() {
+    uiFrame_.reset();
     engine_.scene().clear();
 }
 
@@ -83,6 +92,24 @@ std::string Game::loadArt() {
     return {};
 }
 
+std::string Game::loadTexts() {
+    const std::filesystem::path folder = options_.contentDir / "localization";
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder, ec)) {
+        if (std::string problem = localization_.load(folder, log_); !problem.empty()) {
+            return problem;
+        }
+    }
+    localization_.setLanguage(interfaceOptions_.language.empty()
+                                  ? engine::ui::Localization::desktopLocale()
+                                  : interfaceOptions_.language);
+    // The table's font for every label that names none.
+    glyphs_.setFontFolders(options_.contentDir, engine::ui::GlyphCache::systemFontFolders(), &log_);
+    const std::string& font = localization_.font();
+    glyphs_.setDefaultFont(font.empty() ? kInterfaceFont : font);
+    return {};
+}
+
 std::string Game::boot() {
     if (!dataDirProblem_.empty()) {
         return dataDirProblem_;
@@ -90,6 +117,16 @@ std::string Game::boot() {
     if (std::string problem = loadArt(); !problem.empty()) {
         return problem;
     }
+    if (std::string problem = loadTexts(); !problem.empty()) {
+        return problem;
+    }
+    // The interface's root object, and its step: after input is polled and before the
+    // run loop hands the touches to the game's gestures (the run loop subscribes later).
+    if (!uiRoot_.rootObject()) {
+        uiRoot_.setRootObject(&scene().createObject("Interface"));
+    }
+    uiFrame_ = engine_.onFrame.subscribe(
+        [this] { uiRoot_.update(engine_.input(), engine_.clock().unscaledDeltaTime()); });
     // Objects are built inactive and activated together, so every manager exists
     // before any of them is enabled.
     engine::BuiltObjects built;

@@ -20,6 +20,9 @@
 #include "engine/scene/ComponentFactory.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/ui/GlyphCache.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/UiRoot.h"
 #include "game/core/ConstantsMR.h"
 #include "game/core/GameAssembly.h"
 #include "game/core/Globals.h"
@@ -35,6 +38,12 @@ struct GameOptions {
     std::filesystem::path contentDir;  // where main_scene.json and the rest of content live
     bool logToFile = true;
     bool echoLog = true;
+};
+
+// What the player chose for the interface on the command line (set before boot).
+struct InterfaceOptions {
+    std::string language;  // the texts' language; empty: the desktop locale's
+    bool showFps = false;  // the frame-rate readout, whatever the scene says
 };
 
 // One running game: owns the engine (scene, clock, triggers, input), the log, the random
@@ -56,6 +65,8 @@ class Game {
     // Rasterises content/art into the atlas and loads content/anim (boot does this first).
     // Empty on success, else the first problem.
     std::string loadArt();
+    // Loads content/localization (when there) and picks the language (boot does this).
+    std::string loadTexts();
     // A part that finds, while the scene is built and woken, that the game cannot be
     // played (content it cannot do without is unusable) says why here; boot() then fails
     // with the first reason instead of starting a game that would break mid-run.
@@ -81,9 +92,22 @@ class Game {
     const engine::Atlas& atlas() const { return atlas_; }
     const engine::AnimatorLibrary& animations() const { return animations_; }
     const GameOptions& options() const { return options_; }
+    InterfaceOptions& interfaceOptions() { return interfaceOptions_; }
+    const InterfaceOptions& interfaceOptions() const { return interfaceOptions_; }
     Globals& globals() { return globals_; }
     const Globals& globals() const { return globals_; }
     QualitySettings& quality() { return quality_; }
+    // The interface: its root (widgets, touches, the interface camera) and the tables of
+    // shown texts, loaded from content/localization at boot.
+    engine::ui::UiRoot& uiRoot() { return uiRoot_; }
+    const engine::ui::UiRoot& uiRoot() const { return uiRoot_; }
+    engine::ui::Localization& localization() { return localization_; }
+    const engine::ui::Localization& localization() const { return localization_; }
+    engine::ui::GlyphCache& glyphCache() { return glyphs_; }
+    // The interface font when the text table names none.
+    static constexpr const char* kInterfaceFont = "fonts/Quicksand-Bold.ttf";
+    // The scene object every interface object hangs under (made at boot).
+    engine::SceneObject* interfaceObject() const { return uiRoot_.rootObject(); }
 
     // Single-instance managers (see Singleton) and interfaces registered by their
     // implementers. A manager is stored as its Singleton base, which exists before and
@@ -167,6 +191,7 @@ class Game {
 
     engine::Platform* platform_;
     GameOptions options_;
+    InterfaceOptions interfaceOptions_;
     GameAssembly assembly_;
     mutable engine::Log log_;
     engine::DataDirectory dataDirectory_;  // held (locked) for the game's whole life
@@ -183,7 +208,11 @@ class Game {
     std::unordered_map<std::type_index, void*> instances_;
     std::vector<std::shared_ptr<void>> services_;  // outlive the scene
     std::vector<std::string> standIns_;
+    engine::ui::UiRoot uiRoot_;
+    engine::ui::Localization localization_;
+    engine::ui::GlyphCache glyphs_;
     engine::Engine engine_;  // last: its scene's components are destroyed first
+    engine::Subscription uiFrame_;
 };
 
 }  // namespace mr

@@ -158,6 +158,9 @@ void GameLogic::frameUpdate() {
         _timeToHideGameTutorial -= game().clock().unscaledDeltaTime();
         if (_timeToHideGameTutorial <= 0.0f) {
             _timeToHideGameTutorial = 0.0f;
+            if (setHudVisible) {
+                setHudVisible(false);
+            }
             Pause(false);
             GameOver();
         }
@@ -287,6 +290,9 @@ void GameLogic::startPlaying(bool fullreset) {
 }
 
 void GameLogic::startRunning() {
+    if (hudshowCompleteHUD) {
+        hudshowCompleteHUD();
+    }
     _gameState = PLAYING;
     if (mainChar) {
         mainChar->setVisible(true);
@@ -343,6 +349,9 @@ void GameLogic::GameOver() {
     }
     alreadyDead = true;
     _gameState = GAME_OVER;
+    if (hudShowResuscitateHearts) {
+        hudShowResuscitateHearts();
+    }
 }
 
 void GameLogic::Pause(bool val) {

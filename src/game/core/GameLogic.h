@@ -122,16 +122,22 @@ class GameLogic : public Singleton<GameLogic> {
     bool tutorialPresent = false;
 
     // Links to other parts, connected by the composition root.
-    std::function<int()> wornHatIndex;            // shop: index of the worn hat
-    std::function<int()> equippedParachuteIndex;  // shop: index of the equipped parachute
-    std::function<void()> powerDashStep;          // power-ups: one banana reached the bar
-    std::function<void()> playWaterSplash;        // particles: the splash where the ape fell
+    std::function<int()> wornHatIndex;               // shop: index of the worn hat
+    std::function<int()> equippedParachuteIndex;     // shop: index of the equipped parachute
+    std::function<void()> powerDashStep;             // power-ups: one banana reached the bar
+    std::function<void()> playWaterSplash;           // particles: the splash where the ape fell
+    std::function<void()> hudShowResuscitateHearts;  // screens: the run is over
+    std::function<void()> hudshowCompleteHUD;        // screens: the run starts moving
+    std::function<void(bool)> setHudVisible;         // screens: the game-tutorial timeout
     template <typename Visitor>
     void visitLinks(Visitor&& visit) {
         visit("wornHatIndex", wornHatIndex);
         visit("equippedParachuteIndex", equippedParachuteIndex);
         visit("powerDashStep", powerDashStep);
         visit("playWaterSplash", playWaterSplash);
+        visit("hudShowResuscitateHearts", hudShowResuscitateHearts);
+        visit("hudshowCompleteHUD", hudshowCompleteHUD);
+        visit("setHudVisible", setHudVisible);
     }
 
     NativeActivity& nativeActivity() { return _native; }

@@ -7,12 +7,10 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/FieldReader.h"
+#include "engine/scene/SceneObject.h"
 #include "game/core/GameComponent.h"
 #include "game/gui/MenuTypes.h"
 
-namespace mr::engine {
-class SceneObject;
-}
 namespace mr::engine::ui {
 class UiTween;
 }
@@ -51,6 +49,13 @@ class GuiBase : public GameComponent {
 
     GuiController* controller() const;
 
+    // Wakes the screen or part once (the controller does it for every one it builds, so
+    // a missing widget refuses the start); `file` names the layout in problems.
+    void prepare(const std::string& file);
+    const std::string& sourceFile() const { return _sourceFile; }
+    // The tween step, also reachable from tests that drive a screen by hand.
+    void stepTweens(float dt);
+
   protected:
     // Collects the sets of Begin and End (and of `extraTags`, set by a screen's
     // constructor before it wakes) from the tween objects.
@@ -70,15 +75,32 @@ class GuiBase : public GameComponent {
     std::vector<MenuTweenType> extraTags;
     std::vector<std::string> tweenObjects;
 
-  private:
-    void stepTweens(float dt);
+    // The object called `name` under this one (itself included), or nullptr.
+    engine::SceneObject* findObject(const std::string& name) const;
+    // The component T on the object called `name`; when it is missing the start is
+    // refused with the layout file and the object named.
+    template <typename T>
+    T* widget(const std::string& name) {
+        engine::SceneObject* object = findObject(name);
+        T* found = object ? object->template getComponent<T>() : nullptr;
+        if (!found) {
+            missingWidget(name);
+        }
+        return found;
+    }
+    // The object called `name`; the start is refused when it is missing.
+    engine::SceneObject* requiredObject(const std::string& name);
+    void missingWidget(const std::string& name);
 
+  private:
     std::array<std::vector<engine::ui::UiTween*>, static_cast<int>(MenuTweenType::Max)>
         _tweensCache;
     std::array<float, static_cast<int>(MenuTweenType::Max)> _tweensCacheDuration{};
     std::array<bool, static_cast<int>(MenuTweenType::Max)> _cached{};
     simpleDelegate _onAnimFinish;
     engine::Subscription _update;
+    std::string _sourceFile;
+    bool _prepared = false;
 };
 
 }  // namespace mr

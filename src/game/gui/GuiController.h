@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,6 +17,7 @@
 namespace mr::engine {
 class Animator;
 class Camera2D;
+class Log;
 class SceneObject;
 }  // namespace mr::engine
 
@@ -24,6 +27,7 @@ class GuiBase;
 class GuiMenuBase;
 class GuiMenuPartBase;
 class GuiHud;
+class GuiRewardPopup;
 class Mission;
 struct PopupConfig;
 
@@ -53,12 +57,20 @@ class GuiController : public Singleton<GuiController> {
 
     // Scene-set: show the frame-rate part.
     bool useFps = false;
+    // Where the layouts are, below the content folder: one template file per screen and
+    // per part, built in name order under the interface root when the controller wakes.
+    std::string screensFolder = "ui/screens";
+    std::string partsFolder = "ui/parts";
 
     // Screens and parts register themselves when created.
     void registerMenu(GuiMenuBase& menu);
     void registerMenuPart(GuiMenuPartBase& part);
     GuiMenuBase* menu(MenuType type) const;
     GuiMenuPartBase* menuPart(MenuPartType type) const;
+    void registerRewardPopup(GuiRewardPopup& popup);
+    GuiRewardPopup* rewardPopup() const { return _rewardPopup; }
+    // The top objects of the layouts built, in build order.
+    const std::vector<engine::SceneObject*>& layouts() const { return _layouts; }
     template <typename T>
     T* menuAs(MenuType type) const {
         return dynamic_cast<T*>(menu(type));
@@ -173,9 +185,19 @@ class GuiController : public Singleton<GuiController> {
     void onDisable() override;
 
   private:
+    std::string buildLayout(const std::filesystem::path& file);
     void frameUpdate(float unscaledDt);
+    void stepAnimationWait(float unscaledDt);
     void checkBackButton();
+    void askToQuit();
+    void saveRunOnQuit();
+    void showPart(MenuPartType type);
+    void logUnregistered(std::string_view name) const;
+    // Reaching the screens other files define (see GuiForwarders.cpp).
     GuiHud* hud() const;
+    bool missionsContinueShown() const;
+    void missionsContinue();
+    void scoreScreenHome();
 
     std::array<GuiMenuBase*, static_cast<int>(MenuType::MAX)> menusReady{};
     std::array<GuiMenuPartBase*, static_cast<int>(MenuPartType::MAX)> menuPartsReady{};
@@ -192,8 +214,13 @@ class GuiController : public Singleton<GuiController> {
     engine::Animator* currentAnimator = nullptr;
     std::string animationState;
     float callbackAfterAnimationFailSafeTimer = 0.0f;
+    std::int32_t _animationStateHash = 0;
     BackButtonHandler _backButtonHandler;
+    GuiRewardPopup* _rewardPopup = nullptr;
+    std::vector<engine::SceneObject*> _layouts;
     engine::Subscription _update;
+    engine::Subscription _quit;
+    engine::Subscription _startPlaying;
 };
 
 }  // namespace mr

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "game/gui/GuiBase.h"
 
 namespace mr::engine::ui {
@@ -22,6 +24,8 @@ class GuiMenuBase : public GuiBase {
     bool hasGreenBackground = false;
     bool hasInfobar = false;
     MenuType nextMenuType = MenuType::None;
+    // A placeholder that serves its type only until the real screen is built ("standIn").
+    bool standIn = false;
 
     // Stores `nextMenu` and, for End and EndSpecial, hides the parts the next screen does
     // not use (GuiController::closeGuiParts) before playing the set.
@@ -40,6 +44,9 @@ class GuiMenuBase : public GuiBase {
 
   protected:
     void onAwake() override;
+
+  private:
+    std::string _titleName;
 };
 
 }  // namespace mr

@@ -15,8 +15,11 @@ class GuiMenuPartBase : public GuiBase {
     MenuPartType menuPartType = MenuPartType::None;
 
     virtual void hidePart();
+    // Playing its End set towards being deactivated.
+    bool isHiding() const;
 
   protected:
+    void onAwake() override;
     void onEnableActions() override;
 };
 

@@ -25,7 +25,20 @@ float InputManager::now() const {
 }
 
 void InputManager::updateInput() {
-    for (const engine::Touch& t : game().input().touches()) {
+    const engine::Input& input = game().input();
+    for (const engine::Touch& t : input.touches()) {
+        // A touch that begins over an interface control belongs to the interface for its
+        // whole life: no tap, press, swipe or release of the game comes from it.
+        if (t.phase == engine::TouchPhase::Began && input.isOverUI(t.position)) {
+            markUiFinger(t.fingerId, true);
+            continue;
+        }
+        if (isUiFinger(t.fingerId)) {
+            if (t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled) {
+                markUiFinger(t.fingerId, false);
+            }
+            continue;
+        }
         switch (t.phase) {
             case engine::TouchPhase::Began:
                 onFingerDown(t.position, t.fingerId);
@@ -43,6 +56,24 @@ void InputManager::updateInput() {
     }
     for (engine::Swipe s : game().input().swipes()) {
         wholeSwipe(s);
+    }
+}
+
+bool InputManager::isUiFinger(int id) const {
+    for (int f : _uiFingers) {
+        if (f == id) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void InputManager::markUiFinger(int id, bool over) {
+    for (int& f : _uiFingers) {
+        if (over ? f == -1 : f == id) {
+            f = over ? id : -1;
+            return;
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "engine/core/Event.h"
 #include "engine/core/FieldReader.h"
 #include "engine/core/Math.h"
@@ -62,6 +64,10 @@ class InputManager : public Singleton<InputManager> {
     float _verticalDistancePixels = 0.3f * 100.0f;
     float _horizontalDistancePixels = 0.6f * 100.0f;
     int _lastFingerId = -1;
+    // Fingers that went down over an interface control (-1: free slot).
+    std::array<int, 10> _uiFingers{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    bool isUiFinger(int id) const;
+    void markUiFinger(int id, bool over);
     engine::Vec2 _fingerLastPos;
     engine::Vec2 _currentDragMovement;
     float _startDragTime = 0.0f;
