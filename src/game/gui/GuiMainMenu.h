@@ -89,7 +89,6 @@ class GuiMainMenu : public GuiMenuBase {
     engine::ui::UiTween* mainMenuToStore = nullptr;
     engine::ui::UiTween* mainMenuBackFromStore = nullptr;
     bool _menuOpen = false;
-    bool _introReported = false;
     std::vector<engine::Subscription> _clicks;
     engine::Subscription _wideScreen;
 };

@@ -82,7 +82,6 @@ class GuiOptions : public GuiMenuBase {
     engine::ui::UiButton* _loginButton = nullptr;
     engine::ui::UiButton* _logoutButton = nullptr;
     bool _signedInShown = false;
-    bool _loginShownOnce = false;
     std::vector<engine::Subscription> _clicks;
 };
 
