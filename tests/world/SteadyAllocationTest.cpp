@@ -11,8 +11,13 @@
 
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "game/bot/AutoPlayer.h"
+#include "game/gui/GuiController.h"
+#include "game/gui/GuiHud.h"
+#include "game/objects/PowerupManager.h"
 #include "game/player/MainCharacter.h"
+#include "game/progression/ShopManager.h"
 #include "support/AllocationCounter.h"
+#include "support/BootedGame.h"
 #include "world/WorldHarness.h"
 
 using namespace mr;
@@ -118,4 +123,58 @@ TEST(SteadyRun, AutoplayAllocatesNothingAfterTheFirstMinute) {
         }
         EXPECT_TRUE(played) << c.what << ": none of its seeds gave such a run";
     }
+}
+
+// The real main scene with the full HUD: the run started from the HUD with the side
+// elements on show (the magnet, both cheetah boosts until 40 m, the ride bar), bananas counting
+// and pulsing, the power-dash bar filling, metres and score changing. Once the first
+// second is over no frame allocates.
+TEST(SteadyRun, TheFullHudAllocatesNothingWhileItsNumbersChange) {
+    test::BootedGame g(5);
+    ASSERT_EQ(g.problem, "");
+    auto* gui = g.game.find<GuiController>();
+    auto* shop = g.game.find<ShopManager>();
+    auto* powerups = g.game.find<PowerupManager>();
+    ASSERT_NE(gui, nullptr);
+    ASSERT_NE(shop, nullptr);
+    ASSERT_NE(powerups, nullptr);
+    for (ShopItems item : {ShopItems::SimpleBoost, ShopItems::DoubleBoost, ShopItems::Magnet}) {
+        shop->setProfileValue(static_cast<ProfileData>(item), 1);
+    }
+    gui->changeToMenu(MenuType::Hud);
+    g.startRun();
+    auto* hud = gui->menuAs<GuiHud>(MenuType::Hud);
+    ASSERT_NE(hud, nullptr);
+    powerups->activateMagnet();
+    gui->hudShowMagnet();
+    gui->hudShowBoarBar();
+    // Warm-up: the counters' glyphs and the labels' buffers are made once, and the banana
+    // missions within reach are won (a win saves the profile, which is no steady frame).
+    for (int i = 0; i < 60; ++i) {
+        g.stats->addValue(Stats::GRABBED_BANANAS, 25);
+        g.game.frame();
+    }
+    const int metersBefore = g.stats->getMeters();
+    const int bananasBefore = g.stats->getBananas();
+    g_allocations = 0;
+    g_counting = true;
+    for (int i = 0; i < 300; ++i) {
+        if (i % 3 == 0) {
+            g.stats->addValue(Stats::GRABBED_BANANAS, 1);
+            powerups->updatePowerDashValue(1);
+        }
+        if (i % 50 == 0) {
+            gui->hudUpdateValueBoarBar(300 - i, 300);
+        }
+        g.game.frame();
+    }
+    g_counting = false;
+    const long allocations = g_allocations.load();
+    ASSERT_TRUE(g.logic->isGameRunning());
+    EXPECT_GT(g.stats->getMeters(), metersBefore + 10) << "the run moved on";
+    EXPECT_GE(g.stats->getBananas(), bananasBefore + 100);
+    EXPECT_TRUE(hud->element("boarBar")->activeInHierarchy());
+    EXPECT_TRUE(hud->element("hudLeftElements")->activeInHierarchy());
+    EXPECT_GT(hud->bananaScale(), 1.0f);
+    EXPECT_EQ(allocations, 0);
 }

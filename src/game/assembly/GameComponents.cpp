@@ -6,6 +6,7 @@
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
 #include "game/gui/GuiComponents.h"
+#include "game/gui/HudComponents.h"
 #include "game/gui/MenuComponents.h"
 #include "game/objects/Animal.h"
 #include "game/objects/Balloon.h"
@@ -151,6 +152,7 @@ void registerGameComponents(engine::ComponentFactory& factory, Game& game) {
     addComponentType<BananaPeel>(factory, game, "BananaPeel");
     addComponentType<RocketFall>(factory, game, "RocketFall");
     registerWorldComponents(factory, game);
+    registerHudComponents(game);
     registerGuiComponents(game);
     registerMenuComponents(game);
 }

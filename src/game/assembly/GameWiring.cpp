@@ -1,6 +1,7 @@
 #include "game/assembly/GameWiring.h"
 
 #include "game/assembly/GuiWiring.h"
+#include "game/assembly/HudWiring.h"
 #include "game/assembly/PickupWiring.h"
 #include "game/assembly/PlayWiring.h"
 #include "game/assembly/ProgressionWiring.h"
@@ -50,6 +51,7 @@ void wireGameParts(Game& game) {
             [achievements, services] { achievements->initAchievements(*services); });
     }
     wireProgression(game);
+    wireHudParts(game);
     wireGui(game);
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/assembly/HudWiring.h"
 #include "game/assembly/PlayWiring.h"
 #include "game/assembly/ProgressionWiring.h"
 #include "game/core/Game.h"
@@ -70,6 +71,7 @@ void collectUnboundLinks(Game& game, UnboundLinks& unbound) {
     // One check per side of the game, each listing the bags it owns.
     checkPlayLinks(game, unbound);
     checkProgressionLinks(game, unbound);
+    checkHudLinks(game, unbound);
     checkOwner<GuiController>(game, unbound, "GuiController");
 }
 

@@ -2,10 +2,7 @@
 
 #include "engine/ui/Localization.h"
 #include "game/core/Game.h"
-#if __has_include("game/services/IAnalytics.h")
 #include "game/services/IAnalytics.h"
-#define MR_MENUS_HAVE_ANALYTICS 1
-#endif
 
 namespace mr {
 
@@ -36,40 +33,20 @@ void WidgetFinder::refuse(std::string_view name, const std::string& problem) {
     _game->refuseStart(line);
 }
 
-namespace {
-
-// The game's text tables (or a registered table while the game keeps none).
-template <typename G>
-auto textsOf(const G& game, int) -> decltype(&game.localization()) {
-    return &game.localization();
-}
-template <typename G>
-const engine::ui::Localization* textsOf(const G& game, long) {
-    return game.template find<engine::ui::Localization>();
-}
-
-}  // namespace
-
 std::string menuText(const Game& game, std::string_view key) {
-    if (const engine::ui::Localization* texts = textsOf(game, 0)) {
-        return std::string(texts->get(key));
-    }
-    return std::string(key);
+    return std::string(game.localization().get(key));
 }
 
 void registerAnalyticsScreen(Game& game, std::string_view name) {
-#ifdef MR_MENUS_HAVE_ANALYTICS
     if (IAnalytics* analytics = game.find<IAnalytics>()) {
         analytics->RegisterScreen(name);
         return;
     }
-#endif
     game.log().line("Analytics screen: " + std::string(name));
 }
 
 void registerAnalyticsEvent(Game& game, std::string_view category, std::string_view action,
                             std::string_view label, std::optional<int> value) {
-#ifdef MR_MENUS_HAVE_ANALYTICS
     if (IAnalytics* analytics = game.find<IAnalytics>()) {
         if (value) {
             analytics->RegisterEvent(category, action, label, *value);
@@ -78,7 +55,6 @@ void registerAnalyticsEvent(Game& game, std::string_view category, std::string_v
         }
         return;
     }
-#endif
     std::string line = "Analytics event: " + std::string(category) + " / " + std::string(action) +
                        " / " + std::string(label);
     if (value) {

@@ -57,7 +57,7 @@ class WidgetFinder {
     bool _ok = true;
 };
 
-// The shown text of a localisation key (the key itself while no table is loaded).
+// The shown text of a localisation key in the current language.
 std::string menuText(const Game& game, std::string_view key);
 
 // Analytics: a screen name, and an event.
