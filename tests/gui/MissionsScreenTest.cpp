@@ -283,11 +283,6 @@ TEST(MissionsScreenTest, AutoplayTenRunsResolveMissionsAndCountEveryRun) {
     Game game(platform, GameOptions{3, dir.path, contentDir(), false, false}, marimboAssembly());
     game.log().setCapture(true);
     ASSERT_EQ(game.boot(), "");
-    const GuiMenuBase* hud = game.find<GuiController>()->menu(MenuType::Hud);
-    if (!hud || hud->standIn) {
-        GTEST_SKIP() << "the in-run HUD is a placeholder in this build: a run goes from it "
-                        "straight to the score screen, past the revive and missions screens";
-    }
     auto* shop = game.find<ShopManager>();
     const int hatsBefore = shop->countBoughtHats();
     const int heartsBefore = shop->currentHearts();

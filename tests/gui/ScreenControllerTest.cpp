@@ -45,9 +45,10 @@ TEST(ScreenController, TheFrameRateOptionShowsItsReadout) {
 
 TEST(ScreenController, AnUnregisteredScreenChangesNothing) {
     GuiGame g;
-    g.controller->changeToMenu(MenuType::Credits);
+    // Every screen of the game has its layout; the count past the last type has none.
+    g.controller->changeToMenu(MenuType::MAX);
     EXPECT_EQ(g.controller->getCurrentMenuType(), MenuType::MainMenu);
-    EXPECT_EQ(g.booted.linesContaining("Unregistered menu type Credits"), 1);
+    EXPECT_EQ(g.booted.linesContaining("Unregistered menu type MAX"), 1);
 }
 
 // Which shared parts come up and go down between two screens.
@@ -104,7 +105,7 @@ TEST(ScreenController, TheInfoBarStaysUpWithoutReplayingItsShowTweens) {
 }
 
 TEST(ScreenController, ClosingThePartsTowardsNoScreenOrAnUnknownOneHidesThemAll) {
-    for (MenuType next : {MenuType::None, MenuType::Leaderboards}) {
+    for (MenuType next : {MenuType::None, MenuType::MAX}) {
         SCOPED_TRACE(std::string(menuTypeName(next)));
         GuiGame g;
         g.addScreen(MenuType::Stats, true, true, false);
@@ -114,8 +115,8 @@ TEST(ScreenController, ClosingThePartsTowardsNoScreenOrAnUnknownOneHidesThemAll)
         ASSERT_TRUE(g.settle());
         EXPECT_FALSE(g.partActive(MenuPartType::BackButton));
         EXPECT_FALSE(g.partActive(MenuPartType::GreenBackground));
-        EXPECT_EQ(g.booted.linesContaining("Unregistered menu type Leaderboards"),
-                  next == MenuType::Leaderboards ? 1 : 0);
+        EXPECT_EQ(g.booted.linesContaining("Unregistered menu type MAX"),
+                  next == MenuType::MAX ? 1 : 0);
     }
 }
 

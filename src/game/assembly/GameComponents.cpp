@@ -7,6 +7,7 @@
 #include "game/core/GameStats.h"
 #include "game/gui/GuiComponents.h"
 #include "game/gui/HudComponents.h"
+#include "game/gui/MenuComponents.h"
 #include "game/gui/RunScreenComponents.h"
 #include "game/objects/Animal.h"
 #include "game/objects/Balloon.h"
@@ -43,6 +44,7 @@
 #include "game/player/MRCamera.h"
 #include "game/player/MainCharacter.h"
 #include "game/player/Rebirth.h"
+#include "game/player/WornOutfit.h"
 #include "game/progression/CloudManager.h"
 #include "game/progression/HatManager.h"
 #include "game/progression/MRAchievementManager.h"
@@ -86,6 +88,7 @@ void registerGameComponents(engine::ComponentFactory& factory, Game& game) {
     addComponentType<GameLogic>(factory, game, "GameLogic");
     addComponentType<InputManager>(factory, game, "InputManager");
     addComponentType<MainCharacter>(factory, game, "MainCharacter");
+    addComponentType<WornOutfit>(factory, game, "WornOutfit");
     addComponentType<Animal>(factory, game, "Animal");
     addComponentType<Snake>(factory, game, "Snake");
     addComponentType<Giraffe>(factory, game, "Giraffe");
@@ -153,6 +156,7 @@ void registerGameComponents(engine::ComponentFactory& factory, Game& game) {
     registerHudComponents(game);
     registerGuiComponents(game);
     registerRunScreenComponents(game);
+    registerMenuComponents(game);
 }
 
 }  // namespace mr

@@ -3,11 +3,9 @@
 #include "game/core/ComponentType.h"
 #include "game/core/Game.h"
 #include "game/gui/GuiController.h"
-#include "game/gui/GuiMainMenu.h"
 #include "game/gui/GuiPartPopup.h"
 #include "game/gui/GuiParts.h"
 #include "game/gui/GuiRewardPopup.h"
-#include "game/gui/GuiStandIns.h"
 #include "game/gui/PopupManager.h"
 
 namespace mr {
@@ -23,9 +21,6 @@ void registerGuiComponents(Game& game) {
     addComponentType<GuiPartBlockInput>(factory, game, "GuiPartBlockInput");
     addComponentType<GuiPartPopup>(factory, game, "GuiPartPopup");
     addComponentType<GuiRewardPopup>(factory, game, "GuiRewardPopup");
-    addComponentType<GuiMainMenu>(factory, game, "GuiMainMenu");
-    addComponentType<GuiRunStandIn>(factory, game, "GuiRunStandIn");
-    addComponentType<GuiScoreStandIn>(factory, game, "GuiScoreStandIn");
 }
 
 }  // namespace mr

@@ -124,20 +124,12 @@ void GuiController::onAwake() {
             }
         }
     }
-    // Placeholders say so, like the other parts not built yet.
-    const GuiMenuBase* hudScreen = menu(MenuType::Hud);
-    if (!hudScreen || hudScreen->standIn) {
-        game().addStandIn("HUD",
-                          "The in-run HUD is not built yet: a placeholder screen shows nothing "
-                          "during the run");
-    }
-    for (MenuType type : {MenuType::MainMenu, MenuType::ScoreScreen}) {
-        const GuiMenuBase* screen = menu(type);
-        if (!screen || screen->standIn) {
-            game().addStandIn("Screens",
-                              "The menus and the end-of-run screens are not built yet: "
-                              "placeholder screens play and end the run");
-            break;
+    // Every screen the flow can reach must be there: a game without one would stop there.
+    for (int t = 1; t < static_cast<int>(MenuType::MAX); ++t) {
+        if (!menu(static_cast<MenuType>(t))) {
+            game().refuseStart((content / "ui" / "screens").string() + ": no screen of type " +
+                               std::string(menuTypeName(static_cast<MenuType>(t))));
+            return;
         }
     }
 }
@@ -181,13 +173,8 @@ void GuiController::registerMenu(GuiMenuBase& menu) {
     }
     GuiMenuBase*& slot = menusReady[index];
     if (slot && slot != &menu) {
-        if (menu.standIn) {
-            return;  // the real screen is already here
-        }
-        if (!slot->standIn) {
-            game().log().line("Menu type " + std::string(menuTypeName(menu.menuType)) +
-                              " registered twice: the later screen is used");
-        }
+        game().log().line("Menu type " + std::string(menuTypeName(menu.menuType)) +
+                          " registered twice: the later screen is used");
     }
     slot = &menu;
 }

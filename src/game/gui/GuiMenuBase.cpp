@@ -15,8 +15,7 @@ void GuiMenuBase::readFields(engine::FieldReader& fields) {
         .optional("hasBackButton", hasBackButton)
         .optional("hasGreenBackground", hasGreenBackground)
         .optional("hasInfobar", hasInfobar)
-        .optional("title", _titleName)
-        .optional("standIn", standIn);
+        .optional("title", _titleName);
     menuType = static_cast<MenuType>(type);
 }
 

@@ -24,8 +24,6 @@ class GuiMenuBase : public GuiBase {
     bool hasGreenBackground = false;
     bool hasInfobar = false;
     MenuType nextMenuType = MenuType::None;
-    // A placeholder that serves its type only until the real screen is built ("standIn").
-    bool standIn = false;
 
     // Stores `nextMenu` and, for End and EndSpecial, hides the parts the next screen does
     // not use (GuiController::closeGuiParts) before playing the set.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace mr {
 
@@ -23,6 +25,13 @@ struct MRAchievementData {
     bool isComplete() const { return completedSteps >= 100.0; }
 };
 
+// One row of a leaderboard: the leaderboard's identifier, the score and the player's name.
+struct MRLeaderboardData {
+    std::string leaderboardID;
+    std::int64_t score = 0;
+    std::string name;
+};
+
 // The part of the platform's game services that achievements talk to. The platform
 // implementation signs the player in and reports to the service; LocalGameServices answers
 // as a signed-in local player would.
@@ -41,6 +50,20 @@ class IGameServices {
     virtual bool reportProgress(const std::string& serviceID, double percent) = 0;
     // Reports 100 percent.
     virtual bool unlock(const std::string& serviceID) { return reportProgress(serviceID, 100.0); }
+
+    // Posts the signed-in player's score; a leaderboard keeps each player's best. False
+    // when signed out or not kept.
+    virtual bool publishScore(std::int64_t score, const std::string& leaderboard) {
+        (void)score;
+        (void)leaderboard;
+        return false;
+    }
+    // The rows of a leaderboard, best first (empty when the services keep none).
+    virtual std::vector<MRLeaderboardData> getLeaderboardEntries(
+        const std::string& leaderboard) const {
+        (void)leaderboard;
+        return {};
+    }
 };
 
 }  // namespace mr

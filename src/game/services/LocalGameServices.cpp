@@ -1,6 +1,8 @@
 #include "game/services/LocalGameServices.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -27,6 +29,8 @@ LocalGameServices::LocalGameServices(const std::vector<Record>& records, std::fi
             "LocalGameServices: Achievement " + r.serviceID + " has been unlocked.";
     }
     _unlockedNow.reserve(_records.size());
+    const char* user = std::getenv("USER");
+    _playerName = user && *user ? user : "Player";
     if (!_file.empty()) {
         load();
     }
@@ -111,6 +115,9 @@ void LocalGameServices::load() {
                     break;
                 }
             }
+            if (problem.empty() && doc.contains("leaderboards")) {
+                problem = checkLeaderboards(doc["leaderboards"]);
+            }
         }
     }
     if (!problem.empty()) {
@@ -133,6 +140,62 @@ void LocalGameServices::load() {
             it->second.completedSteps = value.get<double>();
         }
     }
+    if (doc.contains("leaderboards")) {
+        for (const auto& [board, players] : doc["leaderboards"].items()) {
+            for (const auto& [name, score] : players.items()) {
+                _leaderboards[board][name] = score.get<std::int64_t>();
+            }
+        }
+    }
+}
+
+std::string LocalGameServices::checkLeaderboards(const nlohmann::json& boards) {
+    if (!boards.is_object()) {
+        return "/leaderboards: must be an object";
+    }
+    for (const auto& [board, players] : boards.items()) {
+        if (!players.is_object()) {
+            return "/leaderboards/" + board + ": must be an object";
+        }
+        for (const auto& [name, score] : players.items()) {
+            if (!score.is_number_integer()) {
+                return "/leaderboards/" + board + "/" + name + ": must be a whole number";
+            }
+        }
+    }
+    return {};
+}
+
+bool LocalGameServices::publishScore(std::int64_t score, const std::string& leaderboard) {
+    if (!_signedIn || leaderboard.empty()) {
+        return false;
+    }
+    auto& players = _leaderboards[leaderboard];
+    auto it = players.find(_playerName);
+    if (it != players.end() && it->second >= score) {
+        return true;  // the best stays
+    }
+    players[_playerName] = score;
+    if (!_file.empty()) {
+        save();
+    }
+    return true;
+}
+
+std::vector<MRLeaderboardData> LocalGameServices::getLeaderboardEntries(
+    const std::string& leaderboard) const {
+    std::vector<MRLeaderboardData> rows;
+    auto it = _leaderboards.find(leaderboard);
+    if (it == _leaderboards.end()) {
+        return rows;
+    }
+    for (const auto& [name, score] : it->second) {
+        rows.push_back({leaderboard, score, name});
+    }
+    std::stable_sort(
+        rows.begin(), rows.end(),
+        [](const MRLeaderboardData& a, const MRLeaderboardData& b) { return a.score > b.score; });
+    return rows;
 }
 
 bool LocalGameServices::save() const {
@@ -145,7 +208,16 @@ bool LocalGameServices::save() const {
             achievements[id] = data.completedSteps;
         }
     }
-    const nlohmann::json doc = {{"achievements", achievements}};
+    nlohmann::json doc = {{"achievements", achievements}};
+    if (!_leaderboards.empty()) {
+        nlohmann::json boards = nlohmann::json::object();
+        for (const auto& [board, players] : _leaderboards) {
+            for (const auto& [name, score] : players) {
+                boards[board][name] = score;
+            }
+        }
+        doc["leaderboards"] = boards;
+    }
     if (std::string problem = engine::writeFileAtomically(_file, doc.dump(2) + "\n");
         !problem.empty()) {
         logLine("LocalGameServices: " + problem);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "game/services/GameServices.h"
 
 namespace mr::engine {
@@ -45,6 +47,15 @@ class LocalGameServices final : public IGameServices {
     bool isAchievementComplete(const std::string& serviceID) const override;
     bool reportProgress(const std::string& serviceID, double percent) override;
 
+    // Leaderboards: the best score of every local player who posted one, kept in the same
+    // file ("leaderboards": {leaderboard: {player: score}}).
+    bool publishScore(std::int64_t score, const std::string& leaderboard) override;
+    std::vector<MRLeaderboardData> getLeaderboardEntries(
+        const std::string& leaderboard) const override;
+    // The name the local player posts under (the desktop user's, else "Player").
+    const std::string& playerName() const { return _playerName; }
+    void setPlayerName(std::string name) { _playerName = std::move(name); }
+
     // Identifiers unlocked by reports since construction, in order.
     std::vector<std::string> unlockedNow() const;
     const std::filesystem::path& file() const { return _file; }
@@ -52,9 +63,13 @@ class LocalGameServices final : public IGameServices {
   private:
     void load();
     bool save() const;
+    // Empty when the "leaderboards" object of the file is well formed.
+    static std::string checkLeaderboards(const nlohmann::json& boards);
     void logLine(const std::string& text) const;
 
     std::map<std::string, MRAchievementData> _records;
+    std::map<std::string, std::map<std::string, std::int64_t>> _leaderboards;
+    std::string _playerName;
     // Made at construction, so that an unlock in the middle of a run allocates nothing
     // (unless the progress goes to a file).
     std::map<std::string, std::string> _unlockLines;

@@ -41,6 +41,9 @@ class ISavedGames {
                               std::vector<std::uint8_t> savedata) = 0;
     // The cloud manager has finished with a load, well or badly.
     virtual void onFinishCloudLoad() = 0;
+    // Signs the player in (the result arrives later), and out.
+    virtual void login() = 0;
+    virtual void logout() = 0;
 };
 
 // Saved games for the local player. Signing in always succeeds, on the next frame. A
@@ -78,9 +81,9 @@ class LocalSavedGames final : public GameComponent, public ISavedGames {
     void onFinishCloudLoad() override;
 
     // Signs the local player in; the result arrives on the next frame.
-    void login();
+    void login() override;
     // Signs out: no automatic sign-in at later starts until the next successful sign-in.
-    void logout();
+    void logout() override;
 
     // Empty when snapshots live in memory.
     const std::filesystem::path& folder() const { return _folder; }
