@@ -19,6 +19,7 @@
 #include "game/objects/PowerupManager.h"
 #include "game/progression/ProfileData.h"
 #include "game/progression/ShopManager.h"
+#include "game/services/GameServices.h"
 #include "support/BootedGame.h"
 #include "support/GuiTaps.h"
 
@@ -233,6 +234,29 @@ TEST(RunScreensTest, NewBestScoreOnlyWhenAboveTheBest) {
         EXPECT_EQ(t.profile->getData(ProfileData::bestScore),
                   std::max(runScore, runScore + c.bestOffset));
         EXPECT_EQ(t.profile->getData(ProfileData::timesPlayed), 1);
+    }
+}
+
+// The score screen posts the profile's best distance and most bananas to the game
+// services' two leaderboards, where the leaderboards screen reads them.
+TEST(RunScreensTest, TheScoreScreenPublishesTheBestsToTheLeaderboards) {
+    RunScreens t;
+    t.endRunOn(MenuType::Hud);
+    t.controller->commitStats();
+    t.profile->setData(ProfileData::bestDistance, 1234);
+    t.profile->setData(ProfileData::bananaBest, 56);
+    t.controller->changeToMenu(MenuType::ScoreScreen);
+    t.game.frame();
+    const auto* services = t.game.find<IGameServices>();
+    ASSERT_NE(services, nullptr);
+    const struct {
+        const char* board;
+        std::int64_t best;
+    } boards[] = {{"leaderboard_marimbo_distance", 1234}, {"leaderboard_marimbo_bananas", 56}};
+    for (const auto& b : boards) {
+        const auto rows = services->getLeaderboardEntries(b.board);
+        ASSERT_FALSE(rows.empty()) << b.board;
+        EXPECT_EQ(rows.front().score, b.best) << b.board;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "game/gui/IPopupPresenter.h"
 #include "game/gui/ObjectThrower.h"
 #include "game/gui/PopupManager.h"
+#include "game/services/GameServices.h"
 #include "game/services/IAnalytics.h"
 
 namespace mr {
@@ -73,7 +74,9 @@ void bindLinks(Game& game, RunScreenLinks& links) {
     // The local game services keep nothing per run.
     bindIfEmpty(links.resetSocialElements, [] {});
     bindIfEmpty(links.publishScore, [&game](const std::string& id, long long score) {
-        game.log().line("Leaderboard " + id + ": " + std::to_string(score));
+        if (auto* services = game.find<IGameServices>()) {
+            services->publishScore(score, id);
+        }
     });
     bindIfEmpty(links.showLeaderboard,
                 [&game](const std::string& id) { game.log().line("Leaderboard: " + id); });
