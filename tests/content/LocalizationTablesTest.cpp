@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 #include <optional>
 #include <regex>
 #include <set>
@@ -307,6 +308,41 @@ TEST(LocalizationTables, EveryKeyTheInterfaceUsesIsThereWithItsPlaceholders) {
             ASSERT_TRUE(lang.table().contains(k.key)) << lang.file << ": " << k.key;
             EXPECT_EQ(placeholderCount(lang.table()[k.key].get<std::string>()), k.placeholders)
                 << lang.file << ": " << k.key;
+        }
+    }
+}
+
+// Every text a screen's layout names by its key is in both tables: a layout edited
+// without its texts would show the bare key to a player.
+TEST(LocalizationTables, EveryKeyALayoutNamesIsInBothTables) {
+    std::vector<std::string> keys;
+    const auto collect = [&keys](const json& node, const auto& self) -> void {
+        if (node.is_object()) {
+            for (auto it = node.begin(); it != node.end(); ++it) {
+                if (it.key() == "key" && it->is_string()) {
+                    keys.push_back(it->get<std::string>());
+                }
+                self(*it, self);
+            }
+        } else if (node.is_array()) {
+            for (const json& child : node) {
+                self(child, self);
+            }
+        }
+    };
+    int files = 0;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(test::contentDir() / "ui")) {
+        if (entry.path().extension() == ".json") {
+            collect(json::parse(test::readFile(entry.path())), collect);
+            ++files;
+        }
+    }
+    EXPECT_GT(files, 20);
+    EXPECT_GT(keys.size(), 20u);
+    for (const std::string& key : keys) {
+        for (const Language& lang : languages()) {
+            EXPECT_TRUE(lang.table().contains(key)) << lang.file << ": " << key;
         }
     }
 }
