@@ -40,6 +40,12 @@ GuiController* GuiBase::controller() const {
     return game().find<GuiController>();
 }
 
+void GuiBase::playButtonSound() const {
+    if (GuiController* gui = controller(); gui && gui->playButtonSound) {
+        gui->playButtonSound();
+    }
+}
+
 engine::SceneObject* GuiBase::findObject(const std::string& name) const {
     engine::SceneObject& self = gameObject();
     if (self.name() == name) {

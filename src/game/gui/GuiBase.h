@@ -48,6 +48,8 @@ class GuiBase : public GameComponent {
                             MenuType nextMenu = MenuType::None);
 
     GuiController* controller() const;
+    // The button sound (HitButton) every accepted tap plays.
+    void playButtonSound() const;
 
     // Wakes the screen or part once (the controller does it for every one it builds, so
     // a missing widget refuses the start); `file` names the layout in problems.

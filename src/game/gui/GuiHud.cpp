@@ -394,9 +394,7 @@ void GuiHud::onClickHeart() {
     if (isAnimating() || _resuscitateRemaining <= 0.0f) {
         return;
     }
-    if (GuiController* gui = controller(); gui && gui->playButtonSound) {
-        gui->playButtonSound();
-    }
+    playButtonSound();
     show(buttonHeart, false);
     _resuscitateRemaining = 0.0f;
     if (_shop) {
@@ -420,9 +418,7 @@ void GuiHud::onClickCheeta(bool longCheeta) {
     if (isAnimating()) {
         return;
     }
-    if (GuiController* gui = controller(); gui && gui->playButtonSound) {
-        gui->playButtonSound();
-    }
+    playButtonSound();
     if (longCheeta ? _simpleBoostUsed : _doubleBoostUsed) {
         return;
     }
@@ -445,9 +441,7 @@ void GuiHud::onClickPause() {
         return;
     }
     pauseGame();
-    if (GuiController* gui = controller(); gui && gui->playButtonSound) {
-        gui->playButtonSound();
-    }
+    playButtonSound();
     sendEvent("401_Pause", "Pause Run");
 }
 

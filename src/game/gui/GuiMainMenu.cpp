@@ -160,9 +160,7 @@ void GuiMainMenu::leaveWithSpecial(MenuType next) {
     if (isAnimating()) {
         return;
     }
-    if (GuiController* gui = controller(); gui && gui->playButtonSound) {
-        gui->playButtonSound();
-    }
+    playButtonSound();
     leaveTo(next, MenuTweenType::EndSpecial);
 }
 
@@ -191,9 +189,7 @@ void GuiMainMenu::onClickGameCenter() {
     // player is asked to sign in first, as the platform's view would.
     ISavedGames* services = game().find<ISavedGames>();
     if (services && !services->isAuthenticated()) {
-        if (GuiController* gui = controller(); gui && gui->playButtonSound) {
-            gui->playButtonSound();
-        }
+        playButtonSound();
         services->login();
         return;
     }
@@ -213,9 +209,7 @@ void GuiMainMenu::onClickFacebook() {
     if (isAnimating()) {
         return;
     }
-    if (GuiController* gui = controller(); gui && gui->playButtonSound) {
-        gui->playButtonSound();
-    }
+    playButtonSound();
     registerAnalyticsEvent(game(), "Flow", "Press Menu Button", "105_Visit_Facebook_Page");
     openConfiguredLink(game(), "the Facebook page", facebookUrl);
 }
@@ -224,9 +218,7 @@ void GuiMainMenu::onClickTwitter() {
     if (isAnimating()) {
         return;
     }
-    if (GuiController* gui = controller(); gui && gui->playButtonSound) {
-        gui->playButtonSound();
-    }
+    playButtonSound();
     registerAnalyticsEvent(game(), "Flow", "Press Menu Button", "106_Visit_Twitter_Page");
     openConfiguredLink(game(), "the Twitter page", twitterUrl);
 }

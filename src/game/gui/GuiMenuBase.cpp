@@ -4,6 +4,7 @@
 
 #include "engine/ui/UiLabel.h"
 #include "game/core/Game.h"
+#include "game/core/GameLogic.h"
 #include "game/gui/GuiController.h"
 
 namespace mr {
@@ -47,6 +48,11 @@ void GuiMenuBase::goToNextMenu() {
     if (GuiController* c = controller()) {
         c->changeToMenu(nextMenuType);
     }
+}
+
+MenuType GuiMenuBase::mainMenuOrScoreScreen() const {
+    const GameLogic* logic = game().find<GameLogic>();
+    return !logic || logic->isOnMainMenu() ? MenuType::MainMenu : MenuType::ScoreScreen;
 }
 
 void GuiMenuBase::leaveTo(MenuType next, MenuTweenType type) {

@@ -37,6 +37,10 @@ class GuiMenuBase : public GuiBase {
     // Default: GuiController::changeToMenu(nextMenuType).
     virtual void goToNextMenu();
 
+    // Where the menus reached from both the main menu and the score screen go back to:
+    // the main menu while the run loop is in it, else the score screen.
+    MenuType mainMenuOrScoreScreen() const;
+
     // Plays End (or `type`) and, when it ends, goToNextMenu towards `next`.
     void leaveTo(MenuType next, MenuTweenType type = MenuTweenType::End);
 

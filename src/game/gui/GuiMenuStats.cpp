@@ -235,9 +235,7 @@ void GuiMenuStats::onClickLeaderboard() {
     if (isAnimating()) {
         return;
     }
-    if (GuiController* gui = controller(); gui && gui->playButtonSound) {
-        gui->playButtonSound();
-    }
+    playButtonSound();
     registerAnalyticsEvent(game(), "Flow", "Press Menu Button", "104_Visit_GameCenter");
     ISavedGames* services = game().find<ISavedGames>();
     if (services && !services->isAuthenticated()) {
@@ -251,9 +249,7 @@ void GuiMenuStats::onClickAchievements() {
     if (isAnimating()) {
         return;
     }
-    if (GuiController* gui = controller(); gui && gui->playButtonSound) {
-        gui->playButtonSound();
-    }
+    playButtonSound();
     ISavedGames* services = game().find<ISavedGames>();
     if (services && !services->isAuthenticated()) {
         services->login();
@@ -266,8 +262,7 @@ void GuiMenuStats::onPressBackButton() {
     if (isAnimating()) {
         return;
     }
-    const GameLogic* logic = game().find<GameLogic>();
-    leaveTo(!logic || logic->isOnMainMenu() ? MenuType::MainMenu : MenuType::ScoreScreen);
+    leaveTo(mainMenuOrScoreScreen());
 }
 
 }  // namespace mr

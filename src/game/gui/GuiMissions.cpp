@@ -94,9 +94,7 @@ void GuiMissions::onAwake() {
     };
     subscribe(continueButton, [this] {
         if (!isAnimating()) {
-            if (controller() && controller()->playButtonSound) {
-                controller()->playButtonSound();
-            }
+            playButtonSound();
             continueToScore();
         }
     });
@@ -580,9 +578,7 @@ void GuiMissions::skipMission(int id) {
     if (!m || m->isNotResolved()) {
         return;
     }
-    if (controller() && controller()->playButtonSound) {
-        controller()->playButtonSound();
-    }
+    playButtonSound();
     const int now = nowSeconds ? nowSeconds() : 0;
     const auto* profile = game().find<ProfileManager>();
     const long long last = profile ? profile->getData(ProfileData::missionSkipedDateSeconds) : 0;

@@ -13,12 +13,6 @@ namespace mr {
 
 namespace {
 
-void buttonSound(GuiController* c) {
-    if (c && c->playButtonSound) {
-        c->playButtonSound();
-    }
-}
-
 int hearts(Game& game) {
     auto* shop = game.find<ShopManager>();
     return shop ? shop->currentHearts() : 0;
@@ -41,7 +35,7 @@ void GuiMoreHeartsPopup::onAwake() {
     if (auto* b = f.widget<engine::ui::UiButton>("freeHeartsButton", "UiButton")) {
         _buttons.push_back(b->onClick.subscribe([this] {
             if (!isAnimating()) {
-                buttonSound(controller());
+                playButtonSound();
                 onClickFreeHearts();
             }
         }));
@@ -49,7 +43,7 @@ void GuiMoreHeartsPopup::onAwake() {
     if (auto* b = f.widget<engine::ui::UiButton>("backButton", "UiButton")) {
         _buttons.push_back(b->onClick.subscribe([this] {
             if (!isAnimating()) {
-                buttonSound(controller());
+                playButtonSound();
                 onPressBackButton();
             }
         }));

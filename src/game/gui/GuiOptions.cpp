@@ -123,9 +123,7 @@ void GuiOptions::toggleButtons() {
 }
 
 void GuiOptions::buttonSound() {
-    if (GuiController* gui = controller(); gui && gui->playButtonSound) {
-        gui->playButtonSound();
-    }
+    playButtonSound();
 }
 
 void GuiOptions::onClickTutorial() {

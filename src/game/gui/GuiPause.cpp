@@ -163,9 +163,7 @@ void GuiPause::updateTabs() {
 }
 
 void GuiPause::buttonSound() {
-    if (controller() && controller()->playButtonSound) {
-        controller()->playButtonSound();
-    }
+    playButtonSound();
 }
 
 void GuiPause::onClickResume() {

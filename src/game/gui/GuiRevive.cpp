@@ -16,12 +16,6 @@ namespace mr {
 
 namespace {
 
-void buttonSound(GuiController* c) {
-    if (c && c->playButtonSound) {
-        c->playButtonSound();
-    }
-}
-
 int hearts(Game& game) {
     auto* shop = game.find<ShopManager>();
     return shop ? shop->currentHearts() : 0;
@@ -98,7 +92,7 @@ void GuiRevive::onClickRebirth() {
     if (isAnimating() || _isOnRebirth) {
         return;
     }
-    buttonSound(controller());
+    playButtonSound();
     rebirth();
 }
 

@@ -175,9 +175,7 @@ void GuiScoreScreen::setPromotionActive(bool active) {
 }
 
 void GuiScoreScreen::buttonSound() {
-    if (controller() && controller()->playButtonSound) {
-        controller()->playButtonSound();
-    }
+    playButtonSound();
 }
 
 void GuiScoreScreen::onClickPlayAgain() {

@@ -118,9 +118,7 @@ void GuiShop::onClickAchievements() {
     if (isAnimating()) {
         return;
     }
-    if (GuiController* gui = controller(); gui && gui->playButtonSound) {
-        gui->playButtonSound();
-    }
+    playButtonSound();
     ISavedGames* services = game().find<ISavedGames>();
     if (services && !services->isAuthenticated()) {
         services->login();
@@ -133,8 +131,7 @@ void GuiShop::onPressBackButton() {
     if (isAnimating()) {
         return;
     }
-    const GameLogic* logic = game().find<GameLogic>();
-    leaveTo(!logic || logic->isOnMainMenu() ? MenuType::MainMenu : MenuType::ScoreScreen);
+    leaveTo(mainMenuOrScoreScreen());
 }
 
 }  // namespace mr
