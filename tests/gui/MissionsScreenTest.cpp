@@ -31,18 +31,11 @@ namespace mr::test {
 namespace {
 
 // A game booted from the real content, optionally keeping its profile in `dataDir`.
-struct MissionsGame {
-    explicit MissionsGame(std::filesystem::path dataDir = {})
-        : game(platform, GameOptions{5, std::move(dataDir), contentDir(), false, false},
-               marimboAssembly()) {
-        game.log().setCapture(true);
-        problem = game.boot();
-        game.frame();
-        logic = game.find<GameLogic>();
+struct MissionsGame : BootedGame {
+    explicit MissionsGame(std::filesystem::path dataDir = {}) : BootedGame(5, std::move(dataDir)) {
         controller = game.find<GuiController>();
         screen = game.find<GuiMissions>();
         missions = game.find<MissionManager>();
-        profile = game.find<ProfileManager>();
         shop = game.find<ShopManager>();
         rewards = game.find<RewardManager>();
         auto* popups = game.find<PopupManager>();
@@ -66,10 +59,6 @@ struct MissionsGame {
     bool settled() {
         return until([this] { return !controller->isMenuAnimating() && !screen->animating; }, 600);
     }
-    void startRun() {
-        logic->startPlaying(true);
-        until([this] { return logic->isGameRunning(); }, 600);
-    }
     // The run ends and the revive clock runs out: the end-of-run flow starts.
     void endRunIntoMissions() {
         logic->GameOver();
@@ -79,22 +68,9 @@ struct MissionsGame {
     Mission* slot(int i) {
         return missions->getCurrentMissions(false)[static_cast<std::size_t>(i)];
     }
-    int linesContaining(const std::string& text) const {
-        int n = 0;
-        for (const std::string& l : game.log().captured()) {
-            n += l.find(text) != std::string::npos ? 1 : 0;
-        }
-        return n;
-    }
-
-    engine::HeadlessPlatform platform;
-    Game game;
-    std::string problem;
-    GameLogic* logic = nullptr;
     GuiController* controller = nullptr;
     GuiMissions* screen = nullptr;
     MissionManager* missions = nullptr;
-    ProfileManager* profile = nullptr;
     ShopManager* shop = nullptr;
     RewardManager* rewards = nullptr;
     int now = 500000000;

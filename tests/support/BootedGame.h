@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "engine/platform/headless/HeadlessPlatform.h"
@@ -19,8 +20,10 @@ namespace mr::test {
 // The whole game booted from content/ on the headless backend, as the executable boots
 // it, one frame run, with its main parts at hand. The log is captured.
 struct BootedGame {
-    explicit BootedGame(std::uint64_t seed)
-        : game(platform, GameOptions{seed, {}, contentDir(), false, false}, marimboAssembly()) {
+    // With `dataDir` the profile is kept there, else in memory.
+    explicit BootedGame(std::uint64_t seed, std::filesystem::path dataDir = {})
+        : game(platform, GameOptions{seed, std::move(dataDir), contentDir(), false, false},
+               marimboAssembly()) {
         game.log().setCapture(true);
         problem = game.boot();
         game.frame();

@@ -187,10 +187,8 @@ void GuiMainMenu::onClickGameCenter() {
     registerAnalyticsEvent(game(), "Flow", "Press Menu Button", "104_Visit_GameCenter");
     // The desktop's own leaderboard view is the leaderboards screen; signed out, the
     // player is asked to sign in first, as the platform's view would.
-    ISavedGames* services = game().find<ISavedGames>();
-    if (services && !services->isAuthenticated()) {
+    if (signInFirst()) {
         playButtonSound();
-        services->login();
         return;
     }
     leaveWithSpecial(MenuType::Leaderboards);

@@ -6,6 +6,7 @@
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/gui/GuiController.h"
+#include "game/services/LocalSavedGames.h"
 
 namespace mr {
 
@@ -53,6 +54,21 @@ void GuiMenuBase::goToNextMenu() {
 MenuType GuiMenuBase::mainMenuOrScoreScreen() const {
     const GameLogic* logic = game().find<GameLogic>();
     return !logic || logic->isOnMainMenu() ? MenuType::MainMenu : MenuType::ScoreScreen;
+}
+
+bool GuiMenuBase::signInFirst() {
+    ISavedGames* services = game().find<ISavedGames>();
+    if (services && !services->isAuthenticated()) {
+        services->login();
+        return true;
+    }
+    return false;
+}
+
+void GuiMenuBase::showAchievements() {
+    if (!signInFirst()) {
+        game().log().line("Achievements are kept by the local game services");
+    }
 }
 
 void GuiMenuBase::leaveTo(MenuType next, MenuTweenType type) {

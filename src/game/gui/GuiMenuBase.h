@@ -41,6 +41,13 @@ class GuiMenuBase : public GuiBase {
     // the main menu while the run loop is in it, else the score screen.
     MenuType mainMenuOrScoreScreen() const;
 
+    // The game services' views want a signed-in player: signed out, this starts the
+    // sign-in and answers true (the caller stops there).
+    bool signInFirst();
+    // The achievements buttons: sign in first; the local game services keep the
+    // achievements without a view of their own.
+    void showAchievements();
+
     // Plays End (or `type`) and, when it ends, goToNextMenu towards `next`.
     void leaveTo(MenuType next, MenuTweenType type = MenuTweenType::End);
 

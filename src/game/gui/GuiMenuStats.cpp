@@ -13,7 +13,6 @@
 #include "game/gui/MenuSupport.h"
 #include "game/progression/ProfileData.h"
 #include "game/progression/ProfileManager.h"
-#include "game/services/LocalSavedGames.h"
 
 namespace mr {
 
@@ -237,12 +236,9 @@ void GuiMenuStats::onClickLeaderboard() {
     }
     playButtonSound();
     registerAnalyticsEvent(game(), "Flow", "Press Menu Button", "104_Visit_GameCenter");
-    ISavedGames* services = game().find<ISavedGames>();
-    if (services && !services->isAuthenticated()) {
-        services->login();
-        return;
+    if (!signInFirst()) {
+        leaveTo(MenuType::Leaderboards);
     }
-    leaveTo(MenuType::Leaderboards);
 }
 
 void GuiMenuStats::onClickAchievements() {
@@ -250,12 +246,7 @@ void GuiMenuStats::onClickAchievements() {
         return;
     }
     playButtonSound();
-    ISavedGames* services = game().find<ISavedGames>();
-    if (services && !services->isAuthenticated()) {
-        services->login();
-        return;
-    }
-    game().log().line("Achievements are kept by the local game services");
+    showAchievements();
 }
 
 void GuiMenuStats::onPressBackButton() {

@@ -8,7 +8,6 @@
 #include "game/gui/MenuSupport.h"
 #include "game/progression/MRAchievementManager.h"
 #include "game/progression/ShopManager.h"
-#include "game/services/LocalSavedGames.h"
 
 namespace mr {
 
@@ -119,12 +118,7 @@ void GuiShop::onClickAchievements() {
         return;
     }
     playButtonSound();
-    ISavedGames* services = game().find<ISavedGames>();
-    if (services && !services->isAuthenticated()) {
-        services->login();
-        return;
-    }
-    game().log().line("Achievements are kept by the local game services");
+    showAchievements();
 }
 
 void GuiShop::onPressBackButton() {
