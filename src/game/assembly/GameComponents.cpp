@@ -55,6 +55,7 @@
 #include "game/progression/ShopManager.h"
 #include "game/services/LocalSavedGames.h"
 #include "game/world/Area.h"
+#include "game/world/UnderWater.h"
 #include "game/world/BananaWave.h"
 #include "game/world/CustomFrameStart.h"
 #include "game/world/CustomFrameStartSpriteSheet.h"
@@ -96,6 +97,7 @@ void registerGameComponents(engine::ComponentFactory& factory, Game& game) {
     addComponentType<AdjustAspectRatio>(factory, game, "AdjustAspectRatio");
     addComponentType<PowerupManager>(factory, game, "PowerupManager");
     addComponentType<Area>(factory, game, "Area");
+    addComponentType<UnderWater>(factory, game, "UnderWater");
     addComponentType<WorldView>(factory, game, "WorldView");
     addComponentType<GameStats>(factory, game, "GameStats");
     addComponentType<ProfileManager>(factory, game, "ProfileManager");

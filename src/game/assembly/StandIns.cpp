@@ -72,7 +72,13 @@ void recordedAnalytics(Game& game, MainCharacter* character) {
 
 void noCanopy(Game& game, MainCharacter* character) {
     if (character) {
-        bindIfEmpty(character->links.forceCanopyRope, [](float, float&) { return false; });
+        MoveControllerLinks& links = character->links;
+        bindIfEmpty(links.forceCanopyRope, [](float, float&) { return false; });
+        bindIfEmpty(links.canopyIsOnRope, [](float) { return false; });
+        bindIfEmpty(links.canopyRopeHeight, [](float) { return 0.0f; });
+        bindIfEmpty(links.canopyCheckRopeCollision, [](engine::Vec2) { return false; });
+        bindIfEmpty(links.canopyLoseRope, [](bool, bool) {});
+        bindIfEmpty(links.canopySpeedMultiplier, [] { return 1.0f; });
         bindIfEmpty(character->characterLinks.canopyRemoveOffscreen, [] {});
     }
     if (auto* spawner = game.find<SpawnManager>()) {

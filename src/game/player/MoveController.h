@@ -63,6 +63,14 @@ struct MoveControllerLinks {
     // The canopy's rope under the ape on the snake: puts a rope at x and answers its height
     // (false when there is no canopy).
     std::function<bool(float x, float& ropeHeight)> forceCanopyRope;
+    // The snake mode's other questions to the canopy, one per step: is a rope under x
+    // (running past its end drops the ape), its height at x, does the falling ape catch a
+    // rope at its feet, letting go (a jump or a fast fall force it), the slope's speed factor.
+    std::function<bool(float x)> canopyIsOnRope;
+    std::function<float(float x)> canopyRopeHeight;
+    std::function<bool(engine::Vec2 feet)> canopyCheckRopeCollision;
+    std::function<void(bool force, bool isFastFall)> canopyLoseRope;
+    std::function<float()> canopySpeedMultiplier;
     std::function<void(engine::Vec2 at)> waterSplash;
     std::function<void(engine::Vec2 at)> lavaSplash;
     std::function<bool()> tryGiraffeBounce;  // the treetop's safety net
@@ -82,6 +90,11 @@ struct MoveControllerLinks {
         visit("playWaveDeathSoundIfShowing", playWaveDeathSoundIfShowing);
         visit("clearOffscreenScenes", clearOffscreenScenes);
         visit("forceCanopyRope", forceCanopyRope);
+        visit("canopyIsOnRope", canopyIsOnRope);
+        visit("canopyRopeHeight", canopyRopeHeight);
+        visit("canopyCheckRopeCollision", canopyCheckRopeCollision);
+        visit("canopyLoseRope", canopyLoseRope);
+        visit("canopySpeedMultiplier", canopySpeedMultiplier);
         visit("waterSplash", waterSplash);
         visit("lavaSplash", lavaSplash);
         visit("tryGiraffeBounce", tryGiraffeBounce);
