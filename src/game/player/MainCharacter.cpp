@@ -818,6 +818,14 @@ void MainCharacter::hitWaterJellyFish(float x, float y) {
     }
 }
 
+bool MainCharacter::hitStream(float streamX, float streamY) {
+    (void)streamX;
+    (void)streamY;
+    return false;  // the swimming mode's currents are not in this build yet
+}
+
+void MainCharacter::onGeiser() {}
+
 bool MainCharacter::hitWaterSquid(float x, float y) {
     addStat(static_cast<int>(Stats::COLLISION_WITH_UNDERWATER_OBSTACLE));
     addStat(static_cast<int>(Stats::COLLISION_WITH_SQUID));

@@ -171,6 +171,10 @@ class MainCharacter : public GameComponent, public IMainCharacter, public IRopeG
     void hitWaterEel();
     void hitWaterJellyFish(float x, float y);
     bool hitWaterSquid(float x, float y);
+    // Currents: every physics step while the ape touches a stream (answers whether he was
+    // taken by it) or a geyser.
+    bool hitStream(float streamX, float streamY);
+    void onGeiser();
 
     void ToggleFootParticle(bool enable);
     // The surface's choice (solid ground raises dust, breakable and obstacle tops do not),
