@@ -241,8 +241,7 @@ void WornOutfit::follow() {
     frame = _figure->sprite;
     if (_hatRenderer) {
         const Placement* p = find(_hatPlaces, frame);
-        const bool apeShown =
-            std::find(_hatless.begin(), _hatless.end(), frame) == _hatless.end();
+        const bool apeShown = std::find(_hatless.begin(), _hatless.end(), frame) == _hatless.end();
         if (drawn && _hatSprite && apeShown) {
             place(*_hatRenderer, p ? p->offset : _hatDefault, _figure->flipX);
         } else {
