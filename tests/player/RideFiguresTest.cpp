@@ -337,5 +337,32 @@ TEST(RideFigures, TheHatStaysOffFramesWithoutTheApe) {
     EXPECT_EQ(r.hats.hatless.count("ape_cheetah_run_2"), 0u);
 }
 
+// The boar's movement tells its figure: the jump, the fall from its top, the fast fall and
+// the landing show on the boar as on the ape on foot.
+TEST(RideFigures, TheBoarFigureJumpsFallsAndLands) {
+    Riding r;
+    ASSERT_NE(r.ape, nullptr);
+    ASSERT_TRUE(r.ape->pickAnimal(MRId::ANIMAL_PIG));
+    r.frames(2);
+    engine::Animator* boar = r.ape->figureAnimator(Figure::Hog);
+    ASSERT_NE(boar, nullptr);
+    EXPECT_EQ(boar->currentStateName(), "Run");
+    auto until = [&](const char* state) {
+        for (int i = 0; i < 240 && boar->currentStateName() != state; ++i) {
+            r.frames(1);
+        }
+        return boar->currentStateName();
+    };
+    r.ape->moveController()->jumpAction(false);
+    r.frames(1);
+    EXPECT_EQ(boar->currentStateName(), "Jump");
+    EXPECT_EQ(until("Fall"), "Fall");
+    ASSERT_TRUE(r.ape->moveController()->fastFallAction());
+    r.frames(1);
+    EXPECT_EQ(boar->currentStateName(), "FastFall");
+    EXPECT_EQ(until("Run"), "Run");
+    EXPECT_TRUE(r.ape->isOnHog());
+}
+
 }  // namespace
 }  // namespace mr
