@@ -199,7 +199,6 @@ def ape_back(p):
 
 def ape_body(p):
     bx, by = p.body
-    belly = rot((bx + 5, by), p.body_rot - 90 + 90, (bx, by))
     belly = (bx + 5 * math.cos(math.radians(p.body_rot)), by + 5 * math.sin(math.radians(p.body_rot)))
     arm = ape_near_arm(p) if p.arm_behind else []
     return [ell((bx, by), 19, 23, FUR, p.body_rot),
@@ -255,12 +254,11 @@ class Canvas:
         if pose is not None and hat:
             hx, hy = pose.head[0] + self.shift[0], pose.head[1] + self.shift[1]
             HATS[sprite] = [round((hx - self.px) / 100.0, 2), round((self.py - hy) / 100.0, 2),
-                            round(-pose.turn, 1)]
+                            float(round(-pose.turn, 1))]
         else:
             HATLESS.append(sprite)
 
     def text(self):
-        piv = "%s %s" % (f(self.px / self.w), f(1.0 - self.py / self.h))
         piv = "%.4g %.4g" % (self.px / self.w, 1.0 - self.py / self.h)
         body = "\n".join('  <g id="%s">%s</g>' % (n, s) for n, s in self.sprites)
         return ('<?xml version="1.0" encoding="UTF-8"?>\n<!-- %s\n     Written by source/'
@@ -316,7 +314,6 @@ def swim_pose(stroke, kick, bob=0.0):
         0: ([(56, 70), (42, 62), (28, 66)], [(56, 78), (42, 86), (28, 82)]),
         1: ([(56, 70), (42, 68), (26, 62)], [(56, 78), (42, 80), (26, 86)]),
     }[kick]
-    sh_far, sh_near = (88, 64), (90, 70)
     arms = {
         0: ([(88, 64), (104, 52), (124, 50)], [(90, 70), (108, 76), (128, 74)]),  # reach
         1: ([(88, 64), (100, 46), (92, 38)], [(90, 70), (102, 86), (92, 94)]),    # sweep out
@@ -324,8 +321,7 @@ def swim_pose(stroke, kick, bob=0.0):
         3: ([(88, 64), (100, 62), (106, 70)], [(90, 70), (100, 80), (110, 76)]),  # recover
     }[stroke]
     far_leg, near_leg = legs
-    p = Pose(body, 75, head, 12, far_leg, near_leg, arms[0], arms[1])
-    return p.moved(0, 0) if not bob else p.moved(0, 0)
+    return Pose(body, 75, head, 12, far_leg, near_leg, arms[0], arms[1])
 
 
 def build_swim():
