@@ -10,6 +10,7 @@ pivot in world units, and the head's turn.
 """
 import json
 import math
+import re
 import os
 import sys
 
@@ -71,9 +72,17 @@ class Shape:
             return '<polygon points="%s" fill="%s"%s/>' % (pts(self.geo), self.fill, op)
         if self.kind == "path":
             d = self.geo
+            if grow and self.fill:
+                nums = [float(v) for v in re.findall(r"-?\d+(?:\.\d+)?", d)]
+                xs, ys = nums[0::2], nums[1::2]
+                cx, cy = (min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2
+                sx = 1 + 2 * grow / max(1.0, max(xs) - min(xs))
+                sy = 1 + 2 * grow / max(1.0, max(ys) - min(ys))
+                return ('<path d="%s" fill="%s" transform="translate(%s %s) scale(%.4f %.4f) '
+                        'translate(%s %s)"/>') % (d, colour, f(cx), f(cy), sx, sy, f(-cx), f(-cy))
             if grow:
-                return '<path d="%s" fill="%s" stroke="%s" stroke-width="%s"/>' % (
-                    d, colour if self.fill else "none", colour, f(self.width + 2 * grow))
+                return '<path d="%s" fill="none" stroke="%s" stroke-width="%s"/>' % (
+                    d, colour, f(self.width + 2 * grow))
             fill = self.fill or "none"
             st = ' stroke="%s" stroke-width="%s"' % (self.stroke, f(self.width)) if self.stroke else ""
             return '<path d="%s" fill="%s"%s%s/>' % (d, fill, st, op)
@@ -656,15 +665,12 @@ SNAKE_DARK = "#1e4a12"
 
 def snake_shapes(phase, lift=0.0, arch=0.0, flat=False, dy=0.0):
     y0 = 48 + dy
-    n = 12
+    n = 18
     xs = [24 + i * (132 - 24) / n for i in range(n + 1)]
     wave = [(x, y0 - lift - arch * math.sin(math.pi * (x - 24) / 108) + 3 * math.sin(x / 9.0 + phase)) for x in xs]
-    d = "M %s %s" % (f(wave[0][0]), f(wave[0][1]))
-    for i in range(1, len(wave), 2):
-        d += " Q %s %s %s %s" % (f(wave[i][0]), f(wave[i][1]), f(wave[i + 1][0]), f(wave[i + 1][1]))
     w = 16 if flat else 10
-    body = [path(d, stroke=SNAKE_DARK, width=w + 4), path(d, stroke=SNAKE, width=w),
-            path(d, stroke="#e8e07a", width=3)]
+    body = [line(wave, SNAKE_DARK, w + 4, outline=False), line(wave, SNAKE, w, outline=False),
+            line(wave, "#e8e07a", 3, outline=False)]
     if flat:
         for k in range(2, n, 2):
             body.append(circ(wave[k], 3.2, "#2e6a1e", outline=False))
