@@ -178,12 +178,22 @@ void Treetop::spawnSection(int section, float right) {
         return;
     }
     const float c = nearest + APPEARING_OFFSET - gapStart;
-    if (c > 0.0f && rng.value01() < TREETOP_BANANA_PROB) {
-        float cursor = gapStart;
-        if (MRScene* s = scenes->addRandomScene(TREETOP_CATEGORY, cursor, difficultyForGap(c), false)) {
-            _treetopActiveSceneList.push_back(s);
-        }
+    if (c > 0.0f) {
+        tryGapScene(gapStart, c);
     }
+}
+
+bool Treetop::tryGapScene(float gapStart, float c) {
+    auto* scenes = game().find<SceneManager>();
+    if (!scenes || !(game().rng().value01() < TREETOP_BANANA_PROB)) {
+        return false;
+    }
+    float cursor = gapStart;
+    MRScene* s = scenes->addRandomScene(TREETOP_CATEGORY, cursor, difficultyForGap(c), false);
+    if (s) {
+        _treetopActiveSceneList.push_back(s);
+    }
+    return s != nullptr;
 }
 
 void Treetop::treetopUpdate() {

@@ -57,6 +57,9 @@ class Treetop : public Area {
     void warmUpUpdate();
     void treetopUpdate();
     void switchBranch(int from, int to);
+    // The gap from `gapStart` to the next palm is `c` long: half of the time a treetop
+    // piece of the gap's difficulty goes there. True when one was laid out.
+    bool tryGapScene(float gapStart, float c);
 
     std::string giraffeName;
     std::string introLeavesName;
