@@ -134,7 +134,8 @@ TEST(Treetop, PalmGapsWidenBy066PerSecondAndADashStopsThePalms) {
     auto* treetop = g.area<Treetop>(eArea::TREE_TOP);
     g.logic->switchArea(eArea::TREE_TOP);
     EXPECT_EQ(g.logic->currentAreaType, eArea::TREE_TOP);
-    EXPECT_FALSE(g.game.find<SceneManager>()->updateEnabled()) << "the treetop lays out its own world";
+    EXPECT_FALSE(g.game.find<SceneManager>()->updateEnabled())
+        << "the treetop lays out its own world";
     ASSERT_TRUE(g.framesUntil([&] { return treetop->updating(); }, 300));
     const float start = treetop->proggresiveSeparation();
     float seconds = 0.0f;
@@ -169,9 +170,9 @@ TEST(Treetop, TheGapGivesTheDifficulty) {
         float c;
         int difficulty;
     };
-    for (const Case& k : {Case{0.3f, 0}, Case{2.0f, 0}, Case{3.99f, 0}, Case{4.0f, 1},
-                          Case{5.0f, 1}, Case{6.0f, 2}, Case{8.5f, 3}, Case{9.99f, 3},
-                          Case{10.0f, 4}, Case{25.0f, 4}}) {
+    for (const Case& k :
+         {Case{0.3f, 0}, Case{2.0f, 0}, Case{3.99f, 0}, Case{4.0f, 1}, Case{5.0f, 1}, Case{6.0f, 2},
+          Case{8.5f, 3}, Case{9.99f, 3}, Case{10.0f, 4}, Case{25.0f, 4}}) {
         EXPECT_EQ(Treetop::difficultyForGap(k.c), k.difficulty) << "c = " << k.c;
     }
 }
@@ -273,7 +274,8 @@ TEST(Beach, TheSnakesScenesBringBalloonsAtDifficultyTwoAndThree) {
         int small;
         int big;
     };
-    for (const Case& k : {Case{0, 0, 0}, Case{1, 0, 0}, Case{2, 1, 0}, Case{3, 0, 1}, Case{4, 0, 0}}) {
+    for (const Case& k :
+         {Case{0, 0, 0}, Case{1, 0, 0}, Case{2, 1, 0}, Case{3, 0, 1}, Case{4, 0, 0}}) {
         const int small = g.countLive(MRId::BALLOON_SMALL);
         const int big = g.countLive(MRId::BALLOON_BIG);
         float cursor = scenes->lastSceneX + 2.0f;

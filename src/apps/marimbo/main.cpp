@@ -205,8 +205,7 @@ int parseArgs(int argc, char** argv, Options& o) {
         }
     }
     if (o.startArea && (o.replayFile || o.recordFile)) {
-        std::fprintf(stderr,
-                     "marimbo: --start-area does not combine with --record or --replay\n%s",
+        std::fprintf(stderr, "marimbo: --start-area does not combine with --record or --replay\n%s",
                      kUsage);
         return 2;
     }

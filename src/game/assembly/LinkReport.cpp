@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
 #include "game/assembly/HudWiring.h"
 #include "game/assembly/PlayWiring.h"
 #include "game/assembly/ProgressionWiring.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/SceneObject.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/gui/GuiController.h"

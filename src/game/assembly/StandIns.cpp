@@ -3,9 +3,9 @@
 #include <memory>
 #include <utility>
 
-#include "game/assembly/PlayWiring.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "game/assembly/PlayWiring.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/gui/GuiController.h"

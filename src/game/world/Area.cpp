@@ -40,7 +40,8 @@ float Area::getAnimalHeight() {
 
 void Area::onEnable() {
     if (auto* logic = game().find<GameLogic>()) {
-        _lateResetToken = logic->onLateGameReset.subscribe([this](bool full) { onLateGameReset(full); });
+        _lateResetToken =
+            logic->onLateGameReset.subscribe([this](bool full) { onLateGameReset(full); });
     }
 }
 

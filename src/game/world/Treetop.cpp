@@ -152,7 +152,8 @@ void Treetop::spawnSection(int section, float right) {
     }
     const float h = SECTION_HEIGHT[i];
     if (auto* pool = game().find<PoolManager>()) {
-        MRObject* palm = pool->spawnObject(MRId::PALM_TREE, {x + APPEARING_OFFSET, TREE_HEIGHT + h, 0.0f}, true);
+        MRObject* palm =
+            pool->spawnObject(MRId::PALM_TREE, {x + APPEARING_OFFSET, TREE_HEIGHT + h, 0.0f}, true);
         if (auto* tree = dynamic_cast<PalmTree*>(palm)) {
             tree->canFall = h != 0.0f;
         }

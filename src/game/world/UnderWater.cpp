@@ -99,8 +99,8 @@ void UnderWater::updateBackgroundFish(float dt) {
     const auto* camera = game().find<MRCamera>();
     const auto* logic = game().find<GameLogic>();
     const float x = (camera ? camera->cameraRight : 0.0f) + FISH_AHEAD;
-    const float y = (logic ? logic->currentYoffset : AreaBottom) +
-                    rng.range(FISH_HEIGHT_MIN, FISH_HEIGHT_MAX);
+    const float y =
+        (logic ? logic->currentYoffset : AreaBottom) + rng.range(FISH_HEIGHT_MIN, FISH_HEIGHT_MAX);
     if (auto* pool = game().find<PoolManager>()) {
         if (pool->spawnObject(MRId::LITTLE_FISH, {x, y, 0.0f}, true)) {
             ++_fishSpawned;
