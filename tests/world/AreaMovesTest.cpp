@@ -211,3 +211,30 @@ TEST(AreaMoves, AFullResetGoesBackToTheStartingArea) {
         EXPECT_FALSE(g.logic->getArea(from)->isActive()) << areaName(from);
     }
 }
+
+// The Jungle's and the Beach's rocket pieces: once the player has been in the Cave and
+// under water, the rocket a piece brings takes him to the other primary area.
+TEST(AreaMoves, TheRocketPiecesCarryTheApeBetweenTheJungleAndTheBeach) {
+    MovesGame g;
+    ASSERT_TRUE(g.ok) << g.problem;
+    auto* stats = g.game.find<GameStats>();
+    stats->addValue(Stats::ACCESS_CAVE, 1);
+    stats->addValue(Stats::ACCESS_UNDERWATER, 1);
+    auto* scenes = g.game.find<SceneManager>();
+    for (eArea to : {eArea::BEACH, eArea::JUNGLE}) {
+        const eArea from = g.logic->currentAreaType;
+        MRScene* piece = nullptr;
+        for (MRScene* s : scenes->scenesDict().at({static_cast<int>(from), 0, 1})) {
+            for (const MRScenePiece& p : s->pickups) {
+                piece = p.mrId == MRId::BEACH_ROCKET ? s : piece;
+            }
+        }
+        ASSERT_NE(piece, nullptr) << "no rocket piece in the " << areaName(from);
+        // Far enough into the run for the next rocket, laid out just ahead of the ape.
+        stats->setValue(Stats::DISTANCE, stats->getValue(Stats::DISTANCE) + 500);
+        float cursor = g.ape->getPosition().x - 8.0f;
+        ASSERT_NE(scenes->addScene(*piece, cursor, true), nullptr);
+        EXPECT_TRUE(g.reaches(to, 900)) << "from the " << areaName(from);
+        g.frames(300);
+    }
+}
