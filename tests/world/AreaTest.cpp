@@ -17,6 +17,7 @@
 #include "game/player/MoveController.h"
 #include "game/progression/ItemIds.h"
 #include "game/progression/ProfileManager.h"
+#include "game/services/RecordingAnalytics.h"
 #include "game/world/Beach.h"
 #include "game/world/CaveSign.h"
 #include "game/world/Jungle.h"
@@ -328,4 +329,50 @@ TEST(CaveSign, TheSignIsHiddenOnceThePlayerHasBeenInTheCave) {
     EXPECT_EQ(g.game.find<ProfileManager>()->getData(ProfileData::caveShowMsg), 1);
     EXPECT_FALSE(caveSign->signShown());
     EXPECT_TRUE(pipeSign->signShown()) << "the pipe's hint is its own";
+}
+
+// Each area's music and background loop follow the area, and every visit is reported.
+TEST(Areas, MusicLoopsAndVisitsFollowTheArea) {
+    RunningGame g;
+    ASSERT_TRUE(g.ok) << g.problem;
+    std::vector<std::string> heard;
+    for (eArea a : {eArea::CAVE, eArea::JUNGLE, eArea::TREE_TOP, eArea::UNDERWATER, eArea::BEACH}) {
+        Area* area = g.logic->getArea(a);
+        area->links.playMusic = [&heard](const std::string& music, const std::string& second) {
+            heard.push_back("music " + music + " " + second);
+        };
+        area->links.setBackgroundLoop = [&heard](std::string_view loop, bool on) {
+            heard.push_back(std::string(loop) + (on ? " on" : " off"));
+        };
+    }
+    auto* analytics = dynamic_cast<RecordingAnalytics*>(g.game.find<IAnalytics>());
+    ASSERT_NE(analytics, nullptr);
+    struct Case {
+        eArea to;
+        std::vector<std::string> sounds;
+        const char* visit;
+    };
+    const Case cases[] = {
+        {eArea::TREE_TOP,
+         {"music music_treetop music_jungle_ride", "jungle off", "treetop on"},
+         "405_Visit_TreeTop"},
+        {eArea::JUNGLE,
+         {"music music_jungle music_jungle_ride", "treetop off", "jungle on"},
+         nullptr},
+        {eArea::CAVE, {"music music_cave music_cave_ride", "jungle off"}, "406_Visit_Cave"},
+        {eArea::JUNGLE, {"music music_jungle music_jungle_ride", "jungle on"}, nullptr},
+        {eArea::BEACH, {"music music_beach music_beach_ride", "jungle off"}, "408_Visit_Beach"},
+        {eArea::UNDERWATER,
+         {"music music_underwater music_underwater_ride"},
+         "407_Visit_Underwater"},
+    };
+    for (const Case& k : cases) {
+        heard.clear();
+        const int visits = k.visit ? analytics->countEvents(k.visit) : 0;
+        g.logic->switchArea(k.to);
+        EXPECT_EQ(heard, k.sounds) << areaName(k.to);
+        if (k.visit) {
+            EXPECT_EQ(analytics->countEvents(k.visit), visits + 1) << k.visit;
+        }
+    }
 }
