@@ -29,8 +29,8 @@ TEST(UnderwaterBlowfish, CalmAtSevenAheadPuffsUpAtSixAndStaysPuffed) {
     for (const Case c : {Case{7.0f, false}, Case{6.0f, true}}) {
         SCOPED_TRACE(c.ahead);
         Sea s;
-        auto* fish = s.spawn<Blowfish>(MRId::BLOWFISH,
-                                       {s.ape->getPosition().x + c.ahead, s.apeY + 2.0f});
+        auto* fish =
+            s.spawn<Blowfish>(MRId::BLOWFISH, {s.ape->getPosition().x + c.ahead, s.apeY + 2.0f});
         ASSERT_TRUE(fish);
         s.frame();
         EXPECT_EQ(fish->isInflating(), c.puffs);
@@ -77,14 +77,15 @@ TEST(UnderwaterBlowfish, WavePatternStartsItsWayAndStaysInTheBand) {
         float firstStep;  // the sign of the first vertical step
         bool reachesEdge;
     };
-    for (const Case c : {Case{MRId::BLOWFISH_DOWN, 3.0f, -1.0f, false},
-                         Case{MRId::BLOWFISH_UP, 3.0f, 1.0f, false},
-                         Case{MRId::BLOWFISH_DOWN, 0.4f, -1.0f, true},
-                         Case{MRId::BLOWFISH_UP, 5.5f, 1.0f, true}}) {
+    for (const Case c :
+         {Case{MRId::BLOWFISH_DOWN, 3.0f, -1.0f, false}, Case{MRId::BLOWFISH_UP, 3.0f, 1.0f, false},
+          Case{MRId::BLOWFISH_DOWN, 0.4f, -1.0f, true},
+          Case{MRId::BLOWFISH_UP, 5.5f, 1.0f, true}}) {
         SCOPED_TRACE(std::string(mrIdName(c.id)) + " " + std::to_string(c.startAboveBed));
         Sea s;
         const float bed = s.bed();
-        auto* fish = s.spawn<Blowfish>(c.id, {s.ape->getPosition().x + 8.0f, bed + c.startAboveBed});
+        auto* fish =
+            s.spawn<Blowfish>(c.id, {s.ape->getPosition().x + 8.0f, bed + c.startAboveBed});
         ASSERT_TRUE(fish);
         const float y0 = fish->position().y;
         s.frame();
@@ -104,8 +105,7 @@ TEST(UnderwaterBlowfish, WavePatternStartsItsWayAndStaysInTheBand) {
         EXPECT_EQ(atEdge, c.reachesEdge);
         // The wave spans 0.9 either side of its start, cut by the band.
         const float y = bed + c.startAboveBed;
-        EXPECT_NEAR(high - low,
-                    std::fmin(y + 0.9f, bed + 5.87f) - std::fmax(y - 0.9f, bed), 0.02f);
+        EXPECT_NEAR(high - low, std::fmin(y + 0.9f, bed + 5.87f) - std::fmax(y - 0.9f, bed), 0.02f);
     }
 }
 
@@ -119,9 +119,9 @@ TEST(UnderwaterJellyfish, PulsesTowardsTheApeEveryPulseOnScreenAndKeepsItsSpeedO
         float aboveApe;
         float firstSpeed;
     };
-    for (const Case c : {Case{"on screen above", -2.5f, 2.5f, -4.32f},
-                         Case{"on screen below", -2.5f, -1.5f, 4.32f},
-                         Case{"off screen", 3.0f, 2.5f, 0.0f}}) {
+    for (const Case c :
+         {Case{"on screen above", -2.5f, 2.5f, -4.32f},
+          Case{"on screen below", -2.5f, -1.5f, 4.32f}, Case{"off screen", 3.0f, 2.5f, 0.0f}}) {
         SCOPED_TRACE(c.name);
         Sea s;
         auto* jelly = s.spawn<Jellyfish>(
@@ -213,14 +213,15 @@ TEST(UnderwaterTurtleEnd, EveryOtherSubscribedKindLeavesWithItsEffectOnScreenOnl
         MRParticleId effect;
         bool shows;
     };
-    for (const Case c : {Case{MRId::JELLY_FISH, true, MRParticleId::JellyFish_Dead, true},
-                         Case{MRId::JELLY_FISH, false, MRParticleId::JellyFish_Dead, false},
-                         Case{MRId::SQUID_CIRCLE, true, MRParticleId::SquidDead, true},
-                         Case{MRId::SQUID_CIRCLE, false, MRParticleId::SquidDead, false},
-                         Case{MRId::PIRANHA_UNDERWATER, true, MRParticleId::PiranhaDead, true},
-                         Case{MRId::PIRANHA_UNDERWATER, false, MRParticleId::PiranhaDead, false},
-                         // in the background (not yet overtaking): no effect
-                         Case{MRId::PIRANHA_FROM_BEHIND, false, MRParticleId::PiranhaDead, false}}) {
+    for (const Case c :
+         {Case{MRId::JELLY_FISH, true, MRParticleId::JellyFish_Dead, true},
+          Case{MRId::JELLY_FISH, false, MRParticleId::JellyFish_Dead, false},
+          Case{MRId::SQUID_CIRCLE, true, MRParticleId::SquidDead, true},
+          Case{MRId::SQUID_CIRCLE, false, MRParticleId::SquidDead, false},
+          Case{MRId::PIRANHA_UNDERWATER, true, MRParticleId::PiranhaDead, true},
+          Case{MRId::PIRANHA_UNDERWATER, false, MRParticleId::PiranhaDead, false},
+          // in the background (not yet overtaking): no effect
+          Case{MRId::PIRANHA_FROM_BEHIND, false, MRParticleId::PiranhaDead, false}}) {
         SCOPED_TRACE(std::string(mrIdName(c.id)) + (c.onScreen ? " on screen" : " beyond"));
         Sea s;
         const float x = c.onScreen ? s.ape->getPosition().x + 2.0f : s.camera->cameraRight + 3.0f;
@@ -437,16 +438,17 @@ TEST(UnderwaterContacts, EachCreatureHitsTheApeAndCountsIt) {
         const char* sound;
         bool stays;  // still there after the hit (the dead blowfish drifts, the eel swims on)
     };
-    for (const Case c : {Case{MRId::BLOWFISH, Stats::COLLISION_WITH_BLOWFISH, "BlowfishDead", true},
-                         Case{MRId::JELLY_FISH, Stats::COLLISION_WITH_JELLYFISH, "JellyFishHit", false},
-                         Case{MRId::PIRANHA_UNDERWATER, Stats::COLLISION_WITH_PIRANA,
-                              "UnderwaterPiranhaHit", false},
-                         Case{MRId::SQUID_CIRCLE, Stats::COLLISION_WITH_SQUID, "SquidHit", true},
-                         Case{MRId::ANGUILLA, Stats::COLLISION_WITH_EEL, "Electrocution", true}}) {
+    for (const Case c :
+         {Case{MRId::BLOWFISH, Stats::COLLISION_WITH_BLOWFISH, "BlowfishDead", true},
+          Case{MRId::JELLY_FISH, Stats::COLLISION_WITH_JELLYFISH, "JellyFishHit", false},
+          Case{MRId::PIRANHA_UNDERWATER, Stats::COLLISION_WITH_PIRANA, "UnderwaterPiranhaHit",
+               false},
+          Case{MRId::SQUID_CIRCLE, Stats::COLLISION_WITH_SQUID, "SquidHit", true},
+          Case{MRId::ANGUILLA, Stats::COLLISION_WITH_EEL, "Electrocution", true}}) {
         SCOPED_TRACE(mrIdName(c.id));
         Sea s;
-        MRObject* o = s.pool->spawnObject(
-            c.id, {s.apeMiddle().x + 0.2f, s.apeMiddle().y, 0.0f}, true);
+        MRObject* o =
+            s.pool->spawnObject(c.id, {s.apeMiddle().x + 0.2f, s.apeMiddle().y, 0.0f}, true);
         ASSERT_TRUE(o);
         for (int i = 0; i < 30 && s.stat(c.stat) == 0; ++i) {
             s.frame();
@@ -503,9 +505,9 @@ TEST(UnderwaterContacts, AnEelRemovesTheRedFishAndPassesThroughTheOthers) {
         MRId id;
         bool removed;
     };
-    for (const Case c : {Case{MRId::ALERT_FISH, true}, Case{MRId::BLOWFISH, false},
-                         Case{MRId::JELLY_FISH, false}, Case{MRId::SQUID_CIRCLE, false},
-                         Case{MRId::PIRANHA_UNDERWATER, false}}) {
+    for (const Case c :
+         {Case{MRId::ALERT_FISH, true}, Case{MRId::BLOWFISH, false}, Case{MRId::JELLY_FISH, false},
+          Case{MRId::SQUID_CIRCLE, false}, Case{MRId::PIRANHA_UNDERWATER, false}}) {
         SCOPED_TRACE(mrIdName(c.id));
         Sea s;
         const engine::Vec2 at{s.ape->getPosition().x + 3.0f, s.apeY + 3.5f};
@@ -592,7 +594,7 @@ TEST(UnderwaterBackgroundFish, SwimsRightAtARandomSpeedTheFastOnesDrawnSmall) {
     int small = 0;
     for (int i = 0; i < 24; ++i) {
         auto* fish = s.spawn<BackgroundFish>(MRId::LITTLE_FISH,
-                                            {s.ape->getPosition().x + 2.0f, s.apeY + 0.1f * i});
+                                             {s.ape->getPosition().x + 2.0f, s.apeY + 0.1f * i});
         ASSERT_TRUE(fish);
         const float v = fish->velocity().x;
         EXPECT_GE(v, 3.72f);
@@ -610,7 +612,8 @@ TEST(UnderwaterBackgroundFish, SwimsRightAtARandomSpeedTheFastOnesDrawnSmall) {
 
 TEST(UnderwaterNakedTurtle, SwimsOffAtTwiceTheApesSpeedAndGoesBeyondTheEdge) {
     Sea s;
-    auto* turtle = s.spawn<NakedTurtle>(MRId::NAKED_TURTLE, {s.ape->getPosition().x, s.apeY + 0.5f});
+    auto* turtle =
+        s.spawn<NakedTurtle>(MRId::NAKED_TURTLE, {s.ape->getPosition().x, s.apeY + 0.5f});
     ASSERT_TRUE(turtle);
     s.frame();
     EXPECT_FLOAT_EQ(turtle->velocity().x, 2.0f * s.ape->getDesiredVelocity());

@@ -230,7 +230,7 @@ def piranha_file():
           "Piranha under water (PIRANHA_UNDERWATER, PIRANHA_FROM_BEHIND), facing right: "
           "swimming from behind, bobbing, and biting.", 50, 40,
           [("piranha_water_0", piranha(-3, False)), ("piranha_water_1", piranha(3, False)),
-           ("piranha_water_bite", piranha(0, True))], 0.8)
+           ("piranha_water_bite", piranha(0, True))])
 
 
 def stream(phase, w=200, h=60):

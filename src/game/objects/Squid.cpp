@@ -31,7 +31,8 @@ void Squid::onAwake() {
 
 void Squid::onEnable() {
     if (auto* logic = game().find<GameLogic>()) {
-        _updateToken = logic->onUpdate.subscribe([this] { squidUpdate(game().globals().customDt); });
+        _updateToken =
+            logic->onUpdate.subscribe([this] { squidUpdate(game().globals().customDt); });
     }
 }
 
@@ -122,9 +123,9 @@ void Squid::squidUpdate(float dt) {
             }
             _currentAngle += _angularVelocity * dt;
             turnNode(_currentAngle);
-            _position = _originalPosition + engine::Vec2{std::cos(_currentAngle / DEG),
-                                                         std::sin(_currentAngle / DEG)} *
-                                                SQUID_ROTATION_LENGTH;
+            _position = _originalPosition +
+                        engine::Vec2{std::cos(_currentAngle / DEG), std::sin(_currentAngle / DEG)} *
+                            SQUID_ROTATION_LENGTH;
             placeNode();
             return;
         case Step::Inked:
