@@ -626,3 +626,43 @@ TEST(UnderwaterNakedTurtle, SwimsOffAtTwiceTheApesSpeedAndGoesBeyondTheEdge) {
     EXPECT_FALSE(turtle->inUse);
     EXPECT_GT(turtle->position().x, edge + 2.0f - 0.2f);
 }
+
+// On the turtle the ape shrugs the creatures off: a squid that meets him is destroyed
+// instead of inking him, and every hit counts against the turtle.
+TEST(UnderwaterContacts, OnTheTurtleASquidIsDestroyedAndEveryHitCountsForTheTurtle) {
+    struct Case {
+        MRId id;
+        bool stays;
+        MRParticleId effect;  // NOT_ASSIGNED: none
+    };
+    for (const Case c : {Case{MRId::SQUID_CIRCLE, false, MRParticleId::SquidDead},
+                         Case{MRId::BLOWFISH, true, MRParticleId::NOT_ASSIGNED},
+                         Case{MRId::JELLY_FISH, false, MRParticleId::NOT_ASSIGNED}}) {
+        SCOPED_TRACE(mrIdName(c.id));
+        Sea s;
+        // Without the turtle's movement the ride cannot start; the state is what the
+        // creatures' hits read.
+        if (!s.ape->pickAnimal(MRId::ANIMAL_TURTLE)) {
+            s.ape->setPlayerState(PlayerState::Turtle);
+        }
+        ASSERT_TRUE(s.ape->isOnTurtle());
+        s.frames(2);
+        const int effects = s.liveParticles(c.effect);
+        MRObject* o =
+            s.pool->spawnObject(c.id, {s.apeMiddle().x + 0.2f, s.apeMiddle().y, 0.0f}, true);
+        ASSERT_TRUE(o);
+        for (int i = 0; i < 30 && s.stat(Stats::TURTLE_COLLISION_WITH_OBSTACLE) == 0; ++i) {
+            s.frame();
+        }
+        EXPECT_EQ(s.stat(Stats::TURTLE_COLLISION_WITH_OBSTACLE), 1);
+        EXPECT_EQ(s.stat(Stats::COLLISION_WITH_UNDERWATER_OBSTACLE), 1);
+        EXPECT_EQ(o->inUse, c.stays);
+        if (c.effect != MRParticleId::NOT_ASSIGNED) {
+            // The squid's own effect (the turtle may release one more).
+            EXPECT_GE(s.liveParticles(c.effect), effects + 1);
+        }
+        if (dynamic_cast<Squid*>(o)) {
+            EXPECT_EQ(s.heard("SquidHit"), 0);  // no ink
+        }
+    }
+}
