@@ -84,10 +84,10 @@ TEST(UnderwaterScenes, EveryDifficultyHasItsPiecesWithCreaturesAndABananaPath) {
         EXPECT_GE((count[{13, d}]), 2) << "turtle, difficulty " << d;
     }
     // The pieces use every creature and current.
-    for (MRId id : {MRId::ANGUILLA, MRId::STREAM_VERTICAL, MRId::BLOWFISH, MRId::BLOWFISH_UP,
-                    MRId::BLOWFISH_DOWN, MRId::SQUID, MRId::SQUID_CIRCLE, MRId::JELLY_FISH,
-                    MRId::STREAM, MRId::PIRANHA_UNDERWATER, MRId::PIRANHA_FROM_BEHIND,
-                    MRId::ALERT_FISH}) {
+    for (MRId id :
+         {MRId::ANGUILLA, MRId::STREAM_VERTICAL, MRId::BLOWFISH, MRId::BLOWFISH_UP,
+          MRId::BLOWFISH_DOWN, MRId::SQUID, MRId::SQUID_CIRCLE, MRId::JELLY_FISH, MRId::STREAM,
+          MRId::PIRANHA_UNDERWATER, MRId::PIRANHA_FROM_BEHIND, MRId::ALERT_FISH}) {
         EXPECT_TRUE(creatures.count(static_cast<int>(id))) << mrIdName(id);
     }
 }
