@@ -13,6 +13,7 @@
 #include "game/player/MainCharacter.h"
 #include "game/player/Rebirth.h"
 #include "game/world/BananaWave.h"
+#include "game/world/CanopyManager.h"
 #include "game/world/SceneManager.h"
 #include "game/world/SpawnManager.h"
 
@@ -64,6 +65,7 @@ void checkPlayLinks(Game& game, UnboundLinks& unbound) {
     checkOwner<SpawnManager>(game, unbound, "SpawnManager");
     checkOwner<SceneManager>(game, unbound, "SceneManager");
     checkOwner<BananaWave>(game, unbound, "BananaWave");
+    checkOwner<CanopyManager>(game, unbound, "CanopyManager");
     checkOwner<GameLogic>(game, unbound, "GameLogic");
 }
 
