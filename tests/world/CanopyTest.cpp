@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "assembly/MainSceneGame.h"
+#include "game/core/ConstantsMR.h"
 #include "game/core/GameStats.h"
 #include "game/objects/Animal.h"
 #include "game/objects/Balloon.h"
@@ -14,6 +16,8 @@
 #include "game/player/MoveController.h"
 #include "game/world/CanopyManager.h"
 #include "game/world/CanopyRope.h"
+#include "game/world/ContentValidator.h"
+#include "game/world/MRScene.h"
 #include "game/world/SceneManager.h"
 #include "game/world/SpawnManager.h"
 
@@ -496,4 +500,74 @@ TEST(Canopy, ThePlacedSnakeLaysItsStartCanopyAndEndsItWhenItGoesUnridden) {
     const std::size_t ropes = t.canopy->ropes().size();
     t.tick(0.0f);
     EXPECT_EQ(t.canopy->ropes().size(), ropes) << "no more start sections";
+}
+
+namespace {
+
+// How far the ape on the snake carries in a plain jump from a rope at `from` until his feet
+// are back at the hanging height of a rope at `to` (jump 10.8, gravity -36), at `speed`.
+float jumpReach(float from, float to, float speed) {
+    const float v = ConstantsMR::JUMP_STRENGTH;
+    const float g = -ConstantsMR::WORLD_GRAVITY;
+    const float t = (v + std::sqrt(v * v + 2.0f * g * (from - to))) / g;
+    return speed * t;
+}
+
+}  // namespace
+
+// The shipped snake pieces: at least two per difficulty; each lays its rope line from its
+// start to its end at the height where the start canopy's poles tie it (so the pieces and
+// the start canopy join as one line), keeps its ropes and poles inside itself, and leaves
+// no gap between ropes that a plain jump at the slowest speed of its difficulty cannot
+// cross with half a unit to spare for the tap.
+TEST(Canopy, TheSnakePiecesJoinAsOneLineWithJumpableGaps) {
+    test::MainSceneGame g;
+    ASSERT_EQ(g.problem, "");
+    const float ground = 0.46f;
+    const float line = ground + CanopyManager::START_POLE_BELOW_ROPE;
+    const auto& dict = g.game.find<SceneManager>()->scenesDict();
+    for (int d = 0; d <= 4; ++d) {
+        const auto it =
+            dict.find({static_cast<int>(eArea::BEACH), d, SceneManager::CANOPY_CATEGORY});
+        ASSERT_NE(it, dict.end()) << "difficulty " << d;
+        EXPECT_GE(it->second.size(), 2u) << "difficulty " << d;
+        for (const MRScene* s : it->second) {
+            SCOPED_TRACE(s->templateKey);
+            ASSERT_FALSE(s->canopyRopes.empty());
+            std::vector<MRSceneCanopyRope> ropes = s->canopyRopes;
+            for (MRSceneCanopyRope& r : ropes) {
+                if (r.endPos.x < r.startPos.x) {
+                    std::swap(r.startPos, r.endPos);
+                }
+                EXPECT_GE(r.startPos.x, s->minX - 1e-4f);
+                EXPECT_LE(r.endPos.x, s->maxX + 1e-4f);
+            }
+            std::sort(ropes.begin(), ropes.end(),
+                      [](const auto& a, const auto& b) { return a.startPos.x < b.startPos.x; });
+            EXPECT_NEAR(ropes.front().startPos.x, s->minX, 1e-4f);
+            EXPECT_NEAR(ropes.front().startPos.y, line, 1e-4f);
+            const auto last = std::max_element(
+                ropes.begin(), ropes.end(),
+                [](const auto& a, const auto& b) { return a.endPos.x < b.endPos.x; });
+            EXPECT_NEAR(last->endPos.x, s->maxX, 1e-4f);
+            EXPECT_NEAR(last->endPos.y, line, 1e-4f);
+            engine::Vec2 reached = ropes.front().endPos;
+            for (const MRSceneCanopyRope& r : ropes) {
+                const float gap = r.startPos.x - reached.x;
+                if (gap > 0.0f) {
+                    const float reach =
+                        jumpReach(reached.y, r.startPos.y, ContentValidator::slowestSpeedFor(d));
+                    EXPECT_LE(gap, reach - 0.5f) << "gap at x " << reached.x;
+                }
+                if (r.endPos.x > reached.x) {
+                    reached = r.endPos;
+                }
+            }
+            for (const MRScenePiece& pole : s->canopyPoles) {
+                EXPECT_EQ(pole.mrId, MRId::CANOPY_POLE_VISUAL);
+                EXPECT_GE(pole.pos.x, s->minX - 1e-4f);
+                EXPECT_LE(pole.pos.x, s->maxX + 1e-4f);
+            }
+        }
+    }
 }
