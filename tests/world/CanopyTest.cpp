@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -22,6 +23,11 @@
 #include "game/world/SpawnManager.h"
 
 using namespace mr;
+
+// The allocation counter of this test executable (support/AllocationCounter.h, included by
+// one other source of it): the same inline variables, seen from here.
+inline std::atomic<long> g_allocations{0};
+inline std::atomic<bool> g_counting{false};
 
 namespace {
 
@@ -570,4 +576,41 @@ TEST(Canopy, TheSnakePiecesJoinAsOneLineWithJumpableGaps) {
             }
         }
     }
+}
+
+// A steady ride allocates nothing: once the pools hold their pieces (and every rope has
+// held as many segment pieces as it will, since the pieces move from rope to rope as
+// children), laying ropes and poles, catching and leaving ropes and returning them behind
+// the camera reuse what is there.
+TEST(Canopy, ASteadyRideAllocatesNothing) {
+    CanopyGame t;
+    ASSERT_TRUE(t.ok);
+    const float behind = t.g.game.find<MRCamera>()->cameraLeft - 30.0f;
+    auto cycle = [&] {
+        for (int i = 0; i < 4; ++i) {
+            const float x = behind + 6.0f * static_cast<float>(i);
+            t.canopy->addPole({x, -2.64f, 0.0f}, i == 0);
+            t.canopy->addRope({x, 1.0f}, {x + 6.0f, 1.0f + 0.3f * static_cast<float>(i)}, i == 0);
+        }
+        t.canopy->checkRopeCollision(CanopyGame::feetUnder(behind + 1.0f, 1.0f));
+        t.canopy->getSpeedMultiplier();
+        t.canopy->isOnRope(behind + 2.0f);
+        t.canopy->loseRope(true, true);
+        t.canopy->getCurrentDifficulty();
+        t.tick(0.1f);  // everything is behind the camera: back to the pools
+        // What a frame does after the run's events: the objects enabled start.
+        t.g.game.scene().runPendingStarts();
+    };
+    cycle();
+    cycle();
+    ASSERT_TRUE(t.canopy->ropes().empty());
+    t.sounds.reserve(256);
+    g_allocations = 0;
+    g_counting = true;
+    for (int i = 0; i < 200; ++i) {
+        cycle();
+    }
+    g_counting = false;
+    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_TRUE(t.canopy->ropes().empty());
 }

@@ -49,6 +49,7 @@ std::string CanopyRope::readJson(const nlohmann::json& data) {
 
 void CanopyRope::onAwake() {
     _ropeParts.reserve(RESERVED_PARTS);
+    gameObject().reserveChildren(RESERVED_PARTS);
 }
 
 void CanopyRope::configureRope(engine::Vec2 start, engine::Vec2 end) {
@@ -104,6 +105,8 @@ void CanopyRope::resetRope() {
     for (MRObject* part : _ropeParts) {
         part->onStore();
         if (pool) {
+            // Back under the pool's root, so a rope's children are only the pieces it shows.
+            part->gameObject().setParent(pool->root, true);
             pool->store(*part);
         }
     }
