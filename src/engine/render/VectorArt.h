@@ -51,6 +51,9 @@ struct VectorDocument {
     float width = 0.0f;  // canvas pixels
     float height = 0.0f;
     float pixelsPerUnit = 100.0f;
+    // data-max-scale: the file is never rasterised above this scale (0: no limit), for
+    // art that is shown blurred anyway and need not grow with the screen.
+    float maxScale = 0.0f;
     std::vector<VectorSprite> sprites;
     RasterWork work;  // every sprite's shapes together
 };
@@ -80,7 +83,7 @@ struct VectorParseLimits {
 };
 
 // Parses the SVG subset the game's art uses: <svg> with width, height and viewBox
-// (plus data-ppu and data-pivot); <g> with transform (translate, scale, rotate, matrix,
+// (plus data-ppu, data-pivot and data-max-scale); <g> with transform (translate, scale, rotate, matrix,
 // skewX, skewY); <rect>, <circle>, <ellipse>, <polygon>, <polyline> and <path>
 // (M L H V C S Q T Z, absolute and relative); fill and stroke as #rgb, #rrggbb, rgb() or a
 // few names; fill-opacity, stroke-opacity, opacity and stroke-width, as attributes or in

@@ -55,14 +55,19 @@
 #include "game/progression/ShopManager.h"
 #include "game/services/LocalSavedGames.h"
 #include "game/world/Area.h"
+#include "game/world/BackgroundManager.h"
 #include "game/world/BananaWave.h"
+#include "game/world/CreatePalmTrees.h"
 #include "game/world/CustomFrameStart.h"
 #include "game/world/CustomFrameStartSpriteSheet.h"
 #include "game/world/DeactivateReset.h"
 #include "game/world/DestroyOnProduction.h"
 #include "game/world/MoveBananaBall.h"
+#include "game/world/PalmForest.h"
 #include "game/world/RandomKnot.h"
 #include "game/world/Rotate.h"
+#include "game/world/ScrollingElement.h"
+#include "game/world/ScrollingObject.h"
 #include "game/world/SpriteAnimator.h"
 #include "game/world/UnderWater.h"
 #include "game/world/UnscaledParticleAnimator.h"
@@ -99,6 +104,13 @@ void registerGameComponents(engine::ComponentFactory& factory, Game& game) {
     addComponentType<Area>(factory, game, "Area");
     addComponentType<UnderWater>(factory, game, "UnderWater");
     addComponentType<WorldView>(factory, game, "WorldView");
+    // The areas' scenery: tile layers, decoration layers, the beach's palm forest.
+    addJsonType<Background>(factory, game, "Background");
+    addJsonType<BackgroundManager>(factory, game, "BackgroundManager");
+    addJsonType<ScrollingObject>(factory, game, "ScrollingObject");
+    addComponentType<ScrollingElement>(factory, game, "ScrollingElement");
+    addJsonType<PalmForest>(factory, game, "PalmForest");
+    addJsonType<CreatePalmTrees>(factory, game, "CreatePalmTrees");
     addComponentType<GameStats>(factory, game, "GameStats");
     addComponentType<ProfileManager>(factory, game, "ProfileManager");
     addComponentType<MissionManager>(factory, game, "MissionManager");

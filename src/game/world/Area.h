@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/FieldReader.h"
@@ -10,6 +11,9 @@
 #include "game/progression/ProfileData.h"
 
 namespace mr {
+
+class BackgroundManager;
+class ScrollingObject;
 
 // One of the five areas of the world. Activating an area makes it the run loop's
 // current area: its type and its bottom become `currentAreaType` and `currentYoffset`.
@@ -24,6 +28,9 @@ class Area : public GameComponent {
     ~Area() override;
 
     void readFields(engine::FieldReader& fields);
+    // Finds the scrolling layers named in the scene fields "scrollingBackgrounds" and
+    // "scrollingObjects"; a name that is not a layer of the main scene refuses the start.
+    void resolveLayers();
 
     void setAreaActive(bool active);
     bool isActive() const { return _active; }
@@ -62,12 +69,18 @@ class Area : public GameComponent {
     std::string restSceneWater;
     int areaTerciaryLevel = 0;
     float resetBGsTimer = 0.0f;
+    // The area's scenery (resolved from the names of the scene fields).
+    std::vector<BackgroundManager*> scrollingBackgrounds;
+    std::vector<ScrollingObject*> scrollingObjects;
+    std::vector<std::string> scrollingBackgroundNames;
+    std::vector<std::string> scrollingObjectNames;
 
   protected:
     void onDestroy() override;
 
   private:
     void markHintSeen(ProfileData key);
+    bool usesLayer(const ScrollingObject& layer) const;
 
     bool _active = false;
     engine::Subscription _waitToken;
