@@ -139,16 +139,17 @@ def far_jungle(seed):
 def far_cave(seed):
     rnd = random.Random(seed)
     c = Canvas(FAR_W, FAR_H, 16)
-    c.poly(filled(profile(FAR_W, 1.6, [(0.8, 3), (0.4, 7)], rnd)), "#251d2a")
+    c.poly(filled(profile(FAR_W, 2.4, [(0.5, 2), (0.3, 5)], rnd)), "#3a2f42")
+    c.poly(filled(profile(FAR_W, 1.6, [(0.8, 3), (0.4, 7)], rnd)), "#2a2130")
     for _ in range(5):
         x = rnd.uniform(0.4, FAR_W - 0.4)
         h = rnd.uniform(1.4, 2.8)
-        c.poly([(x - 0.35, 0.0), (x, h), (x + 0.35, 0.0)], "#2a2130")
+        c.poly([(x - 0.35, 0.0), (x, h), (x + 0.35, 0.0)], "#241c2a")
     for _ in range(5):
         x, y = rnd.uniform(0.5, FAR_W - 0.5), rnd.uniform(0.4, 1.4)
         c.circle(x, y, 0.2, "#6fc4c9", 0.25)
         c.circle(x, y, 0.08, "#a8f0ee", 0.9)
-    c.ellipse(rnd.uniform(2, 8), 0.1, 2.8, 0.8, "#e0601e", 0.3)
+    c.ellipse(rnd.uniform(2, 8), 0.1, 2.8, 0.8, "#c0501e", 0.2)
     return c.take()
 
 
@@ -226,9 +227,9 @@ def mid_cave(seed, kind):
             for _ in range(3):
                 cx, cy = x + rnd.uniform(-0.3, 0.3), rnd.uniform(0.9, h * 0.7)
                 s = rnd.uniform(0.18, 0.35)
-                c.circle(cx, cy + s, s * 1.8, "#5fd0d8", 0.18)
-                c.poly([(cx - s * 0.5, cy), (cx, cy + s * 2.2), (cx + s * 0.5, cy)], "#68c7cf")
-                c.poly([(cx - s * 0.1, cy), (cx, cy + s * 2.0), (cx + s * 0.45, cy)], "#a9ecef")
+                c.circle(cx, cy + s, s * 1.2, "#5fd0d8", 0.08)
+                c.poly([(cx - s * 0.5, cy), (cx, cy + s * 2.2), (cx + s * 0.5, cy)], "#4b9aa3")
+                c.poly([(cx - s * 0.1, cy), (cx, cy + s * 2.0), (cx + s * 0.45, cy)], "#78c3c9")
     elif kind == 1:  # rock pillars
         for _ in range(3):
             x = rnd.uniform(1, MID_W - 1)
@@ -238,11 +239,11 @@ def mid_cave(seed, kind):
             c.poly([(x + w * 0.05, top), (x + w * 0.4, top * 0.6), (x + w, 0.5), (x + w * 0.2, 0.5)], "#3f3448")
     else:  # lava glow
         x = MID_W / 2 + rnd.uniform(-1.5, 1.5)
-        c.ellipse(x, 0.9, 3.2, 1.3, "#ff6a1a", 0.16)
-        c.ellipse(x, 0.8, 2.2, 0.8, "#ff8c2a", 0.25)
-        c.ellipse(x, 0.75, 1.3, 0.35, "#ffc04a", 0.55)
+        c.ellipse(x, 0.9, 3.0, 1.1, "#c8501c", 0.10)
+        c.ellipse(x, 0.8, 2.0, 0.6, "#e06a24", 0.14)
+        c.ellipse(x, 0.75, 1.1, 0.25, "#f0953a", 0.35)
         for _ in range(5):
-            c.circle(x + rnd.uniform(-1.5, 1.5), rnd.uniform(1.2, 2.4), 0.05, "#ffb040", 0.8)
+            c.circle(x + rnd.uniform(-1.5, 1.5), rnd.uniform(1.2, 2.4), 0.05, "#e08a3a", 0.6)
     c.poly(floor, "#30273a")
     return c.take()
 

@@ -142,7 +142,7 @@ std::string loadArtDirectory(const std::filesystem::path& directory, Renderer& r
     std::map<std::string, std::string> owners;  // sprite name -> file
     double canvasPixels = 0.0;                  // what every sprite covers at scale 1
     RasterWork work;                            // and what drawing them takes
-    double cappedPixels = 0.0;  // of that, the files with a scale limit
+    double cappedPixels = 0.0;                  // of that, the files with a scale limit
     RasterWork cappedWork;
     RasterWork cappedAtLimit;  // their pixels and crossings at their limit
     double cappedWorkAtLimit = 0.0;
@@ -203,7 +203,8 @@ std::string loadArtDirectory(const std::filesystem::path& directory, Renderer& r
     // what remains.
     const double freePixels = canvasPixels - cappedPixels;
     if (freePixels > 0.0) {
-        const double room = std::max(0.0, static_cast<double>(kMaxAtlasTexels) - cappedAtLimit.pixels);
+        const double room =
+            std::max(0.0, static_cast<double>(kMaxAtlasTexels) - cappedAtLimit.pixels);
         scale = std::min(scale, static_cast<float>(std::sqrt(room / freePixels)));
     }
     if (const double freeWork = work.pixels - cappedWork.pixels; freeWork > 0.0) {

@@ -83,12 +83,13 @@ struct VectorParseLimits {
 };
 
 // Parses the SVG subset the game's art uses: <svg> with width, height and viewBox
-// (plus data-ppu, data-pivot and data-max-scale); <g> with transform (translate, scale, rotate, matrix,
+// (plus data-ppu and data-pivot); <g> with transform (translate, scale, rotate, matrix,
 // skewX, skewY); <rect>, <circle>, <ellipse>, <polygon>, <polyline> and <path>
 // (M L H V C S Q T Z, absolute and relative); fill and stroke as #rgb, #rrggbb, rgb() or a
 // few names; fill-opacity, stroke-opacity, opacity and stroke-width, as attributes or in
 // style. Editor metadata (title, desc, metadata, defs, namespaced elements) is skipped;
 // anything else is an error that names the file, the line, the element and the problem.
+// <svg> may also carry data-max-scale (see VectorDocument::maxScale).
 VectorParseResult parseSvg(std::string_view bytes, std::string_view fileName,
                            const VectorParseLimits& limits = {});
 

@@ -24,7 +24,7 @@ class Background : public GameComponent {
   public:
     enum class SpecialType : int { None = 0, Temple = 1 };
     struct Successor {
-        std::string bg;   // the successor's template key
+        std::string bg;  // the successor's template key
         float probability = 0.0f;
         int bgIndex = -1;  // its kind, resolved by the layer when it makes its tiles
     };

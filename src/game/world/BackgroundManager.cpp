@@ -63,8 +63,8 @@ void BackgroundManager::awake() {
                 t->instantiate(game().scene(), game().factory(), &gameObject(), error);
             Background* bg = o ? o->getComponent<Background>() : nullptr;
             if (!bg) {
-                game().refuseStart("background layer \"" + name + "\": tile \"" + key + "\": " +
-                                   (error.empty() ? "has no Background" : error));
+                game().refuseStart("background layer \"" + name + "\": tile \"" + key +
+                                   "\": " + (error.empty() ? "has no Background" : error));
                 return;
             }
             bg->templateKey = key;

@@ -24,8 +24,7 @@ std::string PalmForest::readJson(const nlohmann::json& data) {
         return fields.error();
     }
     if (auto it = data.find("initialFreq"); it != data.end()) {
-        if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() ||
-            !(*it)[1].is_number()) {
+        if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number()) {
             return "initialFreq: must be [min, max]";
         }
         initialFreq[0] = (*it)[0].get<float>();

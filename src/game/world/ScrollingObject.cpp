@@ -134,7 +134,8 @@ void ScrollingObject::subscribe() {
         _lateToken = camera->onLateUpdate.subscribe([this] { updateSO(); });
     }
     if (auto* logic = game().find<GameLogic>()) {
-        _resetToken = logic->onLateGameReset.subscribe([this](bool full) { onLateGameReset(full); });
+        _resetToken =
+            logic->onLateGameReset.subscribe([this](bool full) { onLateGameReset(full); });
     }
 }
 
@@ -191,8 +192,9 @@ void ScrollingObject::spawnSObject(float x, float cameraLeftX) {
             run(c);
         }
     } else {
-        nextSpawnPos = cameraLeftX + game().rng().range(spawnRateByScreens[0], spawnRateByScreens[1]) *
-                                         viewWidth();
+        nextSpawnPos =
+            cameraLeftX +
+            game().rng().range(spawnRateByScreens[0], spawnRateByScreens[1]) * viewWidth();
     }
 }
 
