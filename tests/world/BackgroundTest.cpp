@@ -11,9 +11,12 @@
 #include <nlohmann/json.hpp>
 
 #include "game/core/GameLogic.h"
+#include "game/objects/PalmTree.h"
+#include "game/objects/PoolManager.h"
 #include "game/player/MRCamera.h"
 #include "game/world/Area.h"
 #include "game/world/BackgroundManager.h"
+#include "game/world/CreatePalmTrees.h"
 #include "game/world/PalmForest.h"
 #include "game/world/ScrollingElement.h"
 #include "game/world/ScrollingObject.h"
@@ -440,5 +443,71 @@ TEST(Backgrounds, EveryAreasLayersHaveCopiesEnoughForALongRun) {
                                  "Cant find succesor", "palm forest"}) {
             EXPECT_EQ(g.linesContaining(line), 0) << line << ", area " << static_cast<int>(area);
         }
+    }
+}
+
+// A rising layer (verticalSpeed) climbs by its speed and switches itself off, its tiles
+// freed, once it reaches its hide height.
+TEST(Backgrounds, ARisingLayerSwitchesItselfOffAtItsHideHeight) {
+    test::BootedGame g(20);
+    ASSERT_EQ(g.problem, "");
+    auto* vines = layer<BackgroundManager>(g, "BG_Jungle_Vines");
+    ASSERT_NE(vines, nullptr);
+    ASSERT_TRUE(vines->isActive());
+    vines->verticalSpeed = 1.5f;
+    vines->verticalHeightToHide = 0.5f;
+    const float dt = g.game.globals().customDt;
+    ASSERT_GT(dt, 0.0f);
+    int steps = 0;
+    float lastY = 0.0f;
+    while (vines->isActive() && steps < 1000) {
+        cameraAt(g, 0.0f);
+        if (vines->isActive()) {
+            EXPECT_NEAR(vines->gameObject().localPosition().y, vines->posY, 1e-5f);
+            EXPECT_GT(vines->posY, lastY);
+            lastY = vines->posY;
+            EXPECT_FALSE(vines->showingList.empty());
+        }
+        ++steps;
+    }
+    EXPECT_FALSE(vines->isActive());
+    EXPECT_GE(vines->posY, 0.5f);
+    EXPECT_EQ(steps, static_cast<int>(std::ceil(0.5f / (1.5f * dt) - 1e-4f)));
+    EXPECT_TRUE(vines->showingList.empty());
+    for (const engine::SceneObject* tile : vines->gameObject().children()) {
+        EXPECT_FALSE(tile->activeSelf());
+    }
+}
+
+// Palm trees laid by a scene object come from the object pool at its position plus each
+// offset, and never fall over.
+TEST(Backgrounds, CreatePalmTreesLaysStandingPalmsFromThePool) {
+    test::BootedGame g(21);
+    ASSERT_EQ(g.problem, "");
+    engine::SceneObject& o = g.game.scene().createObject("PalmRow");
+    o.setActive(false);
+    o.setPosition({30.0f, 3.0f, 0.0f});
+    auto& creator = o.addComponent<CreatePalmTrees>(g.game);
+    creator.treePositions = {{0.0f, 0.2f, 0.0f}, {2.5f, 0.0f, 0.0f}, {5.0f, 0.6f, 0.0f}};
+    const std::size_t before = g.spawner->activeList().size();
+    o.setActive(true);
+    std::vector<const PalmTree*> palms;
+    for (const MRObject* obj : g.game.find<PoolManager>()->instances(MRId::PALM_TREE)) {
+        if (obj->inUse) {
+            palms.push_back(dynamic_cast<const PalmTree*>(obj));
+        }
+    }
+    ASSERT_EQ(palms.size(), 3u);
+    EXPECT_EQ(g.spawner->activeList().size(), before + 3);
+    for (std::size_t i = 0; i < palms.size(); ++i) {
+        ASSERT_NE(palms[i], nullptr);
+        EXPECT_FALSE(palms[i]->canFall);
+        const engine::Vec3 p = palms[i]->gameObject().position();
+        const bool matches = std::any_of(creator.treePositions.begin(), creator.treePositions.end(),
+                                         [&](engine::Vec3 off) {
+                                             return std::fabs(p.x - 30.0f - off.x) < 1e-4f &&
+                                                    std::fabs(p.y - 3.0f - off.y) < 1e-4f;
+                                         });
+        EXPECT_TRUE(matches) << p.x << ", " << p.y;
     }
 }

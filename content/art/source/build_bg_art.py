@@ -427,8 +427,8 @@ def mountains():
         rnd = random.Random(60 + i)
         peak = 3.2 - rnd.uniform(0.0, 0.4)
         px = rnd.uniform(2.6, 3.8)
-        c.poly([(0.0, 0.0), (px, peak), (6.4, 0.0)], "#8aae9a")
-        c.poly([(px - 0.5, peak - 0.45), (px, peak), (px + 0.6, peak - 0.5), (px + 0.1, peak - 0.35)], "#c9dccb")
+        c.poly([(0.0, 0.0), (px, peak), (6.4, 0.0)], "#7d9c8c")
+        c.poly([(px - 0.5, peak - 0.45), (px, peak), (px + 0.6, peak - 0.5), (px + 0.1, peak - 0.35)], "#b4c8b8")
         if i == 1:  # a smoking volcano
             c.circle(px + 0.1, peak + 0.1, 0.15, "#b9c6bc", 0.7)
             c.circle(px + 0.35, peak + 0.1, 0.12, "#b9c6bc", 0.5)

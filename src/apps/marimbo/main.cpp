@@ -327,7 +327,7 @@ int main(int argc, char** argv) {
         if (auto* l = game.find<mr::GameLogic>()) {
             l->startingArea = static_cast<mr::eArea>(std::atoi(a));
         }
-        if (std::getenv("BG_SHOT_PALMS")) {
+        if (const char* p = std::getenv("BG_SHOT_PALMS"); p && *p) {
             if (auto* o = game.scene().find("PalmForest")) {
                 o->getComponent<mr::PalmForest>()->activatePalmForest(true);
             }
