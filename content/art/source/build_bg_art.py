@@ -127,7 +127,7 @@ FAR_W, FAR_H = 10.24, 3.0
 
 def far_jungle(seed):
     rnd = random.Random(seed)
-    c = Canvas(FAR_W, FAR_H, 16)
+    c = Canvas(FAR_W, FAR_H, 24)
     c.poly(filled(profile(FAR_W, 2.2, [(0.7, 2), (0.4, 5)], rnd)), "#9fbf95")
     c.poly(filled(profile(FAR_W, 1.6, [(0.6, 3), (0.3, 7)], rnd)), "#86aa84")
     c.poly(filled(profile(FAR_W, 1.0, [(0.4, 4), (0.25, 9)], rnd)), "#6e9575")
@@ -138,7 +138,7 @@ def far_jungle(seed):
 
 def far_cave(seed):
     rnd = random.Random(seed)
-    c = Canvas(FAR_W, FAR_H, 16)
+    c = Canvas(FAR_W, FAR_H, 24)
     c.poly(filled(profile(FAR_W, 2.4, [(0.5, 2), (0.3, 5)], rnd)), "#3a2f42")
     c.poly(filled(profile(FAR_W, 1.6, [(0.8, 3), (0.4, 7)], rnd)), "#2a2130")
     for _ in range(5):
@@ -147,15 +147,15 @@ def far_cave(seed):
         c.poly([(x - 0.35, 0.0), (x, h), (x + 0.35, 0.0)], "#241c2a")
     for _ in range(5):
         x, y = rnd.uniform(0.5, FAR_W - 0.5), rnd.uniform(0.4, 1.4)
-        c.circle(x, y, 0.2, "#6fc4c9", 0.25)
-        c.circle(x, y, 0.08, "#a8f0ee", 0.9)
+        c.circle(x, y, 0.12, "#6fc4c9", 0.18)
+        c.circle(x, y, 0.05, "#a8f0ee", 0.7)
     c.ellipse(rnd.uniform(2, 8), 0.1, 2.8, 0.8, "#c0501e", 0.2)
     return c.take()
 
 
 def far_treetop(seed):
     rnd = random.Random(seed)
-    c = Canvas(FAR_W, FAR_H, 16)
+    c = Canvas(FAR_W, FAR_H, 24)
     c.poly(filled(profile(FAR_W, 1.4, [(0.4, 4), (0.25, 9)], rnd)), "#a5cdb6")
     for _ in range(14):
         c.circle(rnd.uniform(0.3, FAR_W - 0.3), 1.3 + rnd.uniform(0, 0.4), rnd.uniform(0.35, 0.7), "#93c0a6")
@@ -165,7 +165,7 @@ def far_treetop(seed):
 
 def far_underwater(seed):
     rnd = random.Random(seed)
-    c = Canvas(FAR_W, FAR_H, 16)
+    c = Canvas(FAR_W, FAR_H, 24)
     c.poly(filled(profile(FAR_W, 1.2, [(0.7, 3), (0.3, 7)], rnd)), "#15405f")
     for _ in range(4):
         x = rnd.uniform(0.5, FAR_W - 0.5)
@@ -185,7 +185,7 @@ def tree(c, x, base, h, crown, trunk, leaf, rnd):
 
 def mid_jungle(seed, temple=False):
     rnd = random.Random(seed)
-    c = Canvas(MID_W, MID_H, 18)
+    c = Canvas(MID_W, MID_H, 27)
     back = filled(profile(MID_W, 1.3, [(0.5, 3), (0.3, 6)], rnd))
     for i in range(8):
         x = 0.6 + i * 1.3 + rnd.uniform(-0.3, 0.3)
@@ -217,7 +217,7 @@ def mid_jungle(seed, temple=False):
 
 def mid_cave(seed, kind):
     rnd = random.Random(seed)
-    c = Canvas(MID_W, MID_H, 18)
+    c = Canvas(MID_W, MID_H, 27)
     floor = filled(profile(MID_W, 0.9, [(0.3, 4), (0.2, 9)], rnd))
     if kind == 0:  # crystals
         for _ in range(4):
@@ -250,7 +250,7 @@ def mid_cave(seed, kind):
 
 def mid_treetop(seed):
     rnd = random.Random(seed)
-    c = Canvas(MID_W, MID_H, 18)
+    c = Canvas(MID_W, MID_H, 27)
     for i in range(6):
         x = 0.9 + i * 1.7 + rnd.uniform(-0.3, 0.3)
         top = rnd.uniform(1.6, 2.6)
@@ -264,7 +264,7 @@ def mid_treetop(seed):
 
 def mid_underwater(seed, kind):
     rnd = random.Random(seed)
-    c = Canvas(MID_W, MID_H, 18)
+    c = Canvas(MID_W, MID_H, 27)
     if kind != 1:
         for _ in range(2 + kind):
             x = rnd.uniform(0.8, MID_W - 0.8)
@@ -282,7 +282,7 @@ def mid_underwater(seed, kind):
 
 def mid_beach(seed):
     rnd = random.Random(seed)
-    c = Canvas(MID_W, MID_H, 18)
+    c = Canvas(MID_W, MID_H, 27)
     c.poly(filled(profile(MID_W, 1.25, [(0.5, 2), (0.25, 5)], rnd)), "#e2c994")
     c.poly(filled(profile(MID_W, 0.95, [(0.35, 3), (0.15, 7)], rnd)), "#d4b57c")
     for _ in range(6):
@@ -298,7 +298,7 @@ CEIL_W, CEIL_H = 10.24, 1.6
 
 def ceil_jungle(seed):
     rnd = random.Random(seed)
-    c = Canvas(CEIL_W, CEIL_H, 20)
+    c = Canvas(CEIL_W, CEIL_H, 30)
     for _ in range(4):
         x = rnd.uniform(0.4, CEIL_W - 0.4)
         low = rnd.uniform(0.0, 0.6)
@@ -316,7 +316,7 @@ def ceil_jungle(seed):
 
 def ceil_cave(seed):
     rnd = random.Random(seed)
-    c = Canvas(CEIL_W, CEIL_H, 20)
+    c = Canvas(CEIL_W, CEIL_H, 30)
     c.rect(0, CEIL_H - 0.35, CEIL_W, 0.35, "#241c29")
     for _ in range(7):
         x = rnd.uniform(0.3, CEIL_W - 0.3)
@@ -331,7 +331,7 @@ def ceil_cave(seed):
 
 def ceil_water(seed):
     rnd = random.Random(seed)
-    c = Canvas(CEIL_W, CEIL_H, 20)
+    c = Canvas(CEIL_W, CEIL_H, 30)
     c.rect(0, CEIL_H - 0.25, CEIL_W, 0.25, "#5fb3d9", 0.55)
     for _ in range(8):
         x = rnd.uniform(0, CEIL_W - 0.6)
@@ -348,7 +348,7 @@ FG_W, FG_H = 5.12, 0.8
 
 def fg_jungle(seed, kind):
     rnd = random.Random(seed)
-    c = Canvas(FG_W, FG_H, 25)
+    c = Canvas(FG_W, FG_H, 36)
     spots = [rnd.uniform(0.8, FG_W - 0.8)]
     for x in spots:
         if kind == 1:  # broken temple stones, the temple's companion
@@ -366,7 +366,7 @@ def fg_jungle(seed, kind):
 
 def fg_cave(seed):
     rnd = random.Random(seed)
-    c = Canvas(FG_W, FG_H, 25)
+    c = Canvas(FG_W, FG_H, 36)
     x = rnd.uniform(1.0, FG_W - 1.0)
     c.poly([(x - 1.0, 0.0), (x - 0.7, 0.45), (x - 0.1, 0.7), (x + 0.5, 0.4), (x + 0.9, 0.0)], "#150f18")
     c.line([(x - 0.8, 0.3), (x - 0.2, 0.6), (x + 0.4, 0.35)], "#ff7a22", 0.03, 0.5)
@@ -375,7 +375,7 @@ def fg_cave(seed):
 
 def fg_treetop(seed):
     rnd = random.Random(seed)
-    c = Canvas(FG_W, FG_H, 25)
+    c = Canvas(FG_W, FG_H, 36)
     for _ in range(1):
         x = rnd.uniform(0.8, FG_W - 0.8)
         for _ in range(4):
@@ -385,7 +385,7 @@ def fg_treetop(seed):
 
 def fg_underwater(seed):
     rnd = random.Random(seed)
-    c = Canvas(FG_W, FG_H, 25)
+    c = Canvas(FG_W, FG_H, 36)
     for _ in range(1):
         x = rnd.uniform(0.5, FG_W - 0.5)
         for d in (-0.12, 0.0, 0.14):
@@ -396,7 +396,7 @@ def fg_underwater(seed):
 
 def fg_beach(seed):
     rnd = random.Random(seed)
-    c = Canvas(FG_W, FG_H, 25)
+    c = Canvas(FG_W, FG_H, 36)
     for _ in range(1):
         x = rnd.uniform(0.6, FG_W - 0.6)
         for k in range(5):
@@ -409,7 +409,7 @@ def fg_beach(seed):
 # ------------------------------------------------------------------- decorations ----
 
 def clouds(kind_tint):
-    c = Canvas(3.2, 1.4, 20)
+    c = Canvas(3.2, 1.4, 30)
     out = []
     for i in range(3):
         rnd = random.Random(40 + i)
@@ -421,7 +421,7 @@ def clouds(kind_tint):
 
 
 def mountains():
-    c = Canvas(6.4, 3.2, 12)
+    c = Canvas(6.4, 3.2, 18)
     out = []
     for i in range(2):
         rnd = random.Random(60 + i)
@@ -449,7 +449,7 @@ def bubbles():
 
 
 def rays():
-    c = Canvas(2.0, 7.0, 10)
+    c = Canvas(2.0, 7.0, 12)
     out = []
     for i in range(2):
         w = 0.5 + 0.3 * i
@@ -459,7 +459,7 @@ def rays():
 
 
 def sun():
-    c = Canvas(1.6, 1.6, 20)
+    c = Canvas(1.6, 1.6, 30)
     c.circle(0.8, 0.8, 0.78, "#fff3c4", 0.45)
     c.circle(0.8, 0.8, 0.5, "#fff8dc")
     return c, [c.take()]
@@ -467,7 +467,7 @@ def sun():
 
 def palm_pieces():
     """The beach's palm forest: 5.12-unit pieces, pivot bottom left, crowns high up."""
-    c = Canvas(5.12, 6.0, 14)
+    c = Canvas(5.12, 6.0, 21)
     out = []
     trunk, frond, dark = "#6b5a44", "#4f7d55", "#43694a"
 
@@ -503,7 +503,7 @@ def palm_pieces():
 
 
 def liana_piece():
-    c = Canvas(1.2, 3.0, 14)
+    c = Canvas(1.2, 3.0, 21)
     pts = [(0.6 + 0.25 * math.sin(k * 0.9), 3.0 - 2.6 * k / 10) for k in range(11)]
     c.line(pts, "#3f6b3a", 0.06)
     for k in range(1, 10, 2):
@@ -516,14 +516,14 @@ def main():
     c = Canvas(SKY_W, SKY_H, 20)
     write("bg_sky.svg", c, [("bg_%s_sky" % k, sky(v, BEACH_SEA if k == "beach" else None)) for k, v in SKIES.items()],
           "The areas' skies (the cave's rock, the water's depths, the beach's sea), stretched across the view by their tiles' scale.")
-    c = Canvas(FAR_W, FAR_H, 16)
+    c = Canvas(FAR_W, FAR_H, 24)
     write("bg_far.svg", c, [
         ("bg_jungle_far_0", far_jungle(1)), ("bg_jungle_far_1", far_jungle(2)), ("bg_jungle_far_2", far_jungle(3)),
         ("bg_cave_far_0", far_cave(4)), ("bg_cave_far_1", far_cave(5)),
         ("bg_treetop_far_0", far_treetop(6)), ("bg_treetop_far_1", far_treetop(7)),
         ("bg_underwater_far_0", far_underwater(8)), ("bg_underwater_far_1", far_underwater(9)),
     ], "The areas' far silhouettes: hills, rock, distant canopy, sea-bed ridges. Tiles of one area join in any order.")
-    c = Canvas(MID_W, MID_H, 18)
+    c = Canvas(MID_W, MID_H, 27)
     write("bg_middle.svg", c, [
         ("bg_jungle_trees_0", mid_jungle(21)), ("bg_jungle_trees_1", mid_jungle(22)),
         ("bg_jungle_temple", mid_jungle(23, temple=True)),
@@ -533,13 +533,13 @@ def main():
         ("bg_underwater_rocks_2", mid_underwater(31, 2)),
         ("bg_beach_dunes_0", mid_beach(32)), ("bg_beach_dunes_1", mid_beach(33)),
     ], "The areas' middle layers: trees and the Aztec temple, cave crystals and lava glow, canopy, sea bed, dunes.")
-    c = Canvas(CEIL_W, CEIL_H, 20)
+    c = Canvas(CEIL_W, CEIL_H, 30)
     write("bg_ceiling.svg", c, [
         ("bg_jungle_vines_0", ceil_jungle(41)), ("bg_jungle_vines_1", ceil_jungle(42)),
         ("bg_cave_ceiling_0", ceil_cave(43)), ("bg_cave_ceiling_1", ceil_cave(44)),
         ("bg_underwater_surface_0", ceil_water(45)), ("bg_underwater_surface_1", ceil_water(46)),
     ], "Ceilings along the top of the view: jungle canopy with hanging vines, stalactites, the water's surface.", "0.5 1")
-    c = Canvas(FG_W, FG_H, 25)
+    c = Canvas(FG_W, FG_H, 36)
     write("bg_front.svg", c, [
         ("bg_jungle_front_0", fg_jungle(51, 0)), ("bg_jungle_front_1", fg_jungle(52, 1)),
         ("bg_jungle_front_2", fg_jungle(53, 2)),
