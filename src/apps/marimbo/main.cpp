@@ -25,7 +25,6 @@
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
-#include "game/world/PalmForest.h"
 
 namespace fs = std::filesystem;
 
@@ -321,17 +320,6 @@ int main(int argc, char** argv) {
     if (std::string problem = game.boot(); !problem.empty()) {
         game.log().line("Cannot start: " + problem);
         return 1;
-    }
-    // TEMPORARY screenshot hook (backgrounds), removed before the branch is reported.
-    if (const char* a = std::getenv("BG_SHOT_AREA")) {
-        if (auto* l = game.find<mr::GameLogic>()) {
-            l->startingArea = static_cast<mr::eArea>(std::atoi(a));
-        }
-        if (const char* p = std::getenv("BG_SHOT_PALMS"); p && *p) {
-            if (auto* o = game.scene().find("PalmForest")) {
-                o->getComponent<mr::PalmForest>()->activatePalmForest(true);
-            }
-        }
     }
 
     if (!opts.headless) {
