@@ -162,6 +162,12 @@ class MainCharacter : public GameComponent, public IMainCharacter, public IRopeG
     // A liana the ape touched: he takes it on foot only (the controller's rope mode).
     void PickRope(Rope& rope) override;
     void showNormalGorilla();
+    // The canopy lost its rope under the ape on the snake: he falls.
+    void fallFromRope() {
+        if (_moveController) {
+            _moveController->fallFromRope();
+        }
+    }
 
     // Under water; none of them ends the run. hitWaterSquid answers whether the squid is
     // destroyed.
