@@ -614,3 +614,27 @@ TEST(MoveModes, UnderwaterHitsReactButNeverEndTheRun) {
         EXPECT_FALSE(m.h.logic->IsOnGameOver());
     }
 }
+
+// Each area may give its own running dust and where it sits: the ape takes it at every
+// area switch and the last one goes out.
+TEST(MoveModes, TheFootParticleOfEachArea) {
+    ModesHarness m;
+    engine::SceneObject* player = m.h.game.scene().find("Player");
+    ASSERT_NE(player, nullptr);
+    engine::SceneObject& jungleDust = m.h.game.scene().createObject("JungleDust", player);
+    engine::SceneObject& caveDust = m.h.game.scene().createObject("CaveDust", player);
+    m.h.logic->getArea(eArea::JUNGLE)->footParticle = "JungleDust";
+    m.h.logic->getArea(eArea::CAVE)->footParticle = "CaveDust";
+    m.h.logic->getArea(eArea::CAVE)->footParticlePosOverride = {-0.3f, 0.1f};
+    m.h.logic->switchArea(eArea::CAVE);
+    EXPECT_EQ(m.ape().footParticleObject(), &caveDust);
+    EXPECT_NEAR(caveDust.transform().localPosition.x, -0.3f, 1e-6f);
+    EXPECT_NEAR(caveDust.transform().localPosition.y, 0.1f, 1e-6f);
+    m.h.logic->switchArea(eArea::JUNGLE);
+    EXPECT_EQ(m.ape().footParticleObject(), &jungleDust);
+    EXPECT_FALSE(caveDust.activeSelf());
+    // An area without its own keeps the ape's (none in this harness).
+    m.h.logic->switchArea(eArea::BEACH);
+    EXPECT_EQ(m.ape().footParticleObject(), nullptr);
+    EXPECT_FALSE(jungleDust.activeSelf());
+}

@@ -88,6 +88,7 @@ void MainCharacter::awake() {
     _feetPiranha = findObject(feetPiranhaName);
     _thorns = findObject(thornsName);
     _footParticle = findObject(footParticleName);
+    _ownFootParticle = _footParticle;
     for (engine::SceneObject* o : {_feetPiranha, _thorns, _footParticle}) {
         if (o) {
             o->setActive(false);
@@ -339,6 +340,41 @@ void MainCharacter::lateFrame() {
 void MainCharacter::onSwitchArea(eArea area) {
     if (_moveController) {
         _moveController->switchArea(area);
+    }
+    takeAreaFootParticle(area);
+}
+
+void MainCharacter::takeAreaFootParticle(eArea area) {
+    if (_footParticle) {
+        _footParticle->setActive(false);
+    }
+    _footParticleEmitting = false;
+    const auto* logic = game().find<GameLogic>();
+    const Area* a = logic ? logic->getArea(area) : nullptr;
+    engine::SceneObject* dust = _ownFootParticle;
+    if (a && !a->footParticle.empty()) {
+        dust = gameObject().findChild(a->footParticle);
+        if (!dust) {
+            dust = game().scene().find(a->footParticle);
+        }
+        if (!dust) {
+            game().log().line("MainCharacter: foot particle not found: " + a->footParticle);
+            dust = _ownFootParticle;
+        }
+    }
+    _footParticle = dust;
+    if (!_footParticle) {
+        return;
+    }
+    _footParticle->setActive(false);
+    const engine::Vec2 offset = a ? a->footParticlePosOverride : engine::Vec2{};
+    if (offset.x != 0.0f || offset.y != 0.0f) {
+        const engine::Vec3 ape = gameObject().position();
+        if (_footParticle->parent() == &gameObject()) {
+            _footParticle->setLocalPosition({offset.x, offset.y, 0.0f});
+        } else {
+            _footParticle->setPosition({ape.x + offset.x, ape.y + offset.y, 0.0f});
+        }
     }
 }
 

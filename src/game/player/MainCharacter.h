@@ -193,6 +193,7 @@ class MainCharacter : public GameComponent, public IMainCharacter, public IRopeG
     // and whether the dust runs now (also needs the HQ setting and the ape on the ground).
     bool footParticleOn() const { return _footParticleOn; }
     bool footParticleEmitting() const { return _footParticleEmitting; }
+    engine::SceneObject* footParticleObject() const { return _footParticle; }
     // The dispatch spends an extra life instead of a death.
     void spendExtraLife() { _extraLives = _extraLives > 0 ? _extraLives - 1 : 0; }
     float boarSoundTimer() const { return _boarSoundTimer; }
@@ -270,6 +271,8 @@ class MainCharacter : public GameComponent, public IMainCharacter, public IRopeG
 
   private:
     void endMoveController();
+    // The area's running dust (or the ape's own) in place of the last one.
+    void takeAreaFootParticle(eArea area);
     void touchFlatGround();
     void lateFrame();
     void updateAnimations();
@@ -305,6 +308,7 @@ class MainCharacter : public GameComponent, public IMainCharacter, public IRopeG
     engine::SceneObject* _feetPiranha = nullptr;
     engine::SceneObject* _thorns = nullptr;
     engine::SceneObject* _footParticle = nullptr;
+    engine::SceneObject* _ownFootParticle = nullptr;  // the "footParticle" field's
     bool _footParticleOn = false;
     bool _footParticleEmitting = false;
 

@@ -22,7 +22,10 @@ void Area::readFields(engine::FieldReader& fields) {
         .optional("animalHeightMax", animalHeightRange[1])
         .optional("animalAppearDistance", animalAppearDistance)
         .optional("restScene", restScene)
-        .optional("restSceneWater", restSceneWater);
+        .optional("restSceneWater", restSceneWater)
+        .optional("footParticle", footParticle)
+        .optional("footParticleOffsetX", footParticlePosOverride.x)
+        .optional("footParticleOffsetY", footParticlePosOverride.y);
 }
 
 float Area::getAnimalHeight() {

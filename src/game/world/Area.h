@@ -4,6 +4,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/FieldReader.h"
+#include "engine/core/Math.h"
 #include "game/core/GameComponent.h"
 #include "game/core/eArea.h"
 #include "game/objects/MRId.h"
@@ -60,6 +61,10 @@ class Area : public GameComponent {
     int animalAppearDistance = 500;
     std::string restScene;
     std::string restSceneWater;
+    // The running dust the ape raises here (an object's name; empty: the ape's own) and,
+    // when not zero, where it sits relative to the ape.
+    std::string footParticle;
+    engine::Vec2 footParticlePosOverride;
     int areaTerciaryLevel = 0;
     float resetBGsTimer = 0.0f;
 
