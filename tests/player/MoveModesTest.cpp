@@ -66,8 +66,8 @@ TEST(MoveModes, TheLianaThrowsTheApeByItsSwingAngle) {
         float speedFactor;  // 0: unchanged
         bool prize;
     };
-    for (const Case c : {Case{10.0f, 0.6f, false}, Case{30.0f, 2.0f, true},
-                         Case{60.0f, 0.0f, false}}) {
+    for (const Case c :
+         {Case{10.0f, 0.6f, false}, Case{30.0f, 2.0f, true}, Case{60.0f, 0.0f, false}}) {
         SCOPED_TRACE(c.angle);
         ModesHarness m;
         auto& o = m.h.game.scene().createObject("Liana");
@@ -166,8 +166,8 @@ TEST(MoveModes, TheStrokeSequence) {
         float strength;
         bool stops;  // the vertical speed is zeroed first
     };
-    const Stroke strokes[] = {{30, 3.72f, true},  {6, 2.16f, false}, {6, 2.16f, false},
-                              {6, 3.72f, true},   {6, 2.16f, false}, {40, 3.72f, true},
+    const Stroke strokes[] = {{30, 3.72f, true}, {6, 2.16f, false}, {6, 2.16f, false},
+                              {6, 3.72f, true},  {6, 2.16f, false}, {40, 3.72f, true},
                               {25, 2.16f, false}};
     int i = 0;
     for (const Stroke& s : strokes) {
@@ -261,8 +261,7 @@ TEST(MoveModes, StreamsCarryTheApeAndPayBananasByTheirCount) {
     ASSERT_TRUE(m.ape().hitStream(x + 0.5f, y + 1.0f));
     EXPECT_TRUE(m.ape().isOnStream());
     EXPECT_TRUE(m.mc().isInputBlocked());
-    EXPECT_NEAR(m.mc().extraVelocityOnStream(), m.mc().getDesiredVelocity() * 60.0f / 19.0f,
-                1e-4f);
+    EXPECT_NEAR(m.mc().extraVelocityOnStream(), m.mc().getDesiredVelocity() * 60.0f / 19.0f, 1e-4f);
     ASSERT_EQ(m.bursts.size(), 1u);
     EXPECT_EQ(m.bursts[0].count, 3);
     EXPECT_FLOAT_EQ(m.bursts[0].interval, 0.03f);
@@ -386,8 +385,8 @@ TEST(MoveModes, TheCheetahEndsItsExtraTimeAfterItsDistance) {
         float extra;
         float smooth;
     };
-    for (const Case c : {Case{false, 5.0f, 470.0f, 0.5f, 0.28f},
-                         Case{true, 10.0f, 970.0f, 0.1f, 0.14f}}) {
+    for (const Case c :
+         {Case{false, 5.0f, 470.0f, 0.5f, 0.28f}, Case{true, 10.0f, 970.0f, 0.1f, 0.14f}}) {
         SCOPED_TRACE(c.longCheeta ? "long" : "short");
         ModesHarness m;
         m.h.game.log().setCapture(true);
@@ -439,8 +438,8 @@ TEST(MoveModes, TheTurtlesStateRhythm) {
         int state;
         bool frightened;
     };
-    const Change expected[] = {{0.0f, 1, true},  {1.5f, 2, false}, {3.9f, 3, false},
-                               {6.9f, 4, true},  {8.4f, 2, false}, {11.4f, 3, false}};
+    const Change expected[] = {{0.0f, 1, true}, {1.5f, 2, false}, {3.9f, 3, false},
+                               {6.9f, 4, true}, {8.4f, 2, false}, {11.4f, 3, false}};
     std::vector<Change> seen;
     float t = 0.0f;
     int state = m.mc().turtleState();
@@ -554,8 +553,7 @@ TEST(MoveModes, TheSnakeAlongTheCanopysRope) {
     EXPECT_EQ(m.mc().getMoveState(), PlayerStates::Jump);
     EXPECT_NE(m.mc().snakeRandomAnim(), anim);
     EXPECT_TRUE(m.h.heard("Jump"));
-    ASSERT_GT(m.h.framesUntil([&] { return m.mc().getMoveState() == PlayerStates::Run; }, 120),
-              0);
+    ASSERT_GT(m.h.framesUntil([&] { return m.mc().getMoveState() == PlayerStates::Run; }, 120), 0);
     EXPECT_NEAR(m.mc().position().y, canopy.height - 0.8f, 1e-4f);
     anim = m.mc().snakeRandomAnim();
     ASSERT_TRUE(m.mc().fastFallAction());
@@ -589,8 +587,8 @@ TEST(MoveModes, UnderwaterHitsReactButNeverEndTheRun) {
         {"piranha", false, [](MainCharacter& a) { a.hitWaterPiranha(1.0f, 1.0f); }, false, false},
         {"blowfish", false, [](MainCharacter& a) { a.hitWaterBlowfish(); }, false, false},
         {"eel on the turtle", true, [](MainCharacter& a) { a.hitWaterEel(); }, false, false},
-        {"jellyfish on the turtle", true,
-         [](MainCharacter& a) { a.hitWaterJellyFish(1.0f, 1.0f); }, false, false},
+        {"jellyfish on the turtle", true, [](MainCharacter& a) { a.hitWaterJellyFish(1.0f, 1.0f); },
+         false, false},
         {"squid on the turtle", true,
          [](MainCharacter& a) { EXPECT_TRUE(a.hitWaterSquid(1.0f, 1.0f)); }, false, false},
     };

@@ -24,7 +24,9 @@ struct LevelledRun {
         g.frames(30);
     }
     MainCharacter& ape() { return *g.ape; }
-    float seconds(int frames) const { return static_cast<float>(frames) * g.game.globals().customDt; }
+    float seconds(int frames) const {
+        return static_cast<float>(frames) * g.game.globals().customDt;
+    }
     test::MainSceneGame g;
     bool ok = false;
 };

@@ -10,7 +10,6 @@
 #include "game/gui/GuiHud.h"
 #include "game/gui/GuiPartMissionPopup.h"
 #include "game/player/MainCharacter.h"
-#include "game/progression/ShopManager.h"
 #include "game/services/IAnalytics.h"
 
 namespace mr {

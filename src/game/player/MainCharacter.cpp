@@ -732,6 +732,7 @@ void MainCharacter::bittenByCrocodile() {
     }
     if (_moveController) {
         _moveController->resetWaterAnimFlags();
+        _moveController->setAnimBool(MoveController::SwimFrag, false);
     }
     auto* logic = game().find<GameLogic>();
     if (logic && logic->previousArea) {
@@ -899,8 +900,8 @@ void MainCharacter::cheetaWaitingStep() {
     _cheetaWaitToken.reset();
     showFigure(Figure::Cheeta, true);
     engine::Animator* cheeta = figureAnimator(Figure::Cheeta);
-    const bool waits = cheeta && cheeta->controller() &&
-                       cheeta->controller()->findState(IdleCheetaState) >= 0;
+    const bool waits =
+        cheeta && cheeta->controller() && cheeta->controller()->findState(IdleCheetaState) >= 0;
     if (!waits) {
         // Nothing to wait for: the ride starts at once.
         if (!_saidNoCheetaFigure) {

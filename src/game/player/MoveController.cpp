@@ -937,10 +937,10 @@ void MoveController::switchArea(eArea area) {
             return;
         case eArea::TREE_TOP:
             // The higher the ape already is above its old ground, the weaker the throw.
-            jumpToSafety(((_lastGroundHeight - _position.y) / TREETOP_JUMP_SPAN + 1.0f) *
-                                 AREA_JUMP_SCALE +
-                             AREA_JUMP_BASE,
-                         0.0f);
+            jumpToSafety(
+                ((_lastGroundHeight - _position.y) / TREETOP_JUMP_SPAN + 1.0f) * AREA_JUMP_SCALE +
+                    AREA_JUMP_BASE,
+                0.0f);
             return;
         case eArea::UNDERWATER:
             if (auto* underWater = game().find<UnderWater>()) {
@@ -973,8 +973,7 @@ void MoveController::jumpOutOfWater() {
     // The character installs the on-foot profile on this controller first.
     _mainChac->exitWater();
     _velocity.y = 0.0f;
-    jump(((_lastGroundHeight - _position.y) / SCREEN_HEIGHT_LIMIT_WATER + 1.0f) *
-             AREA_JUMP_SCALE +
+    jump(((_lastGroundHeight - _position.y) / SCREEN_HEIGHT_LIMIT_WATER + 1.0f) * AREA_JUMP_SCALE +
          AREA_JUMP_BASE);
     setAnimBool(GlideFlag, false);
     setAnimTrigger(ExitWaterTrigger);
@@ -1025,8 +1024,8 @@ bool MoveController::hitStream(float streamX, float streamY) {
     _streamPositionY = streamY - STREAM_CENTRE_OFFSET;
     if (auto* underWater = game().find<UnderWater>()) {
         ++underWater->streamCounter;
-        const int bananas = std::min(STREAM_BANANAS_PER_COUNT * underWater->streamCounter,
-                                     STREAM_MAX_BANANAS);
+        const int bananas =
+            std::min(STREAM_BANANAS_PER_COUNT * underWater->streamCounter, STREAM_MAX_BANANAS);
         if (links().setBananaCreator) {
             links().setBananaCreator(bananas, BANANA_BURST_INTERVAL,
                                      {streamX + STREAM_BANANA_X, streamY}, {_velocity.x, 0.0f},
@@ -1091,8 +1090,8 @@ void MoveController::releaseJellyfish() {
         return;
     }
     if (auto* particles = game().find<ParticleManager>()) {
-        particles->releaseJellyfish({_position.x + JELLYFISH_RELEASE_X,
-                                     _position.y + JELLYFISH_RELEASE_Y, 0.0f});
+        particles->releaseJellyfish(
+            {_position.x + JELLYFISH_RELEASE_X, _position.y + JELLYFISH_RELEASE_Y, 0.0f});
     }
     _releaseJellyfish = false;
 }

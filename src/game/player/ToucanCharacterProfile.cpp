@@ -11,8 +11,7 @@ CharacterProfile toucanCharacterProfile() {
     CharacterProfile p;
     p.name = characterProfileName(CharacterProfileId::Toucan);
     p.gestures = GestureJump;
-    p.onUpdateVelocity = {&MoveController::updateVelocityToucan,
-                          &MoveController::updateUpperLimit};
+    p.onUpdateVelocity = {&MoveController::updateVelocityToucan, &MoveController::updateUpperLimit};
     p.onEndFall = &MoveController::hitPlatformToucan;
     p.onStartJump = &MoveController::jumpStartToucan;
     p.onDeathByWater = &MoveController::deathByWaterAnimal;
