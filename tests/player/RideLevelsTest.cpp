@@ -122,3 +122,51 @@ TEST(RideLevels, TheHudsBoostButtonStartsTheCheetah) {
     EXPECT_NEAR(r.ape().horizontalVelocity(), 5.0f * r.ape().getDesiredVelocity(), 1e-3f);
     EXPECT_TRUE(r.ape().isAlive());
 }
+
+// The boar's lives and banana value, the snake's lives and the turtle's time by their shop
+// levels; levels beyond the table keep the last values.
+TEST(RideLevels, EachRideByItsLevel) {
+    struct Case {
+        ShopItems item;
+        MRId animal;
+        int level;
+        int lives;  // the turtle: seconds
+        int bananas;
+    };
+    const Case cases[] = {
+        {ShopItems::Boar, MRId::ANIMAL_PIG, 0, 5, 1},
+        {ShopItems::Boar, MRId::ANIMAL_PIG, 2, 15, 1},
+        {ShopItems::Boar, MRId::ANIMAL_PIG, 3, 20, 1},
+        {ShopItems::Boar, MRId::ANIMAL_PIG, 4, 20, 2},
+        {ShopItems::Snake, MRId::ANIMAL_BEACH, 0, 0, 1},
+        {ShopItems::Snake, MRId::ANIMAL_BEACH, 1, 1, 1},
+        {ShopItems::Snake, MRId::ANIMAL_BEACH, 4, 2, 1},
+        {ShopItems::Turtle, MRId::ANIMAL_TURTLE, 0, 12, 1},
+        {ShopItems::Turtle, MRId::ANIMAL_TURTLE, 1, 14, 1},
+        {ShopItems::Turtle, MRId::ANIMAL_TURTLE, 2, 17, 1},
+        {ShopItems::Turtle, MRId::ANIMAL_TURTLE, 4, 22, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(mrIdName(c.animal)) + " level " + std::to_string(c.level));
+        LevelledRun r(c.item, c.level);
+        ASSERT_TRUE(r.ok);
+        if (c.animal == MRId::ANIMAL_TURTLE) {
+            r.g.logic->switchArea(eArea::UNDERWATER);
+            r.g.frames(5);
+        }
+        ASSERT_TRUE(r.ape().pickAnimal(c.animal));
+        switch (c.animal) {
+            case MRId::ANIMAL_PIG:
+                EXPECT_EQ(r.ape().boarLives(), c.lives);
+                EXPECT_EQ(r.ape().initialBoarLives(), c.lives);
+                break;
+            case MRId::ANIMAL_BEACH:
+                EXPECT_EQ(r.ape().snakeLives(), c.lives);
+                break;
+            default:
+                EXPECT_FLOAT_EQ(r.ape().onTurtleRemaining(), static_cast<float>(c.lives));
+                break;
+        }
+        EXPECT_EQ(r.ape().getBananaMultiplier(), c.bananas);
+    }
+}
