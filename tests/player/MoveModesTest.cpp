@@ -623,7 +623,7 @@ TEST(MoveModes, TheFootParticleOfEachArea) {
     engine::SceneObject& caveDust = m.h.game.scene().createObject("CaveDust", player);
     m.h.logic->getArea(eArea::JUNGLE)->footParticle = "JungleDust";
     m.h.logic->getArea(eArea::CAVE)->footParticle = "CaveDust";
-    m.h.logic->getArea(eArea::CAVE)->footParticlePosOverride = {-0.3f, 0.1f};
+    m.h.logic->getArea(eArea::CAVE)->_footParticlePosOverride = {-0.3f, 0.1f};
     m.h.logic->switchArea(eArea::CAVE);
     EXPECT_EQ(m.ape().footParticleObject(), &caveDust);
     EXPECT_NEAR(caveDust.transform().localPosition.x, -0.3f, 1e-6f);

@@ -367,7 +367,7 @@ void MainCharacter::takeAreaFootParticle(eArea area) {
         return;
     }
     _footParticle->setActive(false);
-    const engine::Vec2 offset = a ? a->footParticlePosOverride : engine::Vec2{};
+    const engine::Vec2 offset = a ? a->_footParticlePosOverride : engine::Vec2{};
     if (offset.x != 0.0f || offset.y != 0.0f) {
         const engine::Vec3 ape = gameObject().position();
         if (_footParticle->parent() == &gameObject()) {

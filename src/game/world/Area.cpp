@@ -24,8 +24,8 @@ void Area::readFields(engine::FieldReader& fields) {
         .optional("restScene", restScene)
         .optional("restSceneWater", restSceneWater)
         .optional("footParticle", footParticle)
-        .optional("footParticleOffsetX", footParticlePosOverride.x)
-        .optional("footParticleOffsetY", footParticlePosOverride.y);
+        .optional("footParticleX", _footParticlePosOverride.x)
+        .optional("footParticleY", _footParticlePosOverride.y);
 }
 
 float Area::getAnimalHeight() {

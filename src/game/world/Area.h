@@ -61,10 +61,10 @@ class Area : public GameComponent {
     int animalAppearDistance = 500;
     std::string restScene;
     std::string restSceneWater;
-    // The running dust the ape raises here (an object's name; empty: the ape's own) and,
-    // when not zero, where it sits relative to the ape.
+    // The running dust of the ape in this area (a scene object's name) and where it sits
+    // relative to the ape; (0, 0) keeps the figure's own place.
     std::string footParticle;
-    engine::Vec2 footParticlePosOverride;
+    engine::Vec2 _footParticlePosOverride{0.0f, 0.0f};
     int areaTerciaryLevel = 0;
     float resetBGsTimer = 0.0f;
 
