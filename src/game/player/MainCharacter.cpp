@@ -702,6 +702,13 @@ void MainCharacter::endTurtle() {
 
 void MainCharacter::enterWater() {
     setCollisionSize(COLLISION_WATER_SIZE_X, COLLISION_WATER_SIZE_Y);
+    // A ride on land does not go under water with the ape.
+    if (_playerState == PlayerState::Hog && characterLinks.hideBoarBar) {
+        characterLinks.hideBoarBar();
+    }
+    for (Figure f : {Figure::Hog, Figure::Toucan, Figure::Snake}) {
+        showFigure(f, false);
+    }
     _playerState = PlayerState::Water;
     setVisible(false);
     showFigure(Figure::Water, true);
