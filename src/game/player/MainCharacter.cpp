@@ -634,6 +634,7 @@ bool MainCharacter::onHitAnimal(bool force) {
                 }
                 playFastSound("PigHit1");
                 if (_boarLives > 0) {
+                    figureHit(Figure::Hog);
                     return false;
                 }
             }
@@ -647,6 +648,7 @@ bool MainCharacter::onHitAnimal(bool force) {
         case PlayerState::Toucan:
             if (_toucanLives > 0 && !force) {
                 --_toucanLives;
+                figureHit(Figure::Toucan);
                 return false;
             }
             showFigure(Figure::Toucan, false);
@@ -1015,8 +1017,13 @@ void MainCharacter::showFigure(Figure figure, bool show) {
         setVisible(show);
         return;
     }
-    if (engine::SceneObject* o = _figures[static_cast<int>(figure)].object) {
-        o->setActive(show);
+    const FigureLink& f = _figures[static_cast<int>(figure)];
+    if (f.object) {
+        // A ride starts from its figure's first state, whatever the last ride ended in.
+        if (show && !f.object->activeSelf() && f.animator) {
+            f.animator->setTrigger(GameLogic::ResetHash);
+        }
+        f.object->setActive(show);
     }
 }
 
@@ -1030,6 +1037,12 @@ bool MainCharacter::isFigureShown(Figure figure) const {
 
 engine::Animator* MainCharacter::figureAnimator(Figure figure) const {
     return _figures[static_cast<int>(figure)].animator;
+}
+
+void MainCharacter::figureHit(Figure figure) const {
+    if (engine::Animator* animator = figureAnimator(figure)) {
+        animator->setTrigger(GameLogic::HitHash);
+    }
 }
 
 bool MainCharacter::switchProfile(CharacterProfileId id, Figure figure) {

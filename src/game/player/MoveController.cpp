@@ -862,6 +862,8 @@ void MoveController::endFallDefault(bool) {
 }
 
 void MoveController::endFallHog(bool) {
+    setAnimBool(FallFlag, false);
+    setAnimBool(OnPlatformFlag, true);
     _state = PlayerStates::Run;
 }
 
@@ -869,9 +871,14 @@ void MoveController::jumpStartHog() {
     _velocity.y = 0.0f;
     playFastSound("Jump");
     _state = PlayerStates::Jump;
+    setAnimTrigger(JumpTrigger);
+    setAnimBool(OnPlatformFlag, false);
+    setAnimBool(FallFlag, false);
 }
 
 void MoveController::fastFallStartHog() {
+    setAnimTrigger(DownTrigger);
+    setAnimBool(OnPlatformFlag, false);
     playFastSound("SwipeDown");
 }
 
