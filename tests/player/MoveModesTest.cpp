@@ -636,3 +636,14 @@ TEST(MoveModes, TheFootParticleOfEachArea) {
     EXPECT_EQ(m.ape().footParticleObject(), nullptr);
     EXPECT_FALSE(jungleDust.activeSelf());
 }
+
+// A boost pressed before the ape runs waits for him: the cheetah comes once he runs.
+TEST(MoveModes, ACheetahBoostBeforeTheRunStartsWaitsForTheApe) {
+    ApeHarness h;
+    h.character->startCheeta(false);
+    EXPECT_TRUE(h.character->isCheetaPending());
+    h.startRun();
+    ASSERT_GT(h.framesUntil([&] { return h.character->isOnCheeta(); }, 120), 0);
+    EXPECT_TRUE(h.mc().isInputBlocked());
+    EXPECT_EQ(h.mc().getMoveState(), PlayerStates::Tackle);
+}

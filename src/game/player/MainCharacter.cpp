@@ -887,14 +887,18 @@ void MainCharacter::onGeiser() {
 
 void MainCharacter::startCheeta(bool longCheeta) {
     auto* logic = game().find<GameLogic>();
-    if (!logic || !_moveController || !isAlive() || isOnCheeta() || isCheetaPending()) {
+    // The button may come before the ape runs: the ride waits for his controller.
+    if (!logic || !isAlive() || isOnCheeta() || isCheetaPending()) {
         return;
     }
     if (auto* shop = game().find<ShopManager>()) {
         shop->useItem(longCheeta ? ShopItems::DoubleBoost : ShopItems::SimpleBoost, 1);
     }
     _cheetaTypeLong = longCheeta;
-    _moveController->ignoreInput(CHEETA_INPUT_BLOCK);
+    if (_moveController) {
+        _moveController->ignoreInput(CHEETA_INPUT_BLOCK);
+    }
+    _cheetaBlockPending = !_moveController;
     if (links.playCharacterSound) {
         links.playCharacterSound("initCheetaSound");
         links.playCharacterSound("explosionCheetaSound");
@@ -907,6 +911,10 @@ void MainCharacter::cheetaWaitingStep() {
         return;
     }
     _cheetaWaitToken.reset();
+    if (_cheetaBlockPending) {
+        _cheetaBlockPending = false;
+        _moveController->ignoreInput(CHEETA_INPUT_BLOCK);
+    }
     showFigure(Figure::Cheeta, true);
     engine::Animator* cheeta = figureAnimator(Figure::Cheeta);
     const bool waits =

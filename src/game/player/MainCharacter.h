@@ -325,6 +325,7 @@ class MainCharacter : public GameComponent, public IMainCharacter, public IRopeG
     bool _cheetaTypeLong = false;
     float _endCheetaTimer = 0.0f;
     bool _saidNoCheetaFigure = false;
+    bool _cheetaBlockPending = false;  // the boost came before the ape's controller
 
     // Effects.
     float _feetPiranhaTimer = 0.0f;
