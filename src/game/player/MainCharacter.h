@@ -258,7 +258,8 @@ class MainCharacter : public GameComponent, public IMainCharacter, public IRopeG
     MoveControllerLinks links;
     MainCharacterLinks characterLinks;
     const CharacterProfileLibrary& profiles() const { return _profiles; }
-    // A profile of a ride that is built elsewhere (or a test's stand-in).
+    // A profile of a ride that is built elsewhere (or a test's stand-in). Only between
+    // runs: the controller's slots point into the profile it runs.
     void installProfile(CharacterProfileId id, CharacterProfile profile) {
         _profiles.set(id, std::move(profile));
     }

@@ -39,7 +39,9 @@ void assign(engine::Event<>& slot, const CharacterProfile::Handler& handler, Mov
     slot.clear();
     owner.reset();
     if (handler) {
-        owner = slot.subscribe([handler, &mc] { handler(mc); });
+        // The profile outlives the controller: a pointer to its handler keeps the slot's
+        // handler small enough to be stored without an allocation.
+        owner = slot.subscribe([h = &handler, &mc] { (*h)(mc); });
     }
 }
 
@@ -95,14 +97,14 @@ bool MoveController::changeTo(CharacterProfileId id, engine::Animator* animator)
     MoveControllerSlots& s = slots();
     dropModeHandlers();
     for (const auto& handler : profile->onUpdateVelocity) {
-        onUpdateVelocity.add([this, handler](float dt) { handler(*this, dt); });
+        onUpdateVelocity.add([this, h = &handler](float dt) { (*h)(*this, dt); });
     }
     assign(s.onStartFall, profile->onStartFall, *this, _startFallToken);
     s.onEndFall.clear();
     _endFallToken.reset();
     if (profile->onEndFall) {
         _endFallToken = s.onEndFall.subscribe(
-            [this, h = profile->onEndFall](bool breakable) { h(*this, breakable); });
+            [this, h = &profile->onEndFall](bool breakable) { (*h)(*this, breakable); });
     }
     assign(s.onStartJump, profile->onStartJump, *this, _startJumpToken);
     assign(s.onStartFastFall, profile->onStartFastFall, *this, _startFastFallToken);
