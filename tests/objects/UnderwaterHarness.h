@@ -40,6 +40,12 @@ struct Sea : BootedGame {
     float dt() { return game.globals().customDt; }
     void frame() {
         ape->forceMoveToHeight(apeY);
+        if (MoveController* mc = ape->moveController()) {
+            mc->velocity().y = 0.0f;  // held: the water's own pull does not build up
+            if (holdCurrents) {
+                mc->ignoreInput(1.0f);  // streams and geysers leave him be
+            }
+        }
         game.frame();
     }
     void frames(int n) {
@@ -107,6 +113,7 @@ struct Sea : BootedGame {
     UnderWater* water = nullptr;
     ParticlePoolManager* particles = nullptr;
     float apeY = 0.0f;
+    bool holdCurrents = false;  // no current carries the ape off his line
     std::vector<std::string> sounds;
 };
 

@@ -62,6 +62,7 @@ TEST(UnderwaterScenes, TheBananasLeadPastEveryCreature) {
         const float low = piece->difficulty >= 4 ? 7.1f : piece->difficulty == 3 ? 5.2f : 4.2f;
         for (float speed : {low, 8.7f}) {
             Sea s;
+            s.holdCurrents = true;
             MRScene* library = nullptr;
             for (const auto& [key, list] : s.scenes->scenesDict()) {
                 for (MRScene* c : list) {

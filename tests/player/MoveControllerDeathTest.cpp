@@ -124,15 +124,18 @@ TEST(MoveControllerDeath, FallingBelowTheGroundLineDrowns) {
     EXPECT_FLOAT_EQ(h.camera->SCREEN_MARGIN, -1.5f);
 }
 
+// The switch into the treetop throws the ape up into it; with nothing to land on there
+// he falls out through the leaves back to the ground below.
 TEST(MoveControllerDeath, FallingOutOfTheTreetopReturnsToTheAreaBelow) {
     ApeHarness h;
     h.startRun();
     h.frames(30);
+    h.character->flatGround = false;  // no ground in the treetop
     h.logic->switchArea(eArea::TREE_TOP);
     EXPECT_FLOAT_EQ(h.mc().groundHeight(), 3.3f + 0.46f);
-    // Thrown up into the treetop, he falls back out with nothing to land on.
-    h.character->flatGround = false;
+    EXPECT_TRUE(h.mc().isJumpingToSafety());
     ASSERT_GT(h.framesUntil([&] { return h.logic->currentAreaType == eArea::JUNGLE; }, 180), 0);
+    EXPECT_TRUE(h.heard("HitLeaves"));
     h.character->flatGround = true;
     h.frames(60);
     EXPECT_FALSE(h.logic->IsOnGameOver());

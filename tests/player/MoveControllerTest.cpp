@@ -382,7 +382,11 @@ TEST(MoveController, EndDropsTheGesturesAndTheProfileHandlers) {
     // Installing the profile again subscribes the gestures again.
     ASSERT_TRUE(h.mc().changeToDefaultCharacter(nullptr));
     EXPECT_EQ(h.input->onTapEvent.size(), taps);
-    EXPECT_FALSE(h.mc().changeToToucanCharacter(nullptr));  // not in this build
+    // A ride's profile has its own gestures: the toucan only flaps.
+    const std::size_t swipesDown = h.input->onSwipeEventDown.size();
+    ASSERT_TRUE(h.mc().changeToToucanCharacter(nullptr));
+    EXPECT_EQ(h.input->onTapEvent.size(), taps);
+    EXPECT_EQ(h.input->onSwipeEventDown.size(), swipesDown - 1);
 }
 
 TEST(MoveController, TutorialGestureSetsReplaceTheSubscriptions) {

@@ -13,13 +13,9 @@ using mr::test::ApeHarness;
 
 namespace {
 
-// The ape running on the flat ground with the ride profiles this build has, plus a
-// stand-in for the toucan's flight (its own movement is not part of these tests).
+// The ape running on the flat ground with the ride profiles of this build.
 struct RideHarness {
     RideHarness() {
-        CharacterProfile toucan = hogCharacterProfile();
-        toucan.name = "toucan stand-in";
-        h.character->installProfile(CharacterProfileId::Toucan, std::move(toucan));
         h.startRun();
         h.frames(10);
     }
@@ -61,7 +57,6 @@ TEST(Rides, RideBoxesAndRefusals) {
     RideHarness r;
     EXPECT_FALSE(r.ape().pickAnimal(MRId::ANIMAL_TURTLE));  // only while swimming
     EXPECT_FALSE(r.ape().pickAnimal(MRId::BANANA));
-    EXPECT_FALSE(r.ape().pickAnimal(MRId::ANIMAL_BEACH));  // no snake profile in this build
     EXPECT_EQ(r.ape().getPlayerState(), PlayerState::Normal);
     EXPECT_TRUE(r.h.mc().isRunning());
     ASSERT_TRUE(r.ape().pickAnimal(MRId::ANIMAL_TOUCAN));

@@ -55,38 +55,28 @@ struct BootedWorld : test::BootedGame {
 
 }  // namespace
 
-// A pipe leads under water. While the ape cannot swim, the generator never lays one out,
-// and says so once at start; the caves keep their rhythm.
-TEST(Entrances, NoPipeIsOfferedWhileTheApeCannotSwim) {
+// A pipe leads under water. The ape swims, so the generator lays pipes out beside the
+// caves: forced entrances beyond 400 m alternate between the two, and a new run keeps them.
+TEST(Entrances, PipesAreOfferedBecauseTheApeSwims) {
     BootedWorld w;
     ASSERT_EQ(w.problem, "");
     ASSERT_NE(w.scenes, nullptr);
     ASSERT_NE(w.logic->mainCharacter(), nullptr);
-    ASSERT_FALSE(w.logic->mainCharacter()->canSwim());
-    EXPECT_EQ(w.linesContaining("the underwater area is not built yet"), 1);
-    EXPECT_FALSE(w.scenes->canPipeAppear());
+    ASSERT_TRUE(w.logic->mainCharacter()->canSwim());
+    EXPECT_EQ(w.linesContaining("the underwater area is not built yet"), 0);
+    EXPECT_TRUE(w.scenes->canPipeAppear());
 
-    // The library does hold pipes the generator could choose.
-    bool libraryHasPipe = false;
-    for (const MRScene* s : w.scenes->scenesDict().at({0, 1, 1})) {
-        libraryHasPipe = libraryHasPipe || s->entrance == MRScene::eEntrance::PIPE;
-    }
-    ASSERT_TRUE(libraryHasPipe);
-
-    // Forced entrances beyond 400 m, where caves and pipes would alternate: caves only.
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(w.place(450 + i, 2), MRScene::eEntrance::CAVE) << "entrance " << i;
-    }
-    // Drawn at random before 50 m, where a pipe would now and then be taken: never.
     int pipes = 0;
-    for (int i = 0; i < 80; ++i) {
-        pipes += w.place(20, 0) == MRScene::eEntrance::PIPE ? 1 : 0;
+    int caves = 0;
+    for (int i = 0; i < 4; ++i) {
+        const MRScene::eEntrance e = w.place(450 + i, 2);
+        pipes += e == MRScene::eEntrance::PIPE ? 1 : 0;
+        caves += e == MRScene::eEntrance::CAVE ? 1 : 0;
     }
-    EXPECT_EQ(pipes, 0);
-    // A new run does not bring them back.
+    EXPECT_GT(pipes, 0);
+    EXPECT_GT(caves, 0);
     w.scenes->resetScenes(true);
-    EXPECT_FALSE(w.scenes->canPipeAppear());
-    EXPECT_EQ(w.linesContaining("the underwater area is not built yet"), 1);
+    EXPECT_TRUE(w.scenes->canPipeAppear());
 }
 
 // Entering the Cave or the Underwater area marks its entrance's hint as seen, so a crash

@@ -60,7 +60,7 @@ TEST(SteadyRun, AutoplayAllocatesNothingAfterTheFirstMinute) {
     };
     const Case cases[] = {
         {"ten minutes in one run", {1, 3, 9, 11, 8, 7}, kFrames - kFirstMinute, eArea::JUNGLE},
-        {"a run through the Cave", {4, 2, 3, 8, 9, 5, 13}, 12000, eArea::CAVE},
+        {"a run through the Cave", {11, 33, 4, 2, 3, 8, 9, 5, 13}, 12000, eArea::CAVE},
     };
     for (const Case& c : cases) {
         bool played = false;

@@ -3,12 +3,13 @@
 #include <string>
 
 #include "game/assembly/LinkCheck.h"
+#include "game/assembly/PlayWiring.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/gui/GuiController.h"
 #include "game/gui/GuiHud.h"
 #include "game/gui/GuiPartMissionPopup.h"
-#include "game/progression/ShopManager.h"
+#include "game/player/MainCharacter.h"
 #include "game/services/IAnalytics.h"
 
 namespace mr {
@@ -32,17 +33,11 @@ GuiPartMissionPopup* findMissionPopup(Game& game) {
     return gui ? gui->partAs<GuiPartMissionPopup>(MenuPartType::MissionPopup) : nullptr;
 }
 
-// The character has no cheetah ride yet: the boost only uses up its item, as the ride
-// would when it starts.
-void bindCheetahStandIn(Game& game, GuiHud& hud) {
-    game.addStandIn("Cheetah",
-                    "CheetahStandIn: the cheetah ride is not built; a boost button only uses "
-                    "up its item");
+// The boost buttons start the character's cheetah ride.
+void bindCheetah(Game& game, GuiHud& hud) {
     bindIfEmpty(hud.startCheeta, [&game](bool longCheeta) {
-        game.log().line(std::string("CheetahStandIn: no cheetah ride for the ") +
-                        (longCheeta ? "double" : "simple") + " boost");
-        if (auto* shop = game.find<ShopManager>()) {
-            shop->useItem(longCheeta ? ShopItems::DoubleBoost : ShopItems::SimpleBoost, 1);
+        if (MainCharacter* character = findMainCharacter(game)) {
+            character->startCheeta(longCheeta);
         }
     });
 }
@@ -66,7 +61,7 @@ void wireHud(Game& game, GuiHud& hud) {
         }
     });
     bindIfEmpty(hud.playSound, [](std::string_view) {});
-    bindCheetahStandIn(game, hud);
+    bindCheetah(game, hud);
 }
 
 void wireMissionPopup(Game& game, GuiPartMissionPopup& popup) {

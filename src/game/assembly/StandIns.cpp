@@ -36,6 +36,7 @@ void silentSound(Game& game, MainCharacter* character) {
         bindIfEmpty(links.playDeathMusic, [] {});
         bindIfEmpty(character->characterLinks.playMusicLoop, [](bool) {});
         bindIfEmpty(character->characterLinks.playElectrocutionSound, [] {});
+        bindIfEmpty(character->characterLinks.playTurtlePickSound, [] {});
     }
     if (auto* rebirth = game.find<Rebirth>()) {
         bindIfEmpty(rebirth->links.playSound, [](std::string_view) {});
@@ -81,43 +82,12 @@ void recordedAnalytics(Game& game, MainCharacter* character) {
                     "sends none");
 }
 
-void emptyUnderwater(Game& game, MainCharacter* character) {
-    if (character) {
-        MainCharacterLinks& links = character->characterLinks;
-        bindIfEmpty(links.playTurtlePickSound, [] {});
-        bindIfEmpty(links.underwaterEndTurtle, [] {});
-        bindIfEmpty(links.resetStreamCounter, [] {});
-        bindIfEmpty(links.releaseCaughtJellyfish, [] {});
-    }
-    game.addStandIn("Underwater",
-                    "The underwater creatures and currents are not built yet: a "
-                    "stand-in has no jellyfish, streams or turtle shock wave");
-}
-
-// The rides' movement profiles: the controller logs each ride it cannot change to.
-void footOnlyRides(Game& game, MainCharacter* character) {
-    if (!character) {
-        return;
-    }
-    for (CharacterProfileId id : {CharacterProfileId::Toucan, CharacterProfileId::Water,
-                                  CharacterProfileId::Turtle, CharacterProfileId::Snake}) {
-        if (!character->profiles().find(id)) {
-            game.addStandIn("Rides",
-                            "The toucan, swimming, turtle and snake movement is not "
-                            "built yet: a stand-in keeps the ape's own movement");
-            return;
-        }
-    }
-}
-
 }  // namespace
 
 void bindStandIns(Game& game) {
     MainCharacter* character = findMainCharacter(game);
     silentSound(game, character);
     recordedAnalytics(game, character);
-    emptyUnderwater(game, character);
-    footOnlyRides(game, character);
 }
 
 }  // namespace mr

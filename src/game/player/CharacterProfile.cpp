@@ -84,6 +84,10 @@ CharacterProfileLibrary makeCharacterProfiles() {
     CharacterProfileLibrary library;
     library.set(CharacterProfileId::Default, defaultCharacterProfile());
     library.set(CharacterProfileId::Hog, hogCharacterProfile());
+    library.set(CharacterProfileId::Toucan, toucanCharacterProfile());
+    library.set(CharacterProfileId::Water, waterCharacterProfile());
+    library.set(CharacterProfileId::Turtle, turtleCharacterProfile());
+    library.set(CharacterProfileId::Snake, snakeCharacterProfile());
     return library;
 }
 

@@ -65,6 +65,18 @@ CharacterProfile defaultCharacterProfile();
 // The ape on the boar: jump, fast fall and dash, no per-step handlers of its own.
 CharacterProfile hogCharacterProfile();
 
+// The swimming ape: strokes, dives, held between the sea floor and the water's limit.
+CharacterProfile waterCharacterProfile();
+
+// The ape on the turtle: swims like the ape at the turtle's own rhythm of speeds.
+CharacterProfile turtleCharacterProfile();
+
+// The ape on the toucan: flaps under a cap above the ground line.
+CharacterProfile toucanCharacterProfile();
+
+// The ape on the snake, along the canopy's rope line.
+CharacterProfile snakeCharacterProfile();
+
 // Every profile this build has. The rides add their own line here as they land.
 CharacterProfileLibrary makeCharacterProfiles();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/physics/BoxTrigger.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -17,6 +18,7 @@
 #include "game/progression/ShopManager.h"
 #include "game/world/Area.h"
 #include "game/world/SceneManager.h"
+#include "game/world/UnderWater.h"
 
 namespace mr {
 
@@ -86,6 +88,7 @@ void MainCharacter::awake() {
     _feetPiranha = findObject(feetPiranhaName);
     _thorns = findObject(thornsName);
     _footParticle = findObject(footParticleName);
+    _ownFootParticle = _footParticle;
     for (engine::SceneObject* o : {_feetPiranha, _thorns, _footParticle}) {
         if (o) {
             o->setActive(false);
@@ -184,6 +187,7 @@ void MainCharacter::resetChar(bool fullreset) {
         _usedRevive = true;
     }
     endMoveController();
+    dropCheetaSteps();
     if (auto* camera = game().find<MRCamera>()) {
         camera->endForceSmoothTime();
         camera->endForceScreenMargin();
@@ -316,10 +320,10 @@ bool MainCharacter::hitGround(float height, bool isBreakable) {
 }
 
 void MainCharacter::updateAnimations() {
-    // Every figure that shows (the cheetah plays beside the ape on foot while it comes in).
+    const float dt = game().globals().customDt;
     for (const FigureLink& f : _figures) {
         if (f.animator && f.animator->isActiveAndEnabled()) {
-            f.animator->update(game().globals().customDt);
+            f.animator->update(dt);
         }
     }
 }
@@ -336,6 +340,41 @@ void MainCharacter::lateFrame() {
 void MainCharacter::onSwitchArea(eArea area) {
     if (_moveController) {
         _moveController->switchArea(area);
+    }
+    takeAreaFootParticle(area);
+}
+
+void MainCharacter::takeAreaFootParticle(eArea area) {
+    if (_footParticle) {
+        _footParticle->setActive(false);
+    }
+    _footParticleEmitting = false;
+    const auto* logic = game().find<GameLogic>();
+    const Area* a = logic ? logic->getArea(area) : nullptr;
+    engine::SceneObject* dust = _ownFootParticle;
+    if (a && !a->footParticle.empty()) {
+        dust = gameObject().findChild(a->footParticle);
+        if (!dust) {
+            dust = game().scene().find(a->footParticle);
+        }
+        if (!dust) {
+            game().log().line("MainCharacter: foot particle not found: " + a->footParticle);
+            dust = _ownFootParticle;
+        }
+    }
+    _footParticle = dust;
+    if (!_footParticle) {
+        return;
+    }
+    _footParticle->setActive(false);
+    const engine::Vec2 offset = a ? a->_footParticlePosOverride : engine::Vec2{};
+    if (offset.x != 0.0f || offset.y != 0.0f) {
+        const engine::Vec3 ape = gameObject().position();
+        if (_footParticle->parent() == &gameObject()) {
+            _footParticle->setLocalPosition({offset.x, offset.y, 0.0f});
+        } else {
+            _footParticle->setPosition({ape.x + offset.x, ape.y + offset.y, 0.0f});
+        }
     }
 }
 
@@ -503,15 +542,15 @@ bool MainCharacter::pickAnimal(MRId id) {
                 *timer = std::min(*timer, DECORATION_CUT_TIME);
             }
         }
-        if (characterLinks.releaseCaughtJellyfish) {
-            characterLinks.releaseCaughtJellyfish();
+        if (_moveController) {
+            _moveController->releaseJellyfish();
         }
         addStat(static_cast<int>(Stats::GRABBED_TURTLES));
         if (scenes) {
             scenes->onAnimalGrabbed();
         }
-        if (characterLinks.resetStreamCounter) {
-            characterLinks.resetStreamCounter();
+        if (auto* underWater = game().find<UnderWater>()) {
+            underWater->streamCounter = 0;
         }
         showMsg(ProfileData::turtleShowMsg);
     } else {
@@ -647,8 +686,8 @@ void MainCharacter::endTurtle() {
         pool->spawnObject(MRId::NAKED_TURTLE, at + engine::Vec3{0.0f, NAKED_TURTLE_HEIGHT, 0.0f},
                           true);
     }
-    if (characterLinks.underwaterEndTurtle) {
-        characterLinks.underwaterEndTurtle();
+    if (auto* underWater = game().find<UnderWater>()) {
+        underWater->endTurtle();  // the shock wave clears the creatures on screen
     }
     setCollisionSize(COLLISION_WATER_SIZE_X, COLLISION_WATER_SIZE_Y);
     showFigure(Figure::Turtle, false);
@@ -665,6 +704,13 @@ void MainCharacter::endTurtle() {
 
 void MainCharacter::enterWater() {
     setCollisionSize(COLLISION_WATER_SIZE_X, COLLISION_WATER_SIZE_Y);
+    // A ride on land does not go under water with the ape.
+    if (_playerState == PlayerState::Hog && characterLinks.hideBoarBar) {
+        characterLinks.hideBoarBar();
+    }
+    for (Figure f : {Figure::Hog, Figure::Toucan, Figure::Snake}) {
+        showFigure(f, false);
+    }
     _playerState = PlayerState::Water;
     setVisible(false);
     showFigure(Figure::Water, true);
@@ -675,6 +721,9 @@ void MainCharacter::exitWater() {
     setCollisionSize(COLLISION_DEFAULT_SIZE_X, COLLISION_DEFAULT_SIZE_Y);
     _playerState = PlayerState::Normal;
     showFigure(Figure::Water, false);
+    // Leaving the water on the turtle leaves the turtle behind.
+    showFigure(Figure::Turtle, false);
+    _onTurtleRemaining = 0.0f;
     setVisible(true);
     switchProfile(CharacterProfileId::Default, Figure::Default);
     _feetPiranhaTimer = 0.0f;
@@ -691,8 +740,8 @@ void MainCharacter::bittenByCrocodile() {
         links.playCharacterSound("bittenByCrocodile");
     }
     if (_moveController) {
+        _moveController->resetWaterAnimFlags();
         _moveController->setAnimBool(MoveController::SwimFrag, false);
-        _moveController->setAnimBool(MoveController::ExitWaterFlag, false);
     }
     auto* logic = game().find<GameLogic>();
     if (logic && logic->previousArea) {
@@ -793,14 +842,14 @@ void MainCharacter::hitWaterEel() {
         if (characterLinks.playElectrocutionSound) {
             characterLinks.playElectrocutionSound();
         }
-        swimmingEnemyHit(MoveController::EelTrigger);
+        swimmingEnemyHit(&MoveController::hitWaterEel);
     }
 }
 
-void MainCharacter::swimmingEnemyHit(std::int32_t animTrigger) {
+void MainCharacter::swimmingEnemyHit(void (MoveController::*reaction)()) {
     slowHit(WATER_ENEMY_SLOW);
     if (_moveController) {
-        _moveController->setAnimTrigger(animTrigger);
+        ((*_moveController).*reaction)();
     }
     hitSparks(_waterHeadPosition);
 }
@@ -819,17 +868,123 @@ void MainCharacter::hitWaterJellyFish(float x, float y) {
         }
         addStat(static_cast<int>(Stats::TURTLE_COLLISION_WITH_OBSTACLE));
     } else if (_playerState == PlayerState::Water) {
-        swimmingEnemyHit(MoveController::JellyTrigger);
+        swimmingEnemyHit(&MoveController::hitWaterJellyFish);
     }
 }
 
 bool MainCharacter::hitStream(float streamX, float streamY) {
-    (void)streamX;
-    (void)streamY;
-    return false;  // the swimming mode's currents are not in this build yet
+    return _moveController && _moveController->hitStream(streamX, streamY);
 }
 
-void MainCharacter::onGeiser() {}
+void MainCharacter::onGeiser() {
+    if (_moveController) {
+        _moveController->onGeiser();
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Cheetah
+
+void MainCharacter::startCheeta(bool longCheeta) {
+    auto* logic = game().find<GameLogic>();
+    // The button may come before the ape runs: the ride waits for his controller.
+    if (!logic || !isAlive() || isOnCheeta() || isCheetaPending()) {
+        return;
+    }
+    if (auto* shop = game().find<ShopManager>()) {
+        shop->useItem(longCheeta ? ShopItems::DoubleBoost : ShopItems::SimpleBoost, 1);
+    }
+    _cheetaTypeLong = longCheeta;
+    if (_moveController) {
+        _moveController->ignoreInput(CHEETA_INPUT_BLOCK);
+    }
+    _cheetaBlockPending = !_moveController;
+    if (links.playCharacterSound) {
+        links.playCharacterSound("initCheetaSound");
+        links.playCharacterSound("explosionCheetaSound");
+    }
+    _cheetaWaitToken = logic->onGameUpdate.subscribe([this] { cheetaWaitingStep(); });
+}
+
+void MainCharacter::cheetaWaitingStep() {
+    if (!_moveController || !_moveController->canStartCheeta()) {
+        return;
+    }
+    _cheetaWaitToken.reset();
+    if (_cheetaBlockPending) {
+        _cheetaBlockPending = false;
+        _moveController->ignoreInput(CHEETA_INPUT_BLOCK);
+    }
+    showFigure(Figure::Cheeta, true);
+    engine::Animator* cheeta = figureAnimator(Figure::Cheeta);
+    const bool waits =
+        cheeta && cheeta->controller() && cheeta->controller()->findState(IdleCheetaState) >= 0;
+    if (!waits) {
+        // Nothing to wait for: the ride starts at once.
+        if (!_saidNoCheetaFigure) {
+            _saidNoCheetaFigure = true;
+            game().log().line(
+                "MainCharacter: no cheetah figure with an \"IdleCheeta\" state; the cheetah "
+                "ride starts without its arrival");
+        }
+        beginCheeta();
+        return;
+    }
+    cheeta->setTrigger(StartCheetaTrigger);
+    if (auto* logic = game().find<GameLogic>()) {
+        _cheetaStartToken = logic->onGameUpdate.subscribe([this] { cheetaStartStep(); });
+    }
+}
+
+void MainCharacter::cheetaStartStep() {
+    engine::Animator* cheeta = figureAnimator(Figure::Cheeta);
+    if (cheeta && !cheeta->isInState(IdleCheetaState)) {
+        return;
+    }
+    _cheetaStartToken.reset();
+    beginCheeta();
+}
+
+void MainCharacter::beginCheeta() {
+    if (!_moveController) {
+        return;
+    }
+    setVisible(false);
+    _playerState = PlayerState::Cheeta;
+    _moveController->startCheeta(_cheetaTypeLong);
+}
+
+void MainCharacter::endCheeta() {
+    setVisible(true);
+    _playerState = PlayerState::Normal;
+    if (engine::Animator* cheeta = figureAnimator(Figure::Cheeta)) {
+        cheeta->setTrigger(EndCheetaTrigger);
+    }
+    if (_moveController) {
+        _moveController->ignoreInput(END_CHEETA_TIME);
+    }
+    _endCheetaTimer = END_CHEETA_TIME;
+    if (auto* logic = game().find<GameLogic>()) {
+        _cheetaEndToken = logic->onGameUpdate.subscribe([this] { endCheetaStep(); });
+    } else {
+        showFigure(Figure::Cheeta, false);
+    }
+}
+
+void MainCharacter::endCheetaStep() {
+    _endCheetaTimer -= game().globals().customDt;
+    if (_endCheetaTimer <= 0.0f) {
+        _cheetaEndToken.reset();
+        showFigure(Figure::Cheeta, false);
+    }
+}
+
+void MainCharacter::dropCheetaSteps() {
+    _cheetaWaitToken.reset();
+    _cheetaStartToken.reset();
+    _cheetaEndToken.reset();
+    showFigure(Figure::Cheeta, false);
+}
 
 bool MainCharacter::hitWaterSquid(float x, float y) {
     addStat(static_cast<int>(Stats::COLLISION_WITH_UNDERWATER_OBSTACLE));
@@ -847,7 +1002,7 @@ bool MainCharacter::hitWaterSquid(float x, float y) {
         return true;
     }
     if (_playerState == PlayerState::Water) {
-        swimmingEnemyHit(MoveController::SquidTrigger);
+        swimmingEnemyHit(&MoveController::hitWaterSquid);
     }
     return false;
 }

@@ -39,10 +39,7 @@ struct MainCharacterLinks {
     std::function<bool()> waterCrocodileFinalAttack;
     std::function<void()> canopyRemoveOffscreen;
     std::function<void()> playTurtlePickSound;  // the underwater area's
-    std::function<void()> underwaterEndTurtle;  // the shock wave clears the enemies
-    std::function<void()> resetStreamCounter;
     std::function<void()> playElectrocutionSound;
-    std::function<void()> releaseCaughtJellyfish;
     std::function<bool()> isMagnetPowerupActive;
 
     template <typename Visitor>
@@ -54,10 +51,7 @@ struct MainCharacterLinks {
         visit("waterCrocodileFinalAttack", waterCrocodileFinalAttack);
         visit("canopyRemoveOffscreen", canopyRemoveOffscreen);
         visit("playTurtlePickSound", playTurtlePickSound);
-        visit("underwaterEndTurtle", underwaterEndTurtle);
-        visit("resetStreamCounter", resetStreamCounter);
         visit("playElectrocutionSound", playElectrocutionSound);
-        visit("releaseCaughtJellyfish", releaseCaughtJellyfish);
         visit("isMagnetPowerupActive", isMagnetPowerupActive);
     }
 };
@@ -102,6 +96,11 @@ class MainCharacter : public GameComponent, public IMainCharacter, public IRopeG
     static constexpr float WATER_ENEMY_SLOW = 0.6f;
     static constexpr std::int32_t EndCheetaTrigger = engine::hashName("EndCheetaTrigger");
     static constexpr std::int32_t StartCheetaTrigger = engine::hashName("StartCheetaTrigger");
+    static constexpr std::int32_t IdleCheetaState = engine::hashName("IdleCheeta");
+    // The cheetah boost blocks input from the button until the ride runs, and again as it
+    // ends, when the cheetah leaves after END_CHEETA_TIME.
+    static constexpr float CHEETA_INPUT_BLOCK = 5.0f;
+    static constexpr float END_CHEETA_TIME = 0.4f;
 
     // The figures the ape can show, each a child object with its own animator.
     enum class Figure : int { Default = 0, Hog, Toucan, Water, Turtle, Cheeta, Snake, Count };
@@ -163,6 +162,12 @@ class MainCharacter : public GameComponent, public IMainCharacter, public IRopeG
     // A liana the ape touched: he takes it on foot only (the controller's rope mode).
     void PickRope(Rope& rope) override;
     void showNormalGorilla();
+    // The canopy lost its rope under the ape on the snake: he falls.
+    void fallFromRope() {
+        if (_moveController) {
+            _moveController->fallFromRope();
+        }
+    }
 
     // Under water; none of them ends the run. hitWaterSquid answers whether the squid is
     // destroyed.
@@ -176,11 +181,19 @@ class MainCharacter : public GameComponent, public IMainCharacter, public IRopeG
     bool hitStream(float streamX, float streamY);
     void onGeiser();
 
+    // The cheetah boost (the HUD's simple or double boost button): uses up its item, waits
+    // until the ape runs, lets the cheetah come in and then dashes on it; the controller
+    // ends it (endCheeta) past the boost's distance.
+    void startCheeta(bool longCheeta);
+    void endCheeta();
+    bool isCheetaPending() const { return _cheetaWaitToken.active() || _cheetaStartToken.active(); }
+
     void ToggleFootParticle(bool enable);
     // The surface's choice (solid ground raises dust, breakable and obstacle tops do not),
     // and whether the dust runs now (also needs the HQ setting and the ape on the ground).
     bool footParticleOn() const { return _footParticleOn; }
     bool footParticleEmitting() const { return _footParticleEmitting; }
+    engine::SceneObject* footParticleObject() const { return _footParticle; }
     // The dispatch spends an extra life instead of a death.
     void spendExtraLife() { _extraLives = _extraLives > 0 ? _extraLives - 1 : 0; }
     float boarSoundTimer() const { return _boarSoundTimer; }
@@ -245,7 +258,8 @@ class MainCharacter : public GameComponent, public IMainCharacter, public IRopeG
     MoveControllerLinks links;
     MainCharacterLinks characterLinks;
     const CharacterProfileLibrary& profiles() const { return _profiles; }
-    // A profile of a ride that is built elsewhere (or a test's stand-in).
+    // A profile of a ride that is built elsewhere (or a test's stand-in). Only between
+    // runs: the controller's slots point into the profile it runs.
     void installProfile(CharacterProfileId id, CharacterProfile profile) {
         _profiles.set(id, std::move(profile));
     }
@@ -258,6 +272,8 @@ class MainCharacter : public GameComponent, public IMainCharacter, public IRopeG
 
   private:
     void endMoveController();
+    // The area's running dust (or the ape's own) in place of the last one.
+    void takeAreaFootParticle(eArea area);
     void touchFlatGround();
     void lateFrame();
     void updateAnimations();
@@ -272,7 +288,12 @@ class MainCharacter : public GameComponent, public IMainCharacter, public IRopeG
     void hitSparks(engine::Vec3 local) const;
     // A swimming ape touched by an underwater creature: slowed, the creature's reaction
     // played, sparks at the head.
-    void swimmingEnemyHit(std::int32_t animTrigger);
+    void swimmingEnemyHit(void (MoveController::*reaction)());
+    void cheetaWaitingStep();
+    void cheetaStartStep();
+    void beginCheeta();
+    void endCheetaStep();
+    void dropCheetaSteps();
     void playFastSound(std::string_view sound) const;
     bool invincible() const { return _moveController && _moveController->isInvincible(); }
 
@@ -290,6 +311,7 @@ class MainCharacter : public GameComponent, public IMainCharacter, public IRopeG
     engine::SceneObject* _feetPiranha = nullptr;
     engine::SceneObject* _thorns = nullptr;
     engine::SceneObject* _footParticle = nullptr;
+    engine::SceneObject* _ownFootParticle = nullptr;  // the "footParticle" field's
     bool _footParticleOn = false;
     bool _footParticleEmitting = false;
 
@@ -301,6 +323,10 @@ class MainCharacter : public GameComponent, public IMainCharacter, public IRopeG
     int _toucanBananaValue = 1;
     int _snakeLives = 0;
     float _onTurtleRemaining = 0.0f;
+    bool _cheetaTypeLong = false;
+    float _endCheetaTimer = 0.0f;
+    bool _saidNoCheetaFigure = false;
+    bool _cheetaBlockPending = false;  // the boost came before the ape's controller
 
     // Effects.
     float _feetPiranhaTimer = 0.0f;
@@ -329,6 +355,9 @@ class MainCharacter : public GameComponent, public IMainCharacter, public IRopeG
     engine::Subscription _switchAreaToken;
     engine::Subscription _lateFrameToken;
     engine::Subscription _animationsToken;
+    engine::Subscription _cheetaWaitToken;
+    engine::Subscription _cheetaStartToken;
+    engine::Subscription _cheetaEndToken;
 };
 
 }  // namespace mr

@@ -16,6 +16,7 @@
 #include "game/player/MainCharacter.h"
 #include "game/progression/ShopManager.h"
 #include "game/world/Area.h"
+#include "game/world/UnderWater.h"
 
 namespace mr {
 
@@ -38,7 +39,9 @@ void assign(engine::Event<>& slot, const CharacterProfile::Handler& handler, Mov
     slot.clear();
     owner.reset();
     if (handler) {
-        owner = slot.subscribe([handler, &mc] { handler(mc); });
+        // The profile outlives the controller: a pointer to its handler keeps the slot's
+        // handler small enough to be stored without an allocation.
+        owner = slot.subscribe([h = &handler, &mc] { (*h)(mc); });
     }
 }
 
@@ -92,20 +95,16 @@ bool MoveController::changeTo(CharacterProfileId id, engine::Animator* animator)
     _ended = false;
     _animator = animator;
     MoveControllerSlots& s = slots();
-    onUpdateVelocity.clear();
-    _updateTackleToken.reset();
-    _consumePowerDashToken.reset();
-    _switchAreaVelocityToken.reset();
-    _burningToken.reset();
+    dropModeHandlers();
     for (const auto& handler : profile->onUpdateVelocity) {
-        onUpdateVelocity.add([this, handler](float dt) { handler(*this, dt); });
+        onUpdateVelocity.add([this, h = &handler](float dt) { (*h)(*this, dt); });
     }
     assign(s.onStartFall, profile->onStartFall, *this, _startFallToken);
     s.onEndFall.clear();
     _endFallToken.reset();
     if (profile->onEndFall) {
         _endFallToken = s.onEndFall.subscribe(
-            [this, h = profile->onEndFall](bool breakable) { h(*this, breakable); });
+            [this, h = &profile->onEndFall](bool breakable) { (*h)(*this, breakable); });
     }
     assign(s.onStartJump, profile->onStartJump, *this, _startJumpToken);
     assign(s.onStartFastFall, profile->onStartFastFall, *this, _startFastFallToken);
@@ -144,6 +143,19 @@ bool MoveController::changeToSnakeCharacter(engine::Animator* animator) {
     return changeTo(CharacterProfileId::Snake, animator);
 }
 
+void MoveController::dropModeHandlers() {
+    onUpdateVelocity.clear();
+    _updateTackleToken.reset();
+    _consumePowerDashToken.reset();
+    _switchAreaVelocityToken.reset();
+    _burningToken.reset();
+    _streamToken.reset();
+    _waterSplashToken.reset();
+    _outOfWaterToken.reset();
+    _cheetaToken.reset();
+    _onStream = false;
+}
+
 void MoveController::clearProfileSlots() {
     MoveControllerSlots& s = slots();
     s.onStartFall.clear();
@@ -167,11 +179,9 @@ void MoveController::end() {
     _tackleTimer = 0.0f;
     _tackleExtraTimer = 0.0f;
     _tackleStartTimer = 0.0f;
-    onUpdateVelocity.clear();
-    _updateTackleToken.reset();
-    _consumePowerDashToken.reset();
-    _switchAreaVelocityToken.reset();
-    _burningToken.reset();
+    _fastFallWaterTimer = 0.0f;
+    _fastFallWater = false;
+    dropModeHandlers();
     clearProfileSlots();
     _gravity = 0.0f;
     _isOnGround = false;
@@ -181,6 +191,9 @@ void MoveController::end() {
     _ropeTimer = 0.0f;
     _rope = nullptr;
     _framesInWater = 0;
+    _isOnCheetaTackle = false;
+    _cheetaExtraTimeRunning = false;
+    _blockingAnimationsWaterTimer = 0.0f;
     _ended = true;
 }
 
@@ -422,9 +435,25 @@ void MoveController::jumpAction(bool tryJumpAgain) {
             jumpFromRope();
             jump(_jumpStrength);
             break;
-        case PlayerStates::Swim:
-            jump(_jumpStrength);
+        case PlayerStates::Swim: {
+            // A stroke: quick strokes push less; the third quick one pushes afresh.
+            playFastSound("Stroke");
+            float strength = DIVING_ACCEL_Y_FIRST;
+            if (_timeToResetAcceleration > 0.0f) {
+                if (_tappingCount == 2) {
+                    _velocity.y = 0.0f;
+                } else {
+                    strength = DIVING_ACCEL_Y;
+                }
+                ++_tappingCount;
+            } else {
+                _velocity.y = 0.0f;
+                _tappingCount = 0;
+            }
+            _timeToResetAcceleration = TIME_RESET_ACCELERATION;
+            jump(strength);
             break;
+        }
         case PlayerStates::Jump:
         case PlayerStates::Tackle:
         case PlayerStates::FastFall:
@@ -546,7 +575,7 @@ bool MoveController::normalFastFall() {
         // A dive.
         _velocity.y = 0.0f;
         _impulse.y = FAST_FALL_IMPULSE;
-        _ignoreInputTimer = 0.16f;
+        _ignoreInputTimer = DIVE_INPUT_BLOCK;
         return true;
     }
     if (_position.y < _groundHeight + ConstantsMR::FAST_FALL_MIN_HEIGHT) {
@@ -665,7 +694,9 @@ void MoveController::updateTackle(float dt) {
         endTackle();
         return;
     }
-    setPowerDashBar(_tackleTimer / ConstantsMR::TACKLE_TIME);
+    if (!_isOnCheetaTackle) {
+        setPowerDashBar(_tackleTimer / ConstantsMR::TACKLE_TIME);
+    }
     if (_tackleStartTimer > 0.0f) {
         _tackleStartTimer -= dt;
     } else {
@@ -886,27 +917,256 @@ void MoveController::forceMoveToCanopyRope() {
     _isTouchingPlatformTimer = ConstantsMR::TOUCHING_PLATFORM_MIN_TIME;
 }
 
+void MoveController::fallFromRope() {
+    _isFalling = true;
+}
+
 void MoveController::switchArea(eArea area) {
     _lastGroundHeight = _groundHeight;
     const auto* logic = game().find<GameLogic>();
     _groundHeight = (logic ? logic->currentYoffset : 0.0f) + ConstantsMR::GROUND_HEIGHT;
-    const bool fromCave = logic && logic->previousArea && logic->previousArea->type == eArea::CAVE;
-    const bool fromTreetop =
-        logic && logic->previousArea && logic->previousArea->type == eArea::TREE_TOP;
-    if (fromCave && (area == eArea::JUNGLE || area == eArea::BEACH)) {
-        jumpOutOfCave();
-    } else if (fromTreetop && (area == eArea::JUNGLE || area == eArea::BEACH)) {
-        // Down through the canopy's leaves to the ground below.
-        if (!_isGliding) {
-            _velocity.y = 0.0f;
-        }
-        playFastSound("HitLeaves");
-    } else if (area == eArea::TREE_TOP) {
-        // Thrown up into the treetop: weaker the higher the ape already is.
-        jumpToSafety(((_lastGroundHeight - _position.y) / 5.5f + 1.0f) * 8.4f + 19.2f, 0.0f);
-    } else if (area == eArea::CAVE) {
-        enterCave();
+    const Area* previous = logic ? logic->previousArea : nullptr;
+    switch (area) {
+        case eArea::JUNGLE:
+        case eArea::BEACH:
+            if (!previous) {
+                return;
+            }
+            if (previous->type == eArea::UNDERWATER) {
+                jumpOutOfWater();
+            } else if (previous->type == eArea::TREE_TOP) {
+                // Down through the treetop's leaves to the ground below.
+                if (!_isGliding) {
+                    _velocity.y = 0.0f;
+                }
+                playFastSound("HitLeaves");
+            } else if (previous->type == eArea::CAVE) {
+                jumpOutOfCave();
+            }
+            return;
+        case eArea::TREE_TOP:
+            // The higher the ape already is above its old ground, the weaker the throw.
+            jumpToSafety(
+                ((_lastGroundHeight - _position.y) / TREETOP_JUMP_SPAN + 1.0f) * AREA_JUMP_SCALE +
+                    AREA_JUMP_BASE,
+                0.0f);
+            return;
+        case eArea::UNDERWATER:
+            if (auto* underWater = game().find<UnderWater>()) {
+                underWater->setCrocodileSignPosition(
+                    {_position.x + CROCODILE_SIGN_AHEAD, _groundHeight});
+            }
+            enterWater();
+            return;
+        case eArea::CAVE:
+            enterCave();
+            return;
+        default:
+            return;
     }
+}
+
+void MoveController::enterWater() {
+    if (_state == PlayerStates::FastFall) {
+        _impulse = {};
+        _velocity.y = 0.0f;
+    }
+    endRunningDash();
+    _position.y = _lastGroundHeight - ConstantsMR::GROUND_HEIGHT - WATER_DROP_DEPTH;
+    placeTransform();
+    // The character installs the swimming profile on this controller.
+    _mainChac->enterWater();
+}
+
+void MoveController::jumpOutOfWater() {
+    // The character installs the on-foot profile on this controller first.
+    _mainChac->exitWater();
+    _velocity.y = 0.0f;
+    jump(((_lastGroundHeight - _position.y) / SCREEN_HEIGHT_LIMIT_WATER + 1.0f) * AREA_JUMP_SCALE +
+         AREA_JUMP_BASE);
+    setAnimBool(GlideFlag, false);
+    setAnimTrigger(ExitWaterTrigger);
+    setAnimBool(FallFlag, false);
+    setAnimBool(ExitWaterFlag, true);
+    _state = PlayerStates::Jump;
+    _ignoreInputTimer = WATER_EXIT_INPUT_BLOCK;
+    _outOfWaterToken.reset();
+    _waterSplashToken = addVelocityHandler([this](float dt) { updateWaterSplash(dt); });
+    _isJumpingToSafety = true;
+}
+
+void MoveController::updateWaterSplash(float) {
+    if (_position.y <= _groundHeight + ConstantsMR::GROUND_WATER_DISTANCE) {
+        return;
+    }
+    if (links().waterSplash) {
+        links().waterSplash(_position);
+    }
+    removeVelocityHandler(_waterSplashToken);
+    _outOfWaterToken = addVelocityHandler([this](float dt) { updateOutOfWater(dt); });
+}
+
+void MoveController::updateOutOfWater(float) {
+    if (!_isFalling) {
+        return;
+    }
+    setAnimBool(ExitWaterFlag, false);
+    removeVelocityHandler(_outOfWaterToken);
+    _isJumpingToSafety = false;
+    temporalVelocityReduction(SLOWDOWN_TIME, SLOWDOWN_REDUCTION);
+}
+
+// ---------------------------------------------------------------------------------------
+// Currents
+
+bool MoveController::hitStream(float streamX, float streamY) {
+    if (_ignoreInputTimer > 0.0f) {
+        return false;
+    }
+    _ignoreInputTimer = ConstantsMR::STREAM_NO_CONTROL_TIME;
+    if (!_streamToken.active()) {
+        _streamToken = addVelocityHandler([this](float dt) { updateInStream(dt); });
+    }
+    _onStreamTime = 0.0f;
+    _onStream = true;
+    _extraVelocityOnStream = _desiredHorizontalVelocity * STREAM_SPEED_GAIN;
+    _streamPositionY = streamY - STREAM_CENTRE_OFFSET;
+    if (auto* underWater = game().find<UnderWater>()) {
+        ++underWater->streamCounter;
+        const int bananas =
+            std::min(STREAM_BANANAS_PER_COUNT * underWater->streamCounter, STREAM_MAX_BANANAS);
+        if (links().setBananaCreator) {
+            links().setBananaCreator(bananas, BANANA_BURST_INTERVAL,
+                                     {streamX + STREAM_BANANA_X, streamY}, {_velocity.x, 0.0f},
+                                     0.0f);
+        }
+    }
+    return true;
+}
+
+void MoveController::updateInStream(float dt) {
+    _onStreamTime += dt;
+    if (_onStreamTime <= ConstantsMR::STREAM_MIN_TIME) {
+        if (_onStreamTime <= ConstantsMR::STREAM_NO_CONTROL_TIME) {
+            _velocity.y = (_streamPositionY - _position.y) * STREAM_PULL;
+        }
+        _velocity.x += _extraVelocityOnStream * dt;
+        return;
+    }
+    if (_velocity.x <= _desiredHorizontalVelocity + STREAM_EXIT_SPEED_MARGIN) {
+        removeVelocityHandler(_streamToken);
+        _onStream = false;
+    }
+}
+
+void MoveController::onGeiser() {
+    if (_ignoreInputTimer > 0.0f) {
+        return;
+    }
+    const float dt = game().globals().customDt;
+    if (_velocity.y < 0.0f) {
+        _velocity.y *= std::pow(GEYSER_DAMPING, 60.0f * dt);
+    }
+    if (_velocity.y < ConstantsMR::STREAM_VERTICAL_PUSH) {
+        _impulse.y = GEYSER_PUSH * dt;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Creatures under water
+
+void MoveController::waterHit(std::int32_t animTrigger) {
+    releaseJellyfish();
+    setAnimTrigger(animTrigger);
+    _blockingAnimationsWaterTimer = WATER_HIT_BLOCK_TIME;
+}
+
+void MoveController::hitWaterEel() {
+    waterHit(EelTrigger);
+}
+
+void MoveController::hitWaterJellyFish() {
+    waterHit(JellyTrigger);
+    _releaseJellyfish = true;
+}
+
+void MoveController::hitWaterSquid() {
+    waterHit(SquidTrigger);
+}
+
+void MoveController::releaseJellyfish() {
+    if (!_releaseJellyfish) {
+        return;
+    }
+    if (auto* particles = game().find<ParticleManager>()) {
+        particles->releaseJellyfish(
+            {_position.x + JELLYFISH_RELEASE_X, _position.y + JELLYFISH_RELEASE_Y, 0.0f});
+    }
+    _releaseJellyfish = false;
+}
+
+void MoveController::resetWaterAnimFlags() {
+    resetAnimTrigger(BackToIdleTrigger);
+    resetAnimTrigger(SquidTrigger);
+    resetAnimTrigger(JellyTrigger);
+    resetAnimTrigger(EelTrigger);
+}
+
+// ---------------------------------------------------------------------------------------
+// Cheetah
+
+bool MoveController::startCheeta(bool longCheeta) {
+    _isOnCheetaTackle = true;
+    _tackleVelocityFactor = longCheeta ? CHEETA_FACTOR_LONG : CHEETA_FACTOR_SHORT;
+    _state = PlayerStates::Tackle;
+    _tackleStartTimer = 0.0f;
+    _tackleTimer = CHEETA_DASH_TIMER;
+    _gravity = 0.0f;
+    _velocity.y = 0.0f;
+    _isFalling = false;
+    _cheetaMetersLimit = longCheeta ? CHEETA_METERS_LONG : CHEETA_METERS_SHORT;
+    _cheetaBoostExtraTime = longCheeta ? CHEETA_EXTRA_TIME_LONG : CHEETA_EXTRA_TIME_SHORT;
+    _cheetaExtraTimeRunning = false;
+    if (auto* camera = game().find<MRCamera>()) {
+        camera->forceSmoothTime(longCheeta ? CHEETA_SMOOTH_LONG : CHEETA_SMOOTH_SHORT);
+    }
+    _defaultTackle = true;
+    _updateTackleToken = addVelocityHandler([this](float dt) { updateTackle(dt); });
+    _cheetaToken = addVelocityHandler([this](float dt) { updateCheeta(dt); });
+    return true;
+}
+
+void MoveController::updateCheeta(float dt) {
+    if (!_cheetaExtraTimeRunning) {
+        const auto* logic = game().find<GameLogic>();
+        if (!logic || logic->meters <= _cheetaMetersLimit) {
+            return;
+        }
+        // Nothing may wait unseen ahead when the cheetah lets the ape go.
+        if (links().clearOffscreenScenes) {
+            links().clearOffscreenScenes(0, 2);
+        }
+        _cheetaExtraTimeRunning = true;
+        _remainingCheetaBoost = _cheetaBoostExtraTime;
+    }
+    _remainingCheetaBoost -= dt;
+    if (_remainingCheetaBoost <= 0.0f) {
+        endCheeta();
+    }
+}
+
+void MoveController::endCheeta() {
+    _state = PlayerStates::Run;
+    _gravity = ConstantsMR::WORLD_GRAVITY;
+    _tackleTimer = 0.0f;
+    _mainChac->endCheeta();
+    removeVelocityHandler(_updateTackleToken);
+    removeVelocityHandler(_cheetaToken);
+    if (auto* camera = game().find<MRCamera>()) {
+        camera->endForceSmoothTime();
+    }
+    _isOnCheetaTackle = false;
+    _cheetaExtraTimeRunning = false;
 }
 
 void MoveController::jumpOutOfCave() {
@@ -1060,11 +1320,7 @@ void MoveController::endFallTrip(bool) {
         _tripJumpAgain = false;
         return;
     }
-    onUpdateVelocity.clear();
-    _updateTackleToken.reset();
-    _consumePowerDashToken.reset();
-    _switchAreaVelocityToken.reset();
-    _burningToken.reset();
+    dropModeHandlers();
     onUpdateVelocity.add([this](float dt) { updateTripDeathEnd(dt); });
     _tripEndTimer = TRIP_SLIDE_TIME;
     slots().onEndFall.clear();

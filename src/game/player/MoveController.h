@@ -147,6 +147,58 @@ class MoveController {
     static constexpr float CAVE_INPUT_BLOCK = 0.5f;
     // On the snake the ape hangs this far below the canopy's rope.
     static constexpr float CANOPY_ROPE_HANG = 0.8f;
+    // Swimming: a dive blocks input this long, is damped from DIVE_DAMP_TIME on and ends at
+    // DIVE_END_TIME; a creature's hit blocks the swim animations this long.
+    static constexpr float DIVE_INPUT_BLOCK = 0.16f;
+    static constexpr float DIVE_DAMP_TIME = 0.11f;
+    static constexpr float DIVE_END_TIME = 0.17f;
+    static constexpr float DIVE_DAMPING = 0.7f;
+    static constexpr float WATER_HIT_BLOCK_TIME = 1.5f;
+    // A caught jellyfish lets go this far from the ape.
+    static constexpr float JELLYFISH_RELEASE_X = 0.24f;
+    static constexpr float JELLYFISH_RELEASE_Y = 0.15f;
+    // The turtle: calm and frightened speeds (times the run speed) and the frightened kick.
+    static constexpr float TURTLE_CALM_SPEED = 1.2f;
+    static constexpr float TURTLE_FRIGHTENED_SPEED = 2.5f;
+    static constexpr float TURTLE_KICK = 7.2f;
+    static constexpr float TURTLE_DASH_TIMER = 3.5f;
+    static constexpr float TURTLE_DASH_TIMER_TOP_LEVEL = 2.0f;
+    // Streams: the pull to the centre line (per second), how far the centre lies below the
+    // stream's origin, the speed gain's scale, where the banana trail starts and how far
+    // above the run speed the ape leaves the current.
+    static constexpr float STREAM_PULL = 12.0f;
+    static constexpr float STREAM_CENTRE_OFFSET = 0.28f;
+    static constexpr float STREAM_SPEED_GAIN = 60.0f / 19.0f;
+    static constexpr float STREAM_BANANA_X = 1.2f;
+    static constexpr float STREAM_EXIT_SPEED_MARGIN = 1.2f;
+    static constexpr int STREAM_BANANAS_PER_COUNT = 3;
+    static constexpr int STREAM_MAX_BANANAS = 9;
+    static constexpr float BANANA_BURST_INTERVAL = 0.03f;
+    // Geysers: a falling ape's speed is halved every 1/60 s; the push per second squared.
+    static constexpr float GEYSER_DAMPING = 0.5f;
+    static constexpr float GEYSER_PUSH = 43.2f;
+    // Area moves: the throws out of the water and up into the treetop are
+    // ((old ground - y) / span + 1) * scale + base.
+    static constexpr float AREA_JUMP_SCALE = 8.4f;
+    static constexpr float AREA_JUMP_BASE = 19.2f;
+    static constexpr float TREETOP_JUMP_SPAN = 5.5f;
+    static constexpr float WATER_EXIT_INPUT_BLOCK = 1.0f;
+    static constexpr float WATER_DROP_DEPTH = 0.8f;
+    static constexpr float SLOWDOWN_TIME = 10.0f;
+    static constexpr float SLOWDOWN_REDUCTION = 0.4f;
+    // The crocodile's sign stands this far ahead of the ape entering the water.
+    static constexpr float CROCODILE_SIGN_AHEAD = 69.0f;
+    // The cheetah: speed factor, metre limit, extra time after it and the camera's smoothing,
+    // for the short (simple) and the long (double) boost.
+    static constexpr float CHEETA_FACTOR_SHORT = 5.0f;
+    static constexpr float CHEETA_FACTOR_LONG = 10.0f;
+    static constexpr float CHEETA_METERS_SHORT = 470.0f;
+    static constexpr float CHEETA_METERS_LONG = 970.0f;
+    static constexpr float CHEETA_EXTRA_TIME_SHORT = 0.5f;
+    static constexpr float CHEETA_EXTRA_TIME_LONG = 0.1f;
+    static constexpr float CHEETA_SMOOTH_SHORT = 0.28f;
+    static constexpr float CHEETA_SMOOTH_LONG = 0.14f;
+    static constexpr float CHEETA_DASH_TIMER = 10000.0f;
 
     // Animation parameters.
     static constexpr std::int32_t JumpTrigger = engine::hashName("JumpTrigger");
@@ -214,11 +266,30 @@ class MoveController {
     void startPlayerMovement();
     void temporalVelocityReduction(float time, float reduction);
     void ignoreInput(float time) { _ignoreInputTimer = time; }
+    bool isInputBlocked() const { return _ignoreInputTimer > 0.0f; }
     // The ape is thrown up (and forward with `velScale` screen widths per second, or at
     // the run speed for 0), invincible until it lands; input is blocked 0.6 s.
     void jumpToSafety(float strength, float velScale);
     // On the snake, solid ground puts the ape on the canopy's rope instead.
     void forceMoveToCanopyRope();
+    // The canopy lost its rope under the ape on the snake: he falls.
+    void fallFromRope();
+    // Currents (every physics step while the ape touches them). A stream carries the ape
+    // along its centre line and answers whether it took him; a geyser pushes him up.
+    bool hitStream(float streamX, float streamY);
+    void onGeiser();
+    // The swimming ape's reactions to creatures: each blocks the swim animations 1.5 s.
+    void hitWaterEel();
+    void hitWaterJellyFish();
+    void hitWaterSquid();
+    void releaseJellyfish();
+    void resetWaterAnimFlags();
+    bool hasJellyfish() const { return _releaseJellyfish; }
+    // The cheetah boost: a dash at 5 (short) or 10 (long) times the run speed until the run
+    // passes 470 or 970 m, plus 0.5 or 0.1 s.
+    bool startCheeta(bool longCheeta);
+    void endCheeta();
+    bool isOnCheetaTackle() const { return _isOnCheetaTackle; }
     // Area switch: the ground line follows the run loop's new area; into the Cave the ape
     // drops below the old floor and falls to the cave's ground; leaving the Cave for the
     // area above throws the ape up out of the lava (jumpOutOfCave).
@@ -243,7 +314,7 @@ class MoveController {
     void setDesiredVelocity(float val) { _desiredHorizontalVelocity = val; }
     bool isFalling() const { return _isFalling; }
     bool isGliding() const { return _isGliding; }
-    bool isOnStream() const { return false; }  // streams are a mode of the swimming profile
+    bool isOnStream() const { return _onStream; }
     int currentPlatformHeight() const { return _currentPlatformHeight; }
     bool isOnGround() const { return _state == PlayerStates::Run || _isOnGround; }
     bool isRunning() const { return _state == PlayerStates::Run; }
@@ -260,6 +331,22 @@ class MoveController {
     float tackleExtraTimer() const { return _tackleExtraTimer; }
     float gameOverAfterTime() const { return _gameOverAfterTime; }
     bool isDefaultTackle() const { return _defaultTackle; }
+    float currentUpperLimit() const { return _currentUpperLimit; }
+    void setUpperLimit(float limit) { _currentUpperLimit = limit; }
+    int tappingCount() const { return _tappingCount; }
+    bool isSwimming() const { return _isSwimming; }
+    bool isDivingInWater() const { return _fastFallWater; }
+    float blockingAnimationsWaterTimer() const { return _blockingAnimationsWaterTimer; }
+    int turtleState() const { return _turtleState; }
+    float turtleStateTimer() const { return _turtleStateTimer; }
+    bool turtleFrightened() const { return _turtleFrightenedMode; }
+    void resetTurtle() {
+        _turtleState = 0;
+        _turtleStateTimer = ConstantsMR::TURTLE_CONTROL_TIME;
+        _turtleFrightenedMode = false;
+    }
+    int snakeRandomAnim() const { return _snakeRandomAnim; }
+    float extraVelocityOnStream() const { return _extraVelocityOnStream; }
 
     // Gestures (the input manager's lists call these).
     void jumpAction(engine::Vec2 fingerPos);
@@ -299,6 +386,26 @@ class MoveController {
     void fastFallStartHog();
     void deathByWaterAnimal();
 
+    // The swimming ape's handlers (also the turtle's, but for its own step).
+    void updateUpperLimit(float dt);
+    void updateLowerLimit(float dt);
+    void updateVelocityWater(float dt);
+    void updateFastFallWater(float dt);
+    void jumpStartWater();
+    void fastFallStartWater();
+    // The turtle's step: its state rhythm sets the speed.
+    void updateVelocityTurtle(float dt);
+    // The toucan's handlers.
+    void updateVelocityToucan(float dt);
+    void hitPlatformToucan(bool isBreakablePlatform);
+    void jumpStartToucan();
+    // The snake's handlers.
+    void updateVelocitySnake(float dt);
+    void jumpStartSnake();
+    void fastFallStartSnake();
+    void startFallSnake();
+    void endFallSnake(bool isBreakablePlatform);
+
     // What profiles written elsewhere work with.
     Game& game() const;
     MainCharacter& mainCharacter() const { return *_mainChac; }
@@ -334,6 +441,15 @@ class MoveController {
     void comsumePowerDash(float dt);
     void endRunningDash();
     void enterCave();
+    void enterWater();
+    void jumpOutOfWater();
+    void updateWaterSplash(float dt);
+    void updateOutOfWater(float dt);
+    void updateInStream(float dt);
+    void updateCheeta(float dt);
+    void waterHit(std::int32_t animTrigger);
+    void advanceSnakeAnim();
+    void dropModeHandlers();
     void updateSwitchAreaVelocity(float dt);
     void updateBurning(float dt);
     void endFallTrip(bool isBreakablePlatform);
@@ -399,6 +515,35 @@ class MoveController {
     int _lastFramePosition = 0;
     float _currentUpperLimit = 0.0f;
 
+    // Swimming.
+    int _tappingCount = 0;
+    bool _isSwimming = false;
+    float _blockingAnimationsWaterTimer = 0.0f;
+    bool _fastFallWater = false;
+    float _fastFallWaterTimer = 0.0f;
+    bool _releaseJellyfish = false;
+
+    // Stream.
+    float _onStreamTime = 0.0f;
+    bool _onStream = false;
+    float _extraVelocityOnStream = 0.0f;
+    float _streamPositionY = 0.0f;
+
+    // Turtle.
+    float _turtleStateTimer = 0.0f;
+    int _turtleState = 0;
+    bool _turtleFrightenedMode = false;
+
+    // Cheetah.
+    float _remainingCheetaBoost = 0.0f;
+    float _cheetaMetersLimit = 0.0f;
+    float _cheetaBoostExtraTime = 0.0f;
+    bool _isOnCheetaTackle = false;
+    bool _cheetaExtraTimeRunning = false;
+
+    // Snake.
+    int _snakeRandomAnim = 0;
+
     // Water and death.
     int _framesInWater = 0;
     int _waterBouncesRemaining = 0;
@@ -417,6 +562,10 @@ class MoveController {
     engine::Subscription _consumePowerDashToken;
     engine::Subscription _switchAreaVelocityToken;
     engine::Subscription _burningToken;
+    engine::Subscription _streamToken;
+    engine::Subscription _waterSplashToken;
+    engine::Subscription _outOfWaterToken;
+    engine::Subscription _cheetaToken;
 
     // Gesture subscriptions.
     engine::Subscription _tapToken;
