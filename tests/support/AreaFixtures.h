@@ -21,7 +21,7 @@ inline constexpr AreaSetup kAreas[] = {
     {"Jungle", eArea::JUNGLE, -3.1f, 0.0f, -3.37f, true},
     {"TreeTop", eArea::TREE_TOP, 3.3f, 6.4f, 3.03f, true},
     {"Cave", eArea::CAVE, -9.7f, -6.6f, -9.97f, false},
-    {"Underwater", eArea::UNDERWATER, -16.5f, -13.4f, -16.0f, false},
+    {"Underwater", eArea::UNDERWATER, -12.6f, -9.5f, -12.1f, false},
     {"Beach", eArea::BEACH, -3.1f, 0.0f, -3.25f, true},
 };
 

@@ -91,7 +91,7 @@ struct WorldHarness {
             {"Area_TreeTop", eArea::TREE_TOP, 3.3f, false, MRId::NOT_ASSIGNED, 12, "treetop/rest",
              ""},
             {"Area_Cave", eArea::CAVE, -9.7f, false, MRId::ANIMAL_PIG, 11, "cave/rest", ""},
-            {"Area_Underwater", eArea::UNDERWATER, -16.5f, false, MRId::ANIMAL_TURTLE, 13,
+            {"Area_Underwater", eArea::UNDERWATER, -12.6f, false, MRId::ANIMAL_TURTLE, 13,
              "underwater/rest", ""},
             {"Area_Beach", eArea::BEACH, -3.1f, true, MRId::ANIMAL_BEACH, 21, "beach/rest",
              "beach/rest_water"},
