@@ -642,38 +642,41 @@ def cave_scenes():
 def beach_scenes():
     B = lambda name, tiles, text: piece("beach", name, tiles, text)
     return [
-        # 0: sand, single logs and bushes, a narrow channel, a low boardwalk.
-        B("c1_d0_10", 14, "obs BEACH_LOG 6.5; arc 5.5-7.7; line 1.5-4.5, 9.5-15"),
-        B("c1_d0_11", 16, "gap 7:1; arc 7.8-10.8; obs BEACH_BUSH 15; line 2-7, 16.5-19"),
-        B("c1_d0_12", 16, "plat 4:4@1; line 5.2-9.6@1; obs BEACH_SMALL_WALL 13; arc 12-14.2; rocket 18"),
-        # 1: two boardwalk levels, walls and cacti to jump, a frog.
-        B("c1_d1_13", 18, "plat 3:3@1, 7:3@2; line 4-7@1; line 9.4-12.4@2; obs BEACH_ROCK 15.5; arc 14.5-16.7;"
-                          " gap 15:1; arc 18.3-21.3"),
-        B("c1_d1_14", 18, "obs BEACH_WALL 6; arc 4.8-7.4^1.4; gap 8:1; arc 9.4-12.4; obs BEACH_CACTUS 16.5;"
-                          " arc 15.5-17.7; line 19-22"),
-        B("c1_d1_15", 18, "line 2-5; obs BEACH_FROG 7.5; arc 6.5-10.5^1.8#6; obs BEACH_SKULL 13; arc 12-14.2;"
-                          " rocket 18.5; line 16-21"),
-        # 2: channels that need a glide or a boardwalk, obstacles on boardwalks, coconuts.
-        B("c1_d2_16", 20, "gap 6:2; plat 5:4@1; line 6.8-11@1; obs BEACH_SKULL 14; arc 13-15.2;"
-                          " obs BEACH_COCO 19.5; line 16.5-18.5, 21-24"),
-        B("c1_d2_17", 20, "gap 5:2, 13:2; arc 5.2-10.4^1.5#6; obs BEACH_LOG 12.5; arc 11.4-13.6;"
-                          " arc 15.8-20.6^1.5#6; line 21.5-24.5"),
-        B("c1_d2_18", 22, "plat 3:3@1, 7:5@2, 14:3@1; gap 8:4; line 4-7@1; line 9.2-15@2; line 18.4-21.5@1;"
-                          " rocket 25"),
-        # 3: breaking boardwalks, walls in quick succession, crabs.
-        B("c1_d3_19", 22, "brk 4:4@1; gap 5:2, 14:2; line 5.4-9.6@1; obs BEACH_ROCK 12; arc 11-13.2;"
-                          " arc 16.8-21.6^1.4#6; obs BEACH_CRAB_STATIC 25"),
-        B("c1_d3_20", 22, "obs BEACH_SMALL_WALL 5, BEACH_LOG 9, BEACH_SMALL_WALL 13; gap 15:2;"
-                          " line 4-13.6^1.5/0.7; arc 18-22.8^1.4#6; obs BEACH_CACTUS 25.5"),
-        B("c1_d3_21", 24, "plat 2:2@1; brk 5:6@1; gap 6:4, 16:3; line 2.8-5@1; line 6.6-13.4@1;"
-                          " obs BEACH_BUSH 16; arc 19.8-25.5^1.5#6; obs BEACH_FROG 28"),
-        # 4: long runs of channels and walls, few safe sands.
-        B("c1_d4_22", 26, "gap 4:3, 11:3, 19:3; brk 10:5@1; plat 18:5@1; arc 4.5-9.5^1.4#6; line 13.4-18.8@1;"
-                          " line 23.4-29@1; obs BEACH_WALL 31"),
-        B("c1_d4_23", 24, "obs BEACH_ROCK 4, BEACH_LOG 7, BEACH_SMALL_WALL 10, BEACH_WALL 13.5;"
-                          " line 3.4-14^1.6/0.7; gap 13:3; arc 16-22^1.5#6; obs BEACH_CRAB_STATIC 26.5"),
-        B("c1_d4_24", 26, "brk 3:3@1, 8:3@2, 13:3@1, 18:3@2; gap 4:3, 9:3, 14:3, 19:3; line 3.8-7.2@1;"
-                          " line 10.4-13.8@2; line 16.8-20.2@1; line 23.2-26.6@2; obs BEACH_CACTUS 29.5"),
+        # 0: open sand with single low obstacles, a boardwalk and a narrow channel.
+        B("c1_d0_10", 15, "line 1.5-5; obs BEACH_BUSH 7.5; arc 6.5-8.7; line 10-12; obs BEACH_SMALL_WALL 14.5;"
+                          " arc 13.5-15.7; line 16.5-18.5"),
+        B("c1_d0_11", 16, "plat 3:5@1; line 4-9.5@1; gap 11:1; arc 12.5-15.5; line 16-19.5"),
+        B("c1_d0_12", 14, "obs BEACH_LOG 5; arc 4-6.2; rocket 10.5; line 8-13; obs BEACH_ROCK 15.5; arc 14.5-16.7"),
+        # 1: boardwalks on two levels, channels, a frog's bounce, a cactus.
+        B("c1_d1_13", 18, "gap 3:1, 9:1; arc 3.2-6.2, 10.8-13.8; plat 5:3@1; line 6.6-9.6@1; obs BEACH_CACTUS 18;"
+                          " arc 17-19.2; line 20-22"),
+        B("c1_d1_14", 18, "plat 2:4@1, 8:4@2, 14:2@1; line 3-7@1; line 10.6-15@2; line 18.2-20@1;"
+                          " obs BEACH_SMALL_WALL 21.5"),
+        B("c1_d1_15", 18, "obs BEACH_FROG 6; arc 5-10^2.0#6; line 11-13; obs BEACH_LOG 15.5; arc 14.5-16.7;"
+                          " rocket 19.5; line 18-22"),
+        # 2: channels that need a glide or a boardwalk, skulls on boardwalks, coconuts and crabs.
+        B("c1_d2_16", 20, "gap 4:2, 12:2; arc 4.2-8.6^1.5#6; plat 7:3@1; line 9.4-12.4@1; arc 14.8-19^1.5#6;"
+                          " obs BEACH_COCO 21; line 22-24"),
+        B("c1_d2_17", 20, "plat 3:3@1, 9:5@1; gap 10:3; obs BEACH_SKULL 5@1; arc 4.2-6.4@1^0.9; line 12-17@1;"
+                          " obs BEACH_CRAB_STATIC 21; arc 20-22.2"),
+        B("c1_d2_18", 22, "obs BEACH_LOG 4; arc 3-5.2; gap 6:2; arc 7-11.5^1.5#6; obs BEACH_FROG 14;"
+                          " arc 13-18^1.8#6; rocket 21.5; line 19.5-24; obs BEACH_BUSH 26"),
+        # 3: stepping stones, breaking boardwalks, walls in quick succession.
+        B("c1_d3_19", 22, "gap 3:2, 8:2, 13:2; arc 3.2-7.4^1.4, 9.6-13.8^1.4, 16-20.2^1.4; obs BEACH_CACTUS 22.5,"
+                          " BEACH_CRAB_STATIC 26"),
+        B("c1_d3_20", 22, "brk 3:4@1, 9:4@2; gap 4:2, 10:3; line 4.2-8.6@1; line 11.8-16.6@2; obs BEACH_WALL 20;"
+                          " arc 19-21.4^1.3; obs BEACH_COCO 25"),
+        B("c1_d3_21", 24, "obs BEACH_SMALL_WALL 4, BEACH_SMALL_WALL 7.5; line 3-8.5^1.4/0.7; plat 10:6@1; gap 11:4;"
+                          " obs BEACH_SKULL 15@1; line 13-14.2@1; arc 14.2-16.4@1; line 17-20@1; obs BEACH_FROG 23.5;"
+                          " arc 22.5-27^1.8#6"),
+        # 4: islands in the surf, a wall line, a long boardwalk over the sea.
+        B("c1_d4_22", 26, "gap 3:3, 9:3, 15:3, 21:3; arc 3-8.5^1.5#6, 10.5-16^1.5#6, 18-23.5^1.5#6,"
+                          " 25.5-31^1.5#6"),
+        B("c1_d4_23", 24, "obs BEACH_WALL 4, BEACH_SMALL_WALL 8.5, BEACH_CACTUS 13, BEACH_WALL 17.5;"
+                          " line 3-18^1.6/0.6; gap 19:2; arc 23.5-27.5^1.4; obs BEACH_CRAB_STATIC 29"),
+        B("c1_d4_24", 28, "plat 2:10@1; gap 4:6, 15:3; obs BEACH_ROCK 6.8@1, BEACH_ROCK 10.6@1; line 3-5.8@1;"
+                          " arc 5.8-7.8@1; arc 9.6-11.6@1; line 12-14.5@1; obs BEACH_COCO 17; arc 18.5-24.5^1.5#6;"
+                          " obs BEACH_FROG 27; arc 26-31^1.8#6; line 32-34"),
     ]
 
 
