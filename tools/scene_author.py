@@ -575,6 +575,10 @@ def jungle_more():
                           " arc 19.3-21.7^1.3"),
         J("c1_d3_37", 22, "gap 3:2, 12:2; brk 11:4@1; arc 3-7.4^1.3#6; obs LOG 9; arc 8-10.2; line 14.5-18.5@1;"
                           " rocket 23; line 21-26"),
+        # More of the ladder's ends: a first crocodile pit, a liana over a wide pit.
+        J("c1_d0_43", 16, "line 1.5-5; gap 5:1; arc 5.4-8.4; line 9-11; obs TOMB 13.5; arc 12.5-14.7; line 16-19"),
+        J("c1_d4_44", 24, "obs SPIKE 3.5; arc 2.5-4.7; gap 6:4; obs ROPE 8.2@2; arc 7-13.5^1.8#7; obs LOG 16.5;"
+                          " arc 15.5-17.7; gap 17:3; arc 21-26^1.5#6; obs AZTEC 28.5"),
         # The toucan's flights: water with islands, bananas in waves and lines.
         J("c10_d0_38", 18, "gap 2:6, 10:6; line 3-9@1^1.0/0.8; arc 13-20@1^1.0#6", no_platforms=True),
         J("c10_d1_39", 20, "gap 2:16; arc 3-11@1^1.5#7; arc 12-22@1^1.5#7", no_platforms=True),
@@ -620,6 +624,11 @@ def cave_scenes():
                           " gap 13:3; arc 16-22^1.5#6; obs BATS 26@1"),
         C("c1_d4_24", 26, "brk 3:3@1, 8:3@2, 13:3@1, 18:3@2; gap 4:3, 9:3, 14:3, 19:3; line 3.8-7.2@1;"
                           " line 10.4-13.8@2; line 16.8-20.2@1; line 23.2-26.6@2; obs MINE_TRAIL 29"),
+        # A ledge with a banana rock over a hole; a bats' corridor.
+        C("c1_d1_35", 18, "plat 4:6@1; line 4.8-6.5@1; obs BANANA_ROCK 8@1; arc 7-9.2@1; gap 12:1; arc 14.5-17.5;"
+                          " obs CAVE_ROCK 20; arc 19-21.2"),
+        C("c1_d3_36", 22, "obs BATS 6@1, BATS 12@1; line 3-15; obs MINE_TRAIL 9; arc 8-10.2; gap 15:2;"
+                          " arc 18.5-23^1.4#6; obs CAVE_ROCK 25"),
         # The boar's ride: rocks to smash, short holes (the boar does not glide).
         C("c11_d0_25", 16, "obs PIG_ROCK 6, PIG_ROCK 13; line 2-18/0.8"),
         C("c11_d0_26", 16, "gap 7:1; arc 7.8-10.8; obs PIG_BIG_ROCK 15; line 2-7"),
@@ -677,6 +686,11 @@ def beach_scenes():
         B("c1_d4_24", 28, "plat 2:10@1; gap 4:6, 15:3; obs BEACH_ROCK 6.8@1, BEACH_ROCK 10.6@1; line 3-5.8@1;"
                           " arc 5.8-7.8@1; arc 9.6-11.6@1; line 12-14.5@1; obs BEACH_COCO 17; arc 18.5-24.5^1.5#6;"
                           " obs BEACH_FROG 27; arc 26-31^1.8#6; line 32-34"),
+        # A coconut grove; a frog over a channel to a line of crabs and cacti.
+        B("c1_d2_25", 20, "obs BEACH_COCO 6, BEACH_COCO 12; line 2-5; line 7-11; gap 14:2; arc 16.6-21^1.5#6;"
+                          " obs BEACH_BUSH 23.5"),
+        B("c1_d4_26", 24, "obs BEACH_FROG 4; arc 3-9^2.0#6; gap 7:3; obs BEACH_CRAB_STATIC 14, BEACH_CACTUS 18.5;"
+                          " arc 13-15.2, 17.5-19.7; gap 17:2; arc 20.5-25.5^1.4#6; obs BEACH_WALL 28"),
     ]
 
 
