@@ -56,14 +56,18 @@
 #include "game/services/LocalSavedGames.h"
 #include "game/world/Area.h"
 #include "game/world/BananaWave.h"
+#include "game/world/Beach.h"
+#include "game/world/CaveSign.h"
 #include "game/world/CustomFrameStart.h"
 #include "game/world/CustomFrameStartSpriteSheet.h"
 #include "game/world/DeactivateReset.h"
 #include "game/world/DestroyOnProduction.h"
+#include "game/world/Jungle.h"
 #include "game/world/MoveBananaBall.h"
 #include "game/world/RandomKnot.h"
 #include "game/world/Rotate.h"
 #include "game/world/SpriteAnimator.h"
+#include "game/world/Treetop.h"
 #include "game/world/UnderWater.h"
 #include "game/world/UnscaledParticleAnimator.h"
 #include "game/world/WaterCrocodile.h"
@@ -98,6 +102,10 @@ void registerGameComponents(engine::ComponentFactory& factory, Game& game) {
     addComponentType<PowerupManager>(factory, game, "PowerupManager");
     addComponentType<Area>(factory, game, "Area");
     addComponentType<UnderWater>(factory, game, "UnderWater");
+    addComponentType<Jungle>(factory, game, "Jungle");
+    addComponentType<Beach>(factory, game, "Beach");
+    addComponentType<Treetop>(factory, game, "Treetop");
+    addComponentType<CaveSign>(factory, game, "CaveSign");
     addComponentType<WorldView>(factory, game, "WorldView");
     addComponentType<GameStats>(factory, game, "GameStats");
     addComponentType<ProfileManager>(factory, game, "ProfileManager");

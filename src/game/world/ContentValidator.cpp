@@ -126,10 +126,9 @@ class Checker {
             const auto& comps = o["components"];
             for (std::size_t c = 0; c < comps.size(); ++c) {
                 const auto& comp = comps[c];
-                // The area base and its kinds.
-                static const std::set<std::string> kinds = {"Area", "Jungle", "Beach", "Treetop",
-                                                            "UnderWater"};
-                if (!comp.is_object() || !kinds.count(comp.value("type", ""))) {
+                const std::string kind = comp.is_object() ? comp.value("type", "") : "";
+                if (kind != "Area" && kind != "Jungle" && kind != "Beach" && kind != "Treetop" &&
+                    kind != "UnderWater") {
                     continue;
                 }
                 const std::string at =
