@@ -9,29 +9,39 @@
 #include "game/gui/HudComponents.h"
 #include "game/gui/MenuComponents.h"
 #include "game/gui/RunScreenComponents.h"
+#include "game/objects/AlertFish.h"
 #include "game/objects/Animal.h"
+#include "game/objects/BackgroundFish.h"
 #include "game/objects/Balloon.h"
 #include "game/objects/Banana.h"
 #include "game/objects/BananaPeel.h"
 #include "game/objects/BananaSpawn.h"
 #include "game/objects/Bat.h"
+#include "game/objects/Blowfish.h"
 #include "game/objects/CanopyPlant.h"
 #include "game/objects/CrabJump.h"
 #include "game/objects/CrabStatic.h"
+#include "game/objects/Eel.h"
 #include "game/objects/FallingRock.h"
 #include "game/objects/Frog.h"
+#include "game/objects/Geiser.h"
 #include "game/objects/Giraffe.h"
 #include "game/objects/Grass.h"
+#include "game/objects/Jellyfish.h"
 #include "game/objects/Magnet.h"
 #include "game/objects/MovingObjectTrigger.h"
+#include "game/objects/NakedTurtle.h"
 #include "game/objects/PalmTree.h"
 #include "game/objects/Piranha.h"
+#include "game/objects/PiranhaWater.h"
 #include "game/objects/PowerupManager.h"
 #include "game/objects/Rocket.h"
 #include "game/objects/RocketFall.h"
 #include "game/objects/RollingLog.h"
 #include "game/objects/Rope.h"
 #include "game/objects/RopeTrigger.h"
+#include "game/objects/Squid.h"
+#include "game/objects/Stream.h"
 #include "game/objects/TreasureChest.h"
 #include "game/objects/TwistedFlower.h"
 #include "game/objects/beachCoco.h"
@@ -151,6 +161,17 @@ void registerGameComponents(engine::ComponentFactory& factory, Game& game) {
                 [&game](engine::SceneObject& object, const nlohmann::json& data) {
                     return MovingObjectTrigger::build(object, data, game);
                 });
+    // The underwater creatures and currents.
+    addComponentType<Blowfish>(factory, game, "Blowfish");
+    addComponentType<Eel>(factory, game, "Eel");
+    addComponentType<AlertFish>(factory, game, "AlertFish");
+    addComponentType<Jellyfish>(factory, game, "Jellyfish");
+    addComponentType<Squid>(factory, game, "Squid");
+    addComponentType<PiranhaWater>(factory, game, "PiranhaWater");
+    addComponentType<Stream>(factory, game, "Stream");
+    addComponentType<Geiser>(factory, game, "Geiser");
+    addComponentType<BackgroundFish>(factory, game, "BackgroundFish");
+    addComponentType<NakedTurtle>(factory, game, "NakedTurtle");
     // Pickups and the banana's flight to the counter.
     addComponentType<Banana>(factory, game, "Banana");
     addComponentType<BananaSpawn>(factory, game, "BananaSpawn");
