@@ -1,5 +1,6 @@
 #include "game/assembly/GameWiring.h"
 
+#include "game/assembly/CanopyWiring.h"
 #include "game/assembly/GuiWiring.h"
 #include "game/assembly/HudWiring.h"
 #include "game/assembly/PickupWiring.h"
@@ -14,6 +15,7 @@
 #include "game/progression/MRAchievementManager.h"
 #include "game/progression/ProfileManager.h"
 #include "game/services/LocalGameServices.h"
+#include "game/world/Area.h"
 
 namespace mr {
 
@@ -43,6 +45,8 @@ void wireGameParts(Game& game) {
     wirePickups(game);
     // The movement controller, the main character and the world parts they reach.
     wirePlayLinks(game);
+    // The beach's rope line for the snake ride.
+    wireCanopy(game);
     bindStandIns(game);
     auto* achievements = game.find<MRAchievementManager>();
     auto* logic = game.find<GameLogic>();
@@ -55,6 +59,15 @@ void wireGameParts(Game& game) {
     wireHudParts(game);
     wireGui(game);
     wireRunScreens(game);
+    // Each area's scrolling layers, by the names its scene fields give.
+    if (auto* logic = game.find<GameLogic>()) {
+        for (const std::string& name : logic->areaNames) {
+            engine::SceneObject* o = game.scene().find(name);
+            if (auto* area = o ? o->getComponent<Area>() : nullptr) {
+                area->resolveLayers();
+            }
+        }
+    }
 }
 
 }  // namespace mr
