@@ -141,6 +141,7 @@ struct ShippedGame {
     // Puts an object of the pools on the ground `ahead` units before the ape, fills the power
     // bar and swipes right: the ape dashes into it. False when no ground was found.
     bool dashInto(MRId id, float ahead, bool dash = true) {
+        clearObstaclesAhead();  // only the object placed here is met
         const float ground = groundAhead(ahead + 1.0f);
         if (std::isnan(ground)) {
             return false;
