@@ -30,7 +30,11 @@ int main(int argc, char** argv) {
     for (const std::string& e : report.errors) {
         std::fprintf(stderr, "%s\n", e.c_str());
     }
-    std::printf("%zu templates, %zu scenes checked: %zu problem(s)\n", report.templatesChecked,
-                report.scenesChecked, report.errors.size());
+    for (const std::string& k : report.thinKeys) {
+        std::printf("few pieces: %s\n", k.c_str());
+    }
+    std::printf("%zu templates, %zu scenes checked: %zu problem(s), %zu key(s) with few pieces\n",
+                report.templatesChecked, report.scenesChecked, report.errors.size(),
+                report.thinKeys.size());
     return report.ok() ? 0 : 1;
 }

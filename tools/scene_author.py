@@ -3,6 +3,7 @@
 library, from the compact descriptions below.
 
     python3 tools/scene_author.py [content_dir]
+    python3 tools/scene_author.py --holes piece.json...   (the hole rule on hand-made pieces)
 
 Geometry (world units, scene origin on the area's floor): the ground's top is at 0.46, a
 platform level is 1.22 higher, a tile is 1.28 wide. Every piece starts and ends on ground.
@@ -21,9 +22,10 @@ runs the script on a copy of the content and fails if anything changes.
 import colorsys
 import json
 import os
+import random
 import sys
 
-CONTENT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "content")
+CONTENT = sys.argv[1] if len(sys.argv) > 1 and sys.argv[1] != "--holes" else os.path.join(os.path.dirname(__file__), "..", "content")
 TILE = 1.28
 GROUND = 0.46
 LEVEL = 1.22
@@ -282,8 +284,9 @@ def build_templates():
 # Scenes
 # ---------------------------------------------------------------------------------------
 class Scene:
-    def __init__(self, area, tiles, category, difficulty, entrance=0, no_platforms=False):
+    def __init__(self, area, tiles, category, difficulty, entrance=0, no_platforms=False, name=None):
         self.area = area
+        self.name = name  # the file's name in the area's folder; None: by position (older pieces)
         self.length = tiles * TILE
         self.category = category
         self.difficulty = difficulty
@@ -332,6 +335,91 @@ class Scene:
         self.pickups.append((name, x, GROUND + level * LEVEL + lift))
         return self
 
+    def parse(self, text):
+        """Adds the clauses of a compact description (see piece() for the notation)."""
+        for clause in text.split(";"):
+            clause = clause.strip()
+            if not clause:
+                continue
+            word, _, rest = clause.partition(" ")
+            for item in rest.split(","):
+                item = item.strip()
+                if not item:
+                    continue
+                try:
+                    self._clause(word, item)
+                except (ValueError, IndexError, KeyError) as e:
+                    raise SystemExit(f"scene_author: piece {self.name}: cannot read '{word} {item}': {e}")
+        return self
+
+    def _clause(self, word, item):
+        def split(text, marks):
+            # "2-6@1^1.4/0.7#5" -> main "2-6" and the marked values {"@": "1", ...}
+            vals = {}
+            for mark in "#/^@":
+                if mark in text:
+                    text, _, v = text.rpartition(mark)
+                    vals[mark] = v
+            unknown = set(vals) - set(marks)
+            if unknown:
+                raise ValueError("unexpected " + "".join(sorted(unknown)))
+            return text, vals
+
+        if word in ("gap", "plat", "brk"):
+            main, v = split(item, "@")
+            first, count = (int(t) for t in main.split(":"))
+            if word == "gap":
+                self.holes((first, count))
+            else:
+                self.platform(first, count, int(v.get("@", 1)), breakable=word == "brk")
+        elif word in ("obs", "pick"):
+            name, _, where = item.partition(" ")
+            main, v = split(where, "@^")
+            if word == "obs":
+                self.obstacle(name, float(main), int(v.get("@", 0)))
+            else:
+                self.pickup(name, float(main), int(v.get("@", 0)), float(v.get("^", 0.5)))
+        elif word in ("line", "arc"):
+            main, v = split(item, "@^/#")
+            x0, x1 = (float(t) for t in main.split("-"))
+            level = int(v.get("@", 0))
+            if word == "line":
+                self.line(x0, x1, level, step=float(v.get("/", 0.6)), lift=float(v.get("^", 0.45)))
+            else:
+                self.arc(x0, x1, level, height=float(v.get("^", 1.1)), n=int(v.get("#", 5)))
+        elif word == "rocket":
+            main, v = split(item, "@")
+            self.pickup("BEACH_ROCKET", float(main), int(v.get("@", 0)), 0.0)
+        elif word in ("cave", "pipe"):
+            self.entrance = 1 if word == "cave" else 2
+            self.obstacle(word.upper(), float(item))
+        else:
+            raise ValueError("unknown clause")
+
+    def hole_pieces(self, tiles, index):
+        """The pieces the hole rule adds: lava bubbles along every hole of a cave piece, one
+        crocodile in the last hole of a jungle piece (not in a pipe entrance). A hole is a
+        step of more than 2 from a ground tile to the nearest one right of it."""
+        if self.area not in ("cave", "jungle"):
+            return []
+        xs = sorted(t["pos"][0] for t in tiles)
+        rng = random.Random(index)
+        out = []
+        last = None
+        for x, nxt in zip(xs, xs[1:]):
+            if nxt - x <= 2.0:
+                continue
+            if self.area == "cave":
+                bx = x + 1.6
+                while bx < nxt:
+                    dx = rng.uniform(-0.1, 0.1)
+                    out.append(("LAVA", bx + dx, 0.32 - 0.1 * rng.random()))
+                    bx += 1.6
+            last = (x + nxt) * 0.5
+        if self.area == "jungle" and last is not None and self.entrance != 2:
+            out.append(("ANIMAL_CROC", last, -3.0))
+        return out
+
     def build(self, index):
         groups = []
         tiles_total = int(round(self.length / TILE))
@@ -350,6 +438,7 @@ class Scene:
                 j += 1
             runs.append((i, j - i))
             i = j
+        ground_tiles = []
         if self.area != "underwater":
             for n, (first, count) in enumerate(runs):
                 tiles = []
@@ -361,6 +450,7 @@ class Scene:
                     if k == count - 1 and first + count < tiles_total:
                         tid = "PLATFORM_FLOOR_RIGHT"
                     tiles.append({"mrId": MRID[tid], "pos": [r3(col * TILE + TILE / 2), GROUND, 0]})
+                ground_tiles.extend(tiles)
                 size = count * TILE
                 groups.append({"posx": r3(first * TILE), "posy": GROUND, "size": count,
                                "realSize": r3(size), "realSizeMinusRight": r3(size),
@@ -393,8 +483,9 @@ class Scene:
         if self.entrance:
             comp["entrance"] = self.entrance
         comp["platformGroups"] = groups
+        other = self.other + self.hole_pieces(ground_tiles, index)
         for key, items in (("obstacles", self.obstacles), ("bananas", self.bananas),
-                           ("pickups", self.pickups), ("other", self.other)):
+                           ("pickups", self.pickups), ("other", other)):
             if items:
                 comp[key] = [{"mrId": MRID[n], "pos": [r3(x), r3(y), 0]} for n, x, y in items]
         return {"name": f"scene_{index}", "components": [comp]}
@@ -449,20 +540,167 @@ def jungle_scenes():
     return S
 
 
-def area_scenes(area, obstacles, ride_category, ride_extra=None):
+def piece(area, name, tiles, text, no_platforms=False):
+    """One piece from a compact description. `name` is the file name, "c<category>_d<difficulty>_<n>";
+    `tiles` the length in ground tiles (1.28 each). `text` holds clauses split by ";", each a
+    word and comma-separated items (x in world units from the piece's start, tile columns
+    from 0; "@L" a platform level, default 0):
+        gap T:N           N ground tiles missing from column T (a hole)
+        plat T:N@L        a floating group of N tiles at column T, L levels up; brk: breakable
+        obs NAME X@L      an obstacle             pick NAME X@L^lift   a pickup
+        line X0-X1@L^lift/step    a line of bananas (lift 0.45, step 0.6)
+        arc X0-X1@L^height#n      an arc of n bananas over a jump (height 1.1, n 5)
+        rocket X@L        a rocket                cave X, pipe X       an entrance
+    Holes get their lava bubbles (cave) or crocodile (jungle) by themselves."""
+    cat, diff = (int(t[1:]) for t in name.split("_")[:2])
+    return Scene(area, tiles, cat, diff, no_platforms=no_platforms, name=name).parse(text)
+
+
+def jungle_more():
+    J = lambda name, tiles, text, **kw: piece("jungle", name, tiles, text, **kw)
+    return [
+        # Entrances on the ladder: caves and pipes from difficulty 1 up.
+        J("c1_d1_30", 18, "plat 3:3@1; line 4-7.2@1; obs LOG 10; arc 9-11.2; cave 16; arc 14-18.5^1.5#6;"
+                          " line 19.5-22"),
+        J("c1_d1_31", 18, "gap 4:1; arc 4.2-7.2; line 8-11; pipe 14.5; arc 13-16^1.3; obs BUSH 20.5; line 17-19.5"),
+        J("c1_d2_32", 20, "gap 5:2; plat 4:4@1; line 5.4-9.6@1; obs ROCK 13; arc 12-14.2; cave 19;"
+                          " arc 17-21.5^1.5#6; line 22.5-24.5"),
+        J("c1_d3_33", 20, "brk 3:4@1; gap 5:2; line 4.2-8.8@1; obs LOG 11, SPIKE 15.5; arc 10-12.2, 14.5-16.7;"
+                          " pipe 20.5; arc 19-22^1.3"),
+        J("c1_d4_34", 22, "gap 4:3, 11:2; plat 10:4@1; obs AZTEC 2.5, SPIKE 19; line 5-8.5^1.4; line 13-17.5@1;"
+                          " cave 24; arc 22-26.5^1.5#6"),
+        # Rockets to the Beach.
+        J("c1_d1_35", 16, "plat 2:3@1; line 2.6-6@1; obs TOMB 9.5; arc 8.5-10.7; rocket 14.5; line 12-17"),
+        J("c1_d2_36", 20, "gap 6:2; plat 5:4@1; line 6.2-10.5@1; rocket 14.5; line 12-16.5; obs HALF_TREE 20.5;"
+                          " arc 19.3-21.7^1.3"),
+        J("c1_d3_37", 22, "gap 3:2, 12:2; brk 11:4@1; arc 3-7.4^1.3#6; obs LOG 9; arc 8-10.2; line 14.5-18.5@1;"
+                          " rocket 23; line 21-26"),
+        # More of the ladder's ends: a first crocodile pit, a liana over a wide pit.
+        J("c1_d0_43", 16, "line 1.5-5; gap 5:1; arc 5.4-8.4; line 9-11; obs TOMB 13.5; arc 12.5-14.7; line 16-19"),
+        J("c1_d4_44", 24, "obs SPIKE 3.5; arc 2.5-4.7; gap 6:4; obs ROPE 8.2@2; arc 7-13.5^1.8#7; obs LOG 16.5;"
+                          " arc 15.5-17.7; gap 17:3; arc 21-26^1.5#6; obs AZTEC 28.5"),
+        # The toucan's flights: water with islands, bananas in waves and lines.
+        J("c10_d0_38", 18, "gap 2:6, 10:6; line 3-9@1^1.0/0.8; arc 13-20@1^1.0#6", no_platforms=True),
+        J("c10_d1_39", 20, "gap 2:16; arc 3-11@1^1.5#7; arc 12-22@1^1.5#7", no_platforms=True),
+        J("c10_d2_40", 22, "gap 2:7, 11:9; line 3-10@2/0.7; line 12-14@1; line 15-25@2^0.9/0.7", no_platforms=True),
+        J("c10_d3_41", 24, "gap 2:20; arc 3-9.5@1^1.6#6; arc 10.5-17@1^1.6#6; arc 18-27@1^1.6#8", no_platforms=True),
+        J("c10_d4_42", 26, "gap 2:9, 13:11; line 3-13@2^0.9/0.6; line 14-16.6@1; arc 17-30.5@1^1.8#10",
+          no_platforms=True),
+    ]
+
+
+def cave_scenes():
+    C = lambda name, tiles, text: piece("cave", name, tiles, text)
+    return [
+        # 0: flat rock floor, single rocks, a small lava hole, a low ledge.
+        C("c1_d0_10", 14, "obs CAVE_ROCK 6.5; arc 5.5-7.7; line 1.5-4.5, 9.5-15"),
+        C("c1_d0_11", 16, "gap 7:1; arc 8-10.8; obs MINE_TRAIL 15; arc 14-16.2; line 2-7"),
+        C("c1_d0_12", 16, "plat 4:4@1; line 5.2-9.6@1; obs BANANA_ROCK 13; arc 12-14.2; line 1-4, 16-19"),
+        # 1: two ledge levels, obstacles to jump, holes between them.
+        C("c1_d1_13", 18, "plat 3:3@1, 7:3@2; line 4-7@1; line 9.4-12.4@2; obs CAVE_ROCK 15.5; arc 14.5-16.7;"
+                          " gap 15:1; arc 18.3-21.3"),
+        C("c1_d1_14", 18, "obs DINOSAUR 6; arc 4.8-7.4^1.3; gap 9:1; arc 10.5-13.8; obs MINE_TRAIL 17.5;"
+                          " arc 16.5-18.7; line 20-22.5"),
+        C("c1_d1_15", 16, "gap 5:1, 11:1; arc 5.4-8.4^1.2; plat 8:2@1; line 10.4-12.4@1; arc 13.6-16.5^1.2;"
+                          " obs BANANA_ROCK 18.5"),
+        # 2: holes that need a glide or a ledge, rocks on ledges.
+        C("c1_d2_16", 20, "plat 2:5@1; line 3-5.5@1; obs CAVE_ROCK 7.2@1; arc 6.2-8.4@1; gap 10:2;"
+                          " arc 11.5-16^1.5#6; obs BANANA_ROCK 19.5; arc 18.5-20.7; line 21.5-24.5"),
+        C("c1_d2_17", 20, "gap 5:2, 13:2; arc 5.2-10.4^1.5#6; obs DINOSAUR 12.5; arc 11.4-14^1.3;"
+                          " arc 15.8-20.6^1.5#6; line 21.5-24.5"),
+        C("c1_d2_18", 22, "plat 3:3@1, 7:5@2, 14:3@1; gap 8:4; line 4-7@1; line 9.2-15@2; line 18.4-21.5@1;"
+                          " obs MINE_TRAIL 24"),
+        # 3: breaking ledges, rocks in quick succession, bats.
+        C("c1_d3_19", 22, "brk 4:4@1; gap 5:2, 14:2; line 5.4-9.6@1; obs CAVE_ROCK 12; arc 11-13.2;"
+                          " arc 16.8-21.6^1.4#6; obs BATS 25@1"),
+        C("c1_d3_20", 22, "obs MINE_TRAIL 5, CAVE_ROCK 9, MINE_TRAIL 13; gap 15:2; line 4-13.6^1.5/0.7;"
+                          " arc 18-22.8^1.4#6; obs DINOSAUR 25.5"),
+        C("c1_d3_21", 24, "plat 2:2@1; brk 5:6@1; gap 6:4, 16:3; line 2.8-5@1; line 6.6-13.4@1; obs CAVE_ROCK 16;"
+                          " arc 15-17.2; arc 19.8-25.5^1.5#6; obs BANANA_ROCK 28"),
+        # 4: long sequences over lava, few safe floors.
+        C("c1_d4_22", 26, "gap 4:3, 11:3, 19:3; brk 10:5@1; plat 18:5@1; arc 4.5-9.5^1.4#6; line 13.4-18.8@1;"
+                          " line 23.4-29@1; obs DINOSAUR 31"),
+        C("c1_d4_23", 24, "obs CAVE_ROCK 4, MINE_TRAIL 7, CAVE_ROCK 10, DINOSAUR 13.5; line 3.4-14^1.6/0.7;"
+                          " gap 13:3; arc 16-22^1.5#6; obs BATS 26@1"),
+        C("c1_d4_24", 26, "brk 3:3@1, 8:3@2, 13:3@1, 18:3@2; gap 4:3, 9:3, 14:3, 19:3; line 3.8-7.2@1;"
+                          " line 10.4-13.8@2; line 16.8-20.2@1; line 23.2-26.6@2; obs MINE_TRAIL 29"),
+        # A ledge with a banana rock over a hole; a bats' corridor.
+        C("c1_d1_35", 18, "plat 4:6@1; line 4.8-6.5@1; obs BANANA_ROCK 8@1; arc 7-9.2@1; gap 12:1; arc 14.5-17.5;"
+                          " obs CAVE_ROCK 20; arc 19-21.2"),
+        C("c1_d3_36", 22, "obs BATS 6@1, BATS 12@1; line 3-15; obs MINE_TRAIL 9; arc 8-10.2; gap 15:2;"
+                          " arc 18.5-23^1.4#6; obs CAVE_ROCK 25"),
+        # The boar's ride: rocks to smash, short holes (the boar does not glide).
+        C("c11_d0_25", 16, "obs PIG_ROCK 6, PIG_ROCK 13; line 2-18/0.8"),
+        C("c11_d0_26", 16, "gap 7:1; arc 7.8-10.8; obs PIG_BIG_ROCK 15; line 2-7"),
+        C("c11_d1_27", 18, "plat 5:4@1; line 6-10.8@1; obs PIG_ROCK 14, CAVE_ROCK 19; arc 18-20.2"),
+        C("c11_d1_28", 18, "gap 6:1, 12:1; arc 6.6-9.6; arc 14.2-17.2; obs PIG_ROCK 11, PIG_ROCK 20.5"),
+        C("c11_d2_29", 18, "obs PIG_BIG_ROCK 6, PIG_ROCK 9.5, PIG_BIG_ROCK 13.5; line 3-17^1.0/0.7; gap 15:1;"
+                           " arc 18.2-21.2"),
+        C("c11_d2_30", 20, "plat 4:3@1, 9:3@2; line 5-8.4@1; line 11.8-15.2@2; gap 10:2; obs MINE_TRAIL 20;"
+                           " arc 19-21.2"),
+        C("c11_d3_31", 22, "gap 5:1, 11:1, 17:1; arc 5.4-8.4, 13.2-16.2, 20.8-23.8; obs PIG_ROCK 9.5,"
+                           " PIG_BIG_ROCK 15.5, PIG_ROCK 26"),
+        C("c11_d3_32", 20, "brk 6:4@1; gap 7:2; line 7.8-12.4@1; obs DINOSAUR 15, PIG_ROCK 19; arc 14-16.4"),
+        C("c11_d4_33", 22, "obs PIG_ROCK 5, PIG_BIG_ROCK 8, PIG_ROCK 11, PIG_BIG_ROCK 14, PIG_ROCK 17;"
+                           " line 3-18^1.3/0.5; gap 19:1; arc 23.3-26.5"),
+        C("c11_d4_34", 24, "gap 4:2, 10:2, 16:2; plat 9:4@1; arc 4.2-8.4^1.3; line 11.8-16.4@1; arc 19.4-23.8^1.3;"
+                           " obs PIG_BIG_ROCK 27"),
+    ]
+
+
+def beach_scenes():
+    B = lambda name, tiles, text: piece("beach", name, tiles, text)
+    return [
+        # 0: open sand with single low obstacles, a boardwalk and a narrow channel.
+        B("c1_d0_10", 15, "line 1.5-5; obs BEACH_BUSH 7.5; arc 6.5-8.7; line 10-12; obs BEACH_SMALL_WALL 14.5;"
+                          " arc 13.5-15.7; line 16.5-18.5"),
+        B("c1_d0_11", 16, "plat 3:5@1; line 4-9.5@1; gap 11:1; arc 12.5-15.5; line 16-19.5"),
+        B("c1_d0_12", 14, "obs BEACH_LOG 5; arc 4-6.2; rocket 10.5; line 8-13; obs BEACH_ROCK 15.5; arc 14.5-16.7"),
+        # 1: boardwalks on two levels, channels, a frog's bounce, a cactus.
+        B("c1_d1_13", 18, "gap 3:1, 9:1; arc 3.2-6.2, 10.8-13.8; plat 5:3@1; line 6.6-9.6@1; obs BEACH_CACTUS 18;"
+                          " arc 17-19.2; line 20-22"),
+        B("c1_d1_14", 18, "plat 2:4@1, 8:4@2, 14:2@1; line 3-7@1; line 10.6-15@2; line 18.2-20@1;"
+                          " obs BEACH_SMALL_WALL 21.5"),
+        B("c1_d1_15", 18, "obs BEACH_FROG 6; arc 5-10^2.0#6; line 11-13; obs BEACH_LOG 15.5; arc 14.5-16.7;"
+                          " rocket 19.5; line 18-22"),
+        # 2: channels that need a glide or a boardwalk, skulls on boardwalks, coconuts and crabs.
+        B("c1_d2_16", 20, "gap 4:2, 12:2; arc 4.2-8.6^1.5#6; plat 7:3@1; line 9.4-12.4@1; arc 14.8-19^1.5#6;"
+                          " obs BEACH_COCO 21; line 22-24"),
+        B("c1_d2_17", 20, "plat 3:3@1, 9:5@1; gap 10:3; obs BEACH_SKULL 5@1; arc 4.2-6.4@1^0.9; line 12-17@1;"
+                          " obs BEACH_CRAB_STATIC 21; arc 20-22.2"),
+        B("c1_d2_18", 22, "obs BEACH_LOG 4; arc 3-5.2; gap 6:2; arc 7-11.5^1.5#6; obs BEACH_FROG 14;"
+                          " arc 13-18^1.8#6; rocket 21.5; line 19.5-24; obs BEACH_BUSH 26"),
+        # 3: stepping stones, breaking boardwalks, walls in quick succession.
+        B("c1_d3_19", 22, "gap 3:2, 8:2, 13:2; arc 3.2-7.4^1.4, 9.6-13.8^1.4, 16-20.2^1.4; obs BEACH_CACTUS 22.5,"
+                          " BEACH_CRAB_STATIC 26"),
+        B("c1_d3_20", 22, "brk 3:4@1, 9:4@2; gap 4:2, 10:3; line 4.2-8.6@1; line 11.8-16.6@2; obs BEACH_WALL 20;"
+                          " arc 19-21.4^1.3; obs BEACH_COCO 25"),
+        B("c1_d3_21", 24, "obs BEACH_SMALL_WALL 4, BEACH_SMALL_WALL 7.5; line 3-8.5^1.4/0.7; plat 10:6@1; gap 11:4;"
+                          " obs BEACH_SKULL 15@1; line 13-14.2@1; arc 14.2-16.4@1; line 17-20@1; obs BEACH_FROG 23.5;"
+                          " arc 22.5-27^1.8#6"),
+        # 4: islands in the surf, a wall line, a long boardwalk over the sea.
+        B("c1_d4_22", 26, "gap 3:3, 9:3, 15:3, 21:3; arc 3-8.5^1.5#6, 10.5-16^1.5#6, 18-23.5^1.5#6,"
+                          " 25.5-31^1.5#6"),
+        B("c1_d4_23", 24, "obs BEACH_WALL 4, BEACH_SMALL_WALL 8.5, BEACH_CACTUS 13, BEACH_WALL 17.5;"
+                          " line 3-18^1.6/0.6; gap 19:2; arc 23.5-27.5^1.4; obs BEACH_CRAB_STATIC 29"),
+        B("c1_d4_24", 28, "plat 2:10@1; gap 4:6, 15:3; obs BEACH_ROCK 6.8@1, BEACH_ROCK 10.6@1; line 3-5.8@1;"
+                          " arc 5.8-7.8@1; arc 9.6-11.6@1; line 12-14.5@1; obs BEACH_COCO 17; arc 18.5-24.5^1.5#6;"
+                          " obs BEACH_FROG 27; arc 26-31^1.8#6; line 32-34"),
+        # A coconut grove; a frog over a channel to a line of crabs and cacti.
+        B("c1_d2_25", 20, "obs BEACH_COCO 6, BEACH_COCO 12; line 2-5; line 7-11; gap 14:2; arc 16.6-21^1.5#6;"
+                          " obs BEACH_BUSH 23.5"),
+        B("c1_d4_26", 24, "obs BEACH_FROG 4; arc 3-9^2.0#6; gap 7:3; obs BEACH_CRAB_STATIC 14, BEACH_CACTUS 18.5;"
+                          " arc 13-15.2, 17.5-19.7; gap 17:2; arc 20.5-25.5^1.4#6; obs BEACH_WALL 28"),
+    ]
+
+
+def snake_scenes():
     S = []
     for d in range(5):
-        a, b = obstacles[d % len(obstacles)], obstacles[(d + 1) % len(obstacles)]
-        s = Scene(area, 16 + 2 * d, 1, d).obstacle(a, 6.0).line(2, 5)
-        if d >= 1:
-            s.platform(9, 3, 1).line(11.8, 14, level=1)
-        if d >= 2:
-            s.holes((13, 1))
-            s.obstacle(b, 18.0)
-        S.append(s)
-        r = Scene(area, 16, ride_category, d).obstacle(b, 7.0 + d).line(2, 14, lift=1.0)
-        if ride_extra:
-            ride_extra(r, d)
+        r = Scene("beach", 16, 21, d, name=f"c21_d{d}_{2 * d + 1:02d}")
+        r.obstacle(["BEACH_LOG", "BEACH_SKULL", "BEACH_SMALL_WALL", "BEACH_BUSH", "BEACH_ROCK"][d], 7.0 + d)
+        r.line(2, 14, lift=1.0)
+        snake_extra(r, d)
         S.append(r)
     return S
 
@@ -513,18 +751,16 @@ def build_scenes():
             index, spare = spare, spare + 1
         write(path, scene.build(index))
     scenes = {}
-    scenes["jungle"] = jungle_scenes()
-    scenes["cave"] = area_scenes("cave", ["CAVE_ROCK", "MINE_TRAIL", "BANANA_ROCK", "DINOSAUR"], 11,
-                                 lambda s, d: s.obstacle("PIG_ROCK" if d < 3 else "PIG_BIG_ROCK", 12.0))
-    scenes["beach"] = area_scenes("beach", ["BEACH_ROCK", "BEACH_LOG", "BEACH_SKULL", "BEACH_SMALL_WALL",
-                                            "BEACH_BUSH"], 21, snake_extra)
+    scenes["jungle"] = jungle_scenes() + jungle_more()
+    scenes["cave"] = cave_scenes()
+    scenes["beach"] = beach_scenes() + snake_scenes()
     scenes["underwater"] = underwater_scenes()
     scenes["treetop"] = treetop_scenes()
     index = 1
     for area, items in scenes.items():
         for n, s in enumerate(items):
-            kind = "rest" if s.category < 0 else f"c{s.category}_d{s.difficulty}"
-            place(os.path.join(sdir, area, f"{kind}_{n:02d}.json"), s, index)
+            name = s.name or f"c{s.category}_d{s.difficulty}_{n:02d}"
+            place(os.path.join(sdir, area, name + ".json"), s, index)
             index += 1
     rests = [("jungle", "rest", rest_scene("jungle")), ("jungle", "rest_water", rest_scene("jungle", 14)),
              ("cave", "rest", rest_scene("cave")), ("underwater", "rest", rest_scene("underwater")),
@@ -535,7 +771,34 @@ def build_scenes():
         index += 1
 
 
-if __name__ == "__main__":
+def prepare_holes(paths):
+    """Applies the hole rule to hand-made pieces in place: their lava bubbles or crocodile
+    are worked out again from their ground tiles; every other piece of the file stays."""
+    ground_ids = {MRID[n] for n in ("PLATFORM_FLOOR", "PLATFORM_FLOOR_LEFT", "PLATFORM_FLOOR_RIGHT",
+                                    "PLATFORM_BREAKABLE_FLOOR")}
+    names = {v: k for k, v in AREAS.items()}
+    hole_ids = {MRID["LAVA"], MRID["ANIMAL_CROC"]}
+    for path in paths:
+        with open(path) as f:
+            doc = json.load(f)
+        comp = next(c for c in doc["components"] if c.get("type") == "MRScene")
+        s = Scene(names[comp["area"]], 1, comp.get("category", -1), comp.get("difficulty", -1),
+                  entrance=comp.get("entrance", 0))
+        tiles = [t for g in comp.get("platformGroups", []) for t in g["platforms"] if t["mrId"] in ground_ids]
+        other = [o for o in comp.get("other", []) if o["mrId"] not in hole_ids]
+        other += [{"mrId": MRID[n], "pos": [r3(x), r3(y), 0]} for n, x, y in s.hole_pieces(tiles, comp["index"])]
+        comp.pop("other", None)
+        if other:
+            comp["other"] = other
+        with open(path, "w") as f:
+            json.dump(doc, f, indent=1)
+            f.write("\n")
+        print(f"scene_author: {path}: {len(other)} hole pieces")
+
+
+if __name__ == "__main__" and len(sys.argv) > 1 and sys.argv[1] == "--holes":
+    prepare_holes(sys.argv[2:])
+elif __name__ == "__main__":
     build_templates()
     build_scenes()
     print(f"scene_author: {len(WRITTEN)} files written, {len(KEPT)} existing files differ from "

@@ -33,10 +33,11 @@ int liveParticles(Game& game, MRParticleId id) {
 }  // namespace
 
 // Left to run without a gesture, the ape ends some runs in the water: each such death
-// splashes where he fell in.
+// splashes where he fell in. Which seeds those are depends on the scene library: the seeds
+// are played in turn until one run has ended in the water.
 TEST(PlayScenarios, FallingIntoTheWaterSplashesAtTheApe) {
     int waterDeaths = 0;
-    for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+    for (std::uint64_t seed = 1; seed <= 40 && waterDeaths == 0; ++seed) {
         SCOPED_TRACE(seed);
         test::MainSceneGame g(seed);
         ASSERT_EQ(g.problem, "");

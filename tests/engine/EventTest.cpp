@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "support/AllocationCounter.h"
 
 using mr::engine::AnswerEvent;
 using mr::engine::Event;
@@ -198,4 +199,31 @@ TEST(Subscription, ADestroyedSubscriptionRemovesItsHandler) {
     e.fire();
     EXPECT_EQ(n, 1);
     EXPECT_TRUE(e.empty());
+}
+
+// Once a list has grown to its working size, a handler added while it fires (an area that
+// starts waiting from inside the frame event) allocates nothing.
+TEST(Event, AddingDuringAFiringAllocatesNothingOnceTheListHasGrown) {
+    Event<> event;
+    std::vector<mr::engine::Subscription> owned;
+    owned.reserve(8);
+    for (int i = 0; i < 4; ++i) {
+        owned.push_back(event.subscribe([] {}));
+    }
+    std::vector<mr::engine::Subscription> added;
+    added.reserve(4);
+    bool adding = false;
+    owned.push_back(event.subscribe([&] {
+        if (adding) {
+            added.push_back(event.subscribe([] {}));
+        }
+    }));
+    adding = true;
+    g_allocations = 0;
+    g_counting = true;
+    event.fire();
+    g_counting = false;
+    EXPECT_EQ(g_allocations.load(), 0);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(event.size(), 6u);  // the handler added during the firing is in from now on
 }

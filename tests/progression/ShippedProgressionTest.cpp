@@ -23,6 +23,7 @@
 #include "game/core/GameStats.h"
 #include "game/objects/MRObject.h"
 #include "game/objects/ObjectManager.h"
+#include "game/objects/Obstacle.h"
 #include "game/objects/PoolManager.h"
 #include "game/objects/PowerupManager.h"
 #include "game/objects/TwistedFlower.h"
@@ -35,6 +36,7 @@
 #include "game/progression/Missions.h"
 #include "game/world/MRScene.h"
 #include "game/world/SceneManager.h"
+#include "game/world/SpawnManager.h"
 #include "support/TestSupport.h"
 
 namespace mr {
@@ -139,6 +141,7 @@ struct ShippedGame {
     // Puts an object of the pools on the ground `ahead` units before the ape, fills the power
     // bar and swipes right: the ape dashes into it. False when no ground was found.
     bool dashInto(MRId id, float ahead, bool dash = true) {
+        clearObstaclesAhead();  // only the object placed here is met
         const float ground = groundAhead(ahead + 1.0f);
         if (std::isnan(ground)) {
             return false;
@@ -171,6 +174,19 @@ struct ShippedGame {
     }
     MRObject* place(MRId id, float x, float y) {
         return game.find<PoolManager>()->spawnObject(id, {x, y, 0.0f}, true);
+    }
+    // Takes the generated world's obstacles out of the way ahead: a rest scene follows the
+    // camera's edge and every live obstacle right of the ape goes back to its pool.
+    void clearObstaclesAhead() {
+        scenes->clearOffscreenScenes(true, 0);
+        auto* spawner = game.find<SpawnManager>();
+        const std::vector<MRObject*> live = spawner->activeList();
+        for (MRObject* o : live) {
+            if (o->gameObject().getComponent<Obstacle>() &&
+                o->gameObject().position().x > ape->getPosition().x) {
+                spawner->removeFromList(*o);
+            }
+        }
     }
     // Runs on the ground (landing first) until the run has `meters` more metres.
     bool runOnGround(int meters) {
@@ -416,6 +432,9 @@ TEST(ShippedProgression, FrogBouncesInARowAreCountedAndTheGroundEndsTheCombo) {
     }
     g.startRun();
     ASSERT_NE(g.current(Missions::JumpConsecutiveFrogs1), nullptr);
+    // Only the frogs the test places break the ape's fall: a web or a log on the way would
+    // end the combo as well.
+    g.clearObstaclesAhead();
     const float ground = g.groundAhead(4.0f);
     ASSERT_FALSE(std::isnan(ground));
     // Two frogs, a landing, then three frogs in a row.

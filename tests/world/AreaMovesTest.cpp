@@ -3,6 +3,7 @@
 // of the treetop, the water crocodile's bite, and a full reset.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "game/core/ConstantsMR.h"
 #include "game/core/GameStats.h"
 #include "game/objects/MRObject.h"
+#include "game/objects/Obstacle.h"
 #include "game/objects/PoolManager.h"
 #include "game/objects/PowerupManager.h"
 #include "game/objects/Rope.h"
@@ -230,7 +232,24 @@ TEST(AreaMoves, TheRocketPiecesCarryTheApeBetweenTheJungleAndTheBeach) {
             }
         }
         ASSERT_NE(piece, nullptr) << "no rocket piece in the " << areaName(from);
-        // Far enough into the run for the next rocket, laid out just ahead of the ape.
+        // On the ground line (the area's own pieces may hold boardwalks), far enough into
+        // the run for the next rocket, laid out just ahead of the ape.
+        const float groundLine = g.logic->currentYoffset + ConstantsMR::GROUND_HEIGHT;
+        ASSERT_TRUE(g.framesUntil(
+            [&] {
+                return g.ape->getMoveState() == PlayerStates::Run &&
+                       std::fabs(g.ape->getPosition().y - groundLine) < 0.05f;
+            },
+            900));
+        // The area's own obstacles ahead are taken out of the way: the rocket is the subject.
+        auto* spawner = g.game.find<SpawnManager>();
+        const std::vector<MRObject*> live = spawner->activeList();
+        for (MRObject* o : live) {
+            if (o->gameObject().getComponent<Obstacle>() &&
+                o->gameObject().position().x > g.ape->getPosition().x) {
+                spawner->removeFromList(*o);
+            }
+        }
         stats->setValue(Stats::DISTANCE, stats->getValue(Stats::DISTANCE) + 500);
         float cursor = g.ape->getPosition().x - 8.0f;
         ASSERT_NE(scenes->addScene(*piece, cursor, true), nullptr);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+
+#include <nlohmann/json.hpp>
 
 #include "game/world/ContentValidator.h"
 #include "support/TestSupport.h"
@@ -58,7 +61,6 @@ TEST(ContentValidator, BrokenFilesAreNamedWithTheirJsonPath) {
          "platformGroups/0/realSize"},
         {"objects.json", "\"halfSize\": 0.3", "\"halfSize\": -1", "/objectData/"},
         {"templates/jungle/LOG.json", "\"mrId\": 17", "\"mrId\": \"17\"", "/components/0"},
-        {"scenes/jungle/c1_d1_07.json", "\"entrance\": 1", "\"entrance\": 0", "cave entrance"},
         // Numbers of the main scene that size or index something, and the item catalogue.
         {"main_scene.json", "\"startingArea\": 0", "\"startingArea\": 99", "startingArea"},
         {"main_scene.json", "\"startingArea\": 0", "\"startingArea\": -2", "startingArea"},
@@ -77,22 +79,115 @@ TEST(ContentValidator, BrokenFilesAreNamedWithTheirJsonPath) {
         test::writeFile(file, text);
         const ContentReport r = ContentValidator::validate(content);
         EXPECT_FALSE(r.ok()) << c.file;
-        const std::string named = std::string(c.path) == "cave entrance" ? "scenes" : c.file;
-        EXPECT_TRUE(mentions(r, named, c.path))
+        EXPECT_TRUE(mentions(r, c.file, c.path))
             << c.file << ": " << (r.errors.empty() ? "" : r.errors[0]);
     }
 }
 
-TEST(ContentValidator, AMissingKeyOfTheScheduleIsReported) {
+// The entrance rule needs a cave and a pipe piece among the Jungle's difficulty-1 pieces.
+TEST(ContentValidator, AJungleWithoutACaveEntranceAtDifficultyOneIsReported) {
     test::TempDir dir;
     const fs::path content = copyContent(dir);
-    for (const auto& e : fs::directory_iterator(content / "scenes" / "cave")) {
-        if (e.path().filename().string().rfind("c1_d3", 0) == 0) {
-            fs::remove(e.path());
+    int caves = 0;
+    for (const auto& e : fs::directory_iterator(content / "scenes" / "jungle")) {
+        if (e.path().filename().string().rfind("c1_d1_", 0) != 0) {
+            continue;
+        }
+        std::string text = test::readFile(e.path());
+        if (const auto at = text.find("\"entrance\": 1"); at != std::string::npos) {
+            text.replace(at, std::string("\"entrance\": 1").size(), "\"entrance\": 0");
+            test::writeFile(e.path(), text);
+            ++caves;
         }
     }
+    ASSERT_GE(caves, 1);
     const ContentReport r = ContentValidator::validate(content);
-    EXPECT_TRUE(mentions(r, "no scene for area CAVE difficulty 3 category 1", "scenes"));
+    EXPECT_TRUE(mentions(r, "scenes", "cave entrance"));
+}
+
+// Jungle pits hold their crocodile, Cave holes their lava bubbles; a piece that lost them
+// (or a hole added by hand without them) is named.
+TEST(ContentValidator, AHoleWithoutItsCrocodileOrLavaIsReported) {
+    struct Case {
+        const char* file;
+        int id;  // the hole piece taken out
+        const char* what;
+    };
+    const Case cases[] = {
+        {"scenes/jungle/c1_d0_01.json", 1, "has no crocodile"},
+        {"scenes/jungle/c1_d4_27.json", 1, "has no crocodile"},  // a hand-made piece
+        {"scenes/cave/c1_d0_11.json", 59, "has no lava bubbles"},
+        {"scenes/cave/c1_d4_24.json", 59, "has no lava bubbles"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        test::TempDir dir;
+        const fs::path content = copyContent(dir);
+        const fs::path file = content / c.file;
+        nlohmann::json doc = nlohmann::json::parse(test::readFile(file));
+        nlohmann::json& other = doc["components"][0]["other"];
+        ASSERT_TRUE(other.is_array());
+        const auto before = other.size();
+        other.erase(std::remove_if(other.begin(), other.end(),
+                                   [&](const nlohmann::json& p) { return p["mrId"] == c.id; }),
+                    other.end());
+        ASSERT_LT(other.size(), before);
+        test::writeFile(file, doc.dump());
+        const ContentReport r = ContentValidator::validate(content);
+        EXPECT_FALSE(r.ok());
+        EXPECT_TRUE(mentions(r, c.file, c.what));
+    }
+}
+
+// Every key the generator asks for in the Jungle, the Cave and the Beach, on foot and on
+// their rides, holds several distinct pieces; a key left with one is listed.
+TEST(ContentValidator, KeysWithFewPiecesAreListed) {
+    const ContentReport shipped = ContentValidator::validate(test::contentDir());
+    for (const std::string& k : shipped.thinKeys) {
+        for (const char* area : {"JUNGLE ", "CAVE ", "BEACH "}) {
+            const bool ride = k.find("category 21") != std::string::npos;  // the snake's
+            EXPECT_TRUE(k.rfind(area, 0) != 0 || ride) << k;
+        }
+    }
+    test::TempDir dir;
+    const fs::path content = copyContent(dir);
+    int removed = 0;
+    for (const char* name : {"c1_d0_10.json", "c1_d0_11.json"}) {
+        removed += fs::remove(content / "scenes" / "cave" / name) ? 1 : 0;
+    }
+    ASSERT_EQ(removed, 2);
+    const ContentReport r = ContentValidator::validate(content);
+    EXPECT_TRUE(r.ok());
+    EXPECT_NE(std::find(r.thinKeys.begin(), r.thinKeys.end(),
+                        "CAVE difficulty 0 category 1: 1 of 3 pieces"),
+              r.thinKeys.end());
+}
+
+TEST(ContentValidator, AMissingKeyOfTheScheduleIsReported) {
+    // Areas of the plain kind and of their own kinds (the Underwater area) alike.
+    struct Case {
+        const char* folder;
+        const char* prefix;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"cave", "c1_d3", "no scene for area CAVE difficulty 3 category 1"},
+        {"underwater", "c1_d2", "no scene for area UNDERWATER difficulty 2 category 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        test::TempDir dir;
+        const fs::path content = copyContent(dir);
+        int removed = 0;
+        for (const auto& e : fs::directory_iterator(content / "scenes" / c.folder)) {
+            if (e.path().filename().string().rfind(c.prefix, 0) == 0) {
+                removed += fs::remove(e.path()) ? 1 : 0;
+            }
+        }
+        ASSERT_GE(removed, 1);
+        const ContentReport r = ContentValidator::validate(content);
+        EXPECT_TRUE(mentions(r, c.message, "scenes"));
+    }
 }
 
 TEST(ContentValidator, AWorldObjectDrawnWithoutArtIsReported) {

@@ -83,11 +83,21 @@ TEST(SceneLibrary, APieceThatDoesNotLoadIsLeftOutAndTheGamePlaysOn) {
 }
 
 TEST(SceneLibrary, AKeyLeftWithoutAPieceStopsTheStartNamingTheFileAndPath) {
-    // The Jungle's only ride piece at difficulty 0.
+    // One of the Jungle's ride pieces at difficulty 0, left the last of its key: the others
+    // are taken out of the copy.
     const std::string piece = "jungle/c10_d0_18.json";
     const Damage& d = DAMAGES[0];
     test::TempDir dir;
     const fs::path content = damagedContent(dir, piece, d.apply);
+    int others = 0;
+    for (const auto& e : fs::directory_iterator(content / "scenes" / "jungle")) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("c10_d0_", 0) == 0 && name != "c10_d0_18.json") {
+            fs::remove(e.path());
+            ++others;
+        }
+    }
+    ASSERT_GE(others, 1);  // the library holds more than one piece for every ride key
     engine::HeadlessPlatform platform;
     GameOptions options;
     options.contentDir = content;

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -26,7 +27,7 @@ TEST(SteadyRun, AGeneratedJungleRunAllocatesNothingOnceThePoolsAreWarm) {
     test::WorldHarness h;
     h.startRun();
     h.frames(1500);  // warm-up: every kind of piece has been through the pools
-    const std::size_t scenesBefore = h.scenes->activeSceneList().size();
+    const auto scenesBefore = h.scenes->activeSceneList();
     const float xBefore = h.logic->mainCharacterObject()->position().x;
     g_allocations = 0;
     g_counting = true;
@@ -38,7 +39,11 @@ TEST(SteadyRun, AGeneratedJungleRunAllocatesNothingOnceThePoolsAreWarm) {
     // The run was really generating: the ape moved on and scenes kept coming and going.
     EXPECT_TRUE(h.logic->isGameRunning());
     EXPECT_GT(h.logic->mainCharacterObject()->position().x, xBefore + 15.0f);
-    EXPECT_GE(scenesBefore, 2u);
+    const auto& scenesAfter = h.scenes->activeSceneList();
+    const bool sceneChanged =
+        scenesAfter.size() != scenesBefore.size() ||
+        !std::equal(scenesAfter.begin(), scenesAfter.end(), scenesBefore.begin());
+    EXPECT_TRUE(sceneChanged);
     EXPECT_GT(h.spawner->activeList().size(), 10u);
     EXPECT_EQ(allocations, 0);
 }

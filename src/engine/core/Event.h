@@ -141,9 +141,12 @@ class HandlerList : public HandlerListBase {
         } else {
             reserveFor(entries_);
             entries_.push_back(Entry{token, std::move(handler)});
-            // Room to remove every handler while the list fires.
+            // Room to remove every handler while the list fires, and to add as many.
             if (pendingRemoves_.capacity() < entries_.capacity()) {
                 pendingRemoves_.reserve(entries_.capacity());
+            }
+            if (pendingAdds_.capacity() < entries_.capacity()) {
+                pendingAdds_.reserve(entries_.capacity());
             }
         }
         return token;

@@ -20,6 +20,7 @@
 #include "game/objects/ParticlePoolManager.h"
 #include "game/objects/Platform.h"
 #include "game/objects/PoolManager.h"
+#include "game/world/MRPlatforms.h"
 #include "game/world/MRScene.h"
 #include "game/world/SceneManager.h"
 
@@ -522,6 +523,50 @@ class Checker {
         }
     }
 
+    // The hole rule of scene preparation: a step of more than 2 from a ground tile to the
+    // nearest one right of it is a hole; in the Cave every hole carries lava bubbles, in the
+    // Jungle (but for a pipe entrance) the last hole carries the crocodile.
+    void checkHoles(const fs::path& file, const MRScene& s) {
+        if (s.area != eArea::CAVE && s.area != eArea::JUNGLE) {
+            return;
+        }
+        std::vector<float> xs;
+        for (const MRPlatforms& g : s.platformGroups) {
+            for (const MRScenePiece& p : g.platforms) {
+                if (isGroundTile(p.mrId)) {
+                    xs.push_back(p.pos.x);
+                }
+            }
+        }
+        std::sort(xs.begin(), xs.end());
+        auto holds = [&](MRId id, float from, float to) {
+            return std::any_of(s.other.begin(), s.other.end(), [&](const MRScenePiece& p) {
+                return p.mrId == id && p.pos.x > from && p.pos.x < to;
+            });
+        };
+        const std::string at = "/components/0/other";
+        bool hole = false;
+        float from = 0.0f;
+        float to = 0.0f;
+        for (std::size_t i = 1; i < xs.size(); ++i) {
+            if (xs[i] - xs[i - 1] <= 2.0f) {
+                continue;
+            }
+            hole = true;
+            from = xs[i - 1];
+            to = xs[i];
+            if (s.area == eArea::CAVE && !holds(MRId::LAVA, from, to)) {
+                error(file, at + ": the lava hole from x " + std::to_string(from) + " to " +
+                                std::to_string(to) + " has no lava bubbles");
+            }
+        }
+        if (hole && s.area == eArea::JUNGLE && s.entrance != MRScene::eEntrance::PIPE &&
+            !holds(MRId::ANIMAL_CROC, from, to)) {
+            error(file, at + ": the pit from x " + std::to_string(from) + " to " +
+                            std::to_string(to) + " has no crocodile");
+        }
+    }
+
     void checkScenes() {
         const fs::path folder = dir_ / "scenes";
         if (!fs::is_directory(folder)) {
@@ -549,6 +594,7 @@ class Checker {
                 }
                 checkGroups(file, *s);
                 checkGround(file, *s);
+                checkHoles(file, *s);
                 const std::pair<const char*, const std::vector<MRScenePiece>*> lists[] = {
                     {"obstacles", &s->obstacles}, {"bananas", &s->bananas},
                     {"other", &s->other},         {"persistObstacles", &s->persistObstacles},
@@ -580,6 +626,28 @@ class Checker {
                 }
             }
         };
+        // How many distinct pieces a key holds: a single one repeats in every cycle.
+        auto count = [&](int area, int category, std::size_t wanted) {
+            for (int d = 0; d <= 4; ++d) {
+                const auto it = keys_.find({area, d, category});
+                const std::size_t n = it == keys_.end() ? 0 : it->second.size();
+                if (n > 0 && n < wanted) {
+                    report_.thinKeys.push_back(std::string(areaName(static_cast<eArea>(area))) +
+                                               " difficulty " + std::to_string(d) + " category " +
+                                               std::to_string(category) + ": " + std::to_string(n) +
+                                               " of " + std::to_string(wanted) + " pieces");
+                }
+            }
+        };
+        for (const AreaInfo& a : areas_) {
+            const bool treetop = a.type == static_cast<int>(eArea::TREE_TOP);
+            count(a.type,
+                  treetop ? SceneManager::TREETOP_CATEGORY : SceneManager::ORDINARY_CATEGORY,
+                  ContentReport::PIECES_ON_FOOT);
+            if (!treetop) {
+                count(a.type, a.animalCategory, ContentReport::PIECES_PER_RIDE);
+            }
+        }
         for (std::size_t i = 0; i < areas_.size(); ++i) {
             const AreaInfo& a = areas_[i];
             need(a.type, SceneManager::ORDINARY_CATEGORY, "the ordinary run");

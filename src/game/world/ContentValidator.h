@@ -10,10 +10,19 @@ namespace mr {
 // every template (its structure and every component's fields, by building it), the scene
 // library (every scene's fields, its platform groups and their joins, its length, the
 // width of its ground gaps against the ape's reach at the speeds its difficulty is met),
-// and that every scene key the world generator can ask for exists. Every problem names the
-// file, the JSON path and what is wrong.
+// that every hole carries its lava bubbles (Cave) or its crocodile (Jungle), that every
+// scene key the world generator can ask for exists, and which keys hold fewer pieces than
+// the library aims at. Every problem names the file, the JSON path and what is wrong.
 struct ContentReport {
+    // The variety the library aims at: distinct pieces per key of the run in an area (its
+    // category 1, the Treetop's 12) and per key of a ride category.
+    static constexpr std::size_t PIECES_ON_FOOT = 3;
+    static constexpr std::size_t PIECES_PER_RIDE = 2;
+
     std::vector<std::string> errors;
+    // Keys that hold a piece but fewer than the numbers above ("AREA difficulty d category
+    // c: n of m pieces"); not errors: the game plays, the same piece only comes back sooner.
+    std::vector<std::string> thinKeys;
     std::size_t templatesChecked = 0;
     std::size_t scenesChecked = 0;
     bool ok() const { return errors.empty(); }
