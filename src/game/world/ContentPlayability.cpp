@@ -217,7 +217,7 @@ Attempt tryPiece(const std::filesystem::path& contentDir, const std::string& key
             }
         }
         if (area == eArea::TREE_TOP && !sawPalms) {
-            a.skipped = "the treetop lays out no palms in this build";
+            a.skipped = "the treetop's palms are not in this build";
             return a;
         }
         if (logic->currentAreaType != area) {
@@ -351,6 +351,13 @@ ContentValidator::PlayabilityReport ContentValidator::checkPlayability(
                 }
             }
             ++(skipped ? report.piecesSkipped : report.piecesChecked);
+            if (!skipped) {
+                const MRId ride = rideFor(*game.find<GameLogic>(), area, category);
+                const char* how = ride != MRId::NOT_ASSIGNED  ? rideName(ride)
+                                  : area == eArea::UNDERWATER ? "swimming"
+                                                              : "foot";
+                report.played.push_back("scenes/" + s->templateKey + ".json on " + how);
+            }
         }
     }
     return report;

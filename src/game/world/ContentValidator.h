@@ -37,6 +37,7 @@ class ContentValidator {
     struct PlayabilityReport {
         std::vector<std::string> failures;
         std::vector<std::string> skipped;
+        std::vector<std::string> played;  // "scenes/<key>.json on <ride or foot>"
         std::size_t piecesChecked = 0;
         std::size_t piecesSkipped = 0;
         bool ok() const { return failures.empty(); }
