@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds the fuzz preset and runs every fuzz target (fuzz/*.cpp) for a bounded time.
+# Builds the fuzz targets and runs every one (fuzz/*.cpp) for a bounded time.
 # Usage: tools/fuzz-smoke.sh [SECONDS_PER_TARGET [TARGET...]]   (default 20 s, all targets)
+# The targets come from the sanitizer build (preset asan, which instruments the libraries for
+# the fuzzer too, so the test run and the fuzz run share one compile); FUZZ_PRESET=fuzz builds
+# them on their own instead.
 # Exits non-zero when a build fails or a target reports a finding (crash, leak, timeout,
-# sanitizer report); the reproducer stays in build/fuzz/findings/<target>/.
+# sanitizer report); the reproducer stays in build/<preset>/findings/<target>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_PER_TARGET=${1:-20}
@@ -18,12 +21,13 @@ else
         TARGETS+=("$(basename "$src" .cpp)")
     done
 fi
-BUILD=build/fuzz
+PRESET=${FUZZ_PRESET:-asan}
+BUILD=build/$PRESET
 
 # The fuzz targets link the game library; instrumenting it too lets the fuzzer see coverage
 # inside the parsers rather than only in the entry points.
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j"$(nproc)" --target "${TARGETS[@]}"
+cmake --preset "$PRESET" >/dev/null
+cmake --build --preset "$PRESET" -j"$(nproc)" --target "${TARGETS[@]}"
 
 status=0
 for target in "${TARGETS[@]}"; do
