@@ -14,10 +14,12 @@
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/gui/GuiController.h"
+#include "game/objects/Frog.h"
 #include "game/objects/MRObject.h"
 #include "game/objects/Obstacle.h"
 #include "game/objects/Pickup.h"
 #include "game/objects/PowerupManager.h"
+#include "game/objects/TwistedFlower.h"
 #include "game/player/InputManager.h"
 #include "game/player/MainCharacter.h"
 #include "game/player/MoveController.h"
@@ -89,7 +91,7 @@ AutoPlayer::AutoPlayer(Game& game, engine::GestureSynth& gestures)
     _bananaWorth.reserve(MAX_BANANAS);
     _seen.reserve(MAX_SEEN);
     _seenNow.reserve(MAX_SEEN);
-    _candidates.reserve(128);
+    _candidates.reserve(512);
 }
 
 void AutoPlayer::step() {
@@ -266,6 +268,15 @@ void AutoPlayer::readWorld(const MainCharacter& ape) {
         if (isCreature(o->mrId)) {
             WorldBox box = makeBox(r, BoxKind::Creature, false);
             trackMotion(o, p.xy(), box.velocity);
+            _boxes.push_back(box);
+            continue;
+        }
+        if (o->mrId == MRId::TWISTED_FLOWER || o->mrId == MRId::PALM_TREE ||
+            o->mrId == MRId::BEACH_FROG) {
+            WorldBox box = makeBox(r, BoxKind::Bounce, false);
+            const bool frog = o->mrId == MRId::BEACH_FROG;
+            box.bounceNormal = frog ? Frog::BOUNCE_NORMAL : TwistedFlower::BOUNCE_NORMAL;
+            box.bounceFast = frog ? Frog::BOUNCE_FAST_FALL : TwistedFlower::BOUNCE_FAST_FALL;
             _boxes.push_back(box);
             continue;
         }
@@ -707,6 +718,25 @@ bool AutoPlayer::touchWorld(Sim& s, Outcome& out) const {
             case BoxKind::Stream:
                 ++out.streams;
                 break;
+            case BoxKind::Bounce: {
+                const std::uint64_t bit = i < 64 ? 1ull << i : 0ull;
+                if (!b.falling || (s.bounced & bit) || b.state == PlayerStates::Tackle ||
+                    b.state == PlayerStates::Dead) {
+                    break;
+                }
+                s.bounced |= bit;
+                b.position.y = c.top();
+                const float factor =
+                    b.state == PlayerStates::FastFall ? box.bounceFast : box.bounceNormal;
+                b.velocity.y = 0.0f;
+                b.touchingPlatformTimer = 0.0f;
+                b.fastFallPlatformHeight = 0;
+                b.falling = false;
+                s.gliding = false;
+                b.impulse.y = factor * ConstantsMR::JUMP_STRENGTH;
+                b.gravity = ConstantsMR::WORLD_GRAVITY;
+                break;
+            }
             case BoxKind::Creature:
                 ++out.creatureFrames;
                 if (b.velocity.x > b.desiredVelocity * MainCharacter::WATER_ENEMY_SLOW) {
@@ -853,6 +883,31 @@ void AutoPlayer::generatePlans(bool fingerDown) {
                 p.add(d, Gesture::Press);
                 p.add(d + h, Gesture::Release);
                 p.add(d + h + k, Gesture::Press);
+                _candidates.push_back(p);
+            }
+        }
+    }
+    // Something to catch ahead (a liana, an animal): every take-off frame, so that the
+    // jump's top meets it.
+    const bool catchable = std::any_of(_boxes.begin(), _boxes.end(), [](const WorldBox& b) {
+        return b.kind == BoxKind::Liana || b.kind == BoxKind::Animal;
+    });
+    if (catchable) {
+        for (int d = 0; d <= 36; ++d) {
+            for (int h : {1, 14, 40}) {
+                Plan p;
+                p.add(d, Gesture::Press);
+                p.add(d + h, Gesture::Release);
+                _candidates.push_back(p);
+            }
+        }
+        // A jump and a fast fall onto a bouncer below it.
+        for (int d = 0; d <= 24; d += 2) {
+            for (int f = 6; f <= 26; f += 2) {
+                Plan p;
+                p.add(d, Gesture::Press);
+                p.add(d + 1, Gesture::Release);
+                p.add(d + f, Gesture::SwipeDown);
                 _candidates.push_back(p);
             }
         }
@@ -1061,12 +1116,12 @@ void AutoPlayer::playRope(const MoveController& mc) {
     // lets go, the swipe itself follows within the liana dash's moment), else let go with
     // a tap inside the boost's angle.
     _havePlan = false;
-    if (!_gestures.idle()) {
-        return;
-    }
     if (_fingerDown) {
         _gestures.release();
         _fingerDown = false;
+        return;
+    }
+    if (!_gestures.idle()) {
         return;
     }
     const auto* powerups = _game.find<PowerupManager>();
@@ -1110,7 +1165,7 @@ void AutoPlayer::playRun(MainCharacter& ape) {
     }
     // A tap mode (the toucan, swimming, the turtle) never holds the finger.
     const bool taps = _mode == Mode::Toucan || _mode == Mode::Swim || _mode == Mode::Turtle;
-    if (taps && _fingerDown && _gestures.idle()) {
+    if (taps && _fingerDown) {
         _gestures.release();
         _fingerDown = false;
     }

@@ -98,7 +98,8 @@ class AutoPlayer {
         Liana,
         Animal,
         Stream,
-        Creature  // under water: slows the ape and knocks it about
+        Creature,  // under water: slows the ape and knocks it about
+        Bounce     // a flower, a palm, a frog: a falling ape bounces off its top
     };
     struct WorldBox {
         engine::Rect rect;
@@ -112,6 +113,9 @@ class AutoPlayer {
         bool entrance = false;
         // How it was seen to move (units per second): creatures swim on their own.
         engine::Vec2 velocity;
+        // Bounce: the jump it gives, in jumps, from a fall and from a fast fall.
+        float bounceNormal = 1.0f;
+        float bounceFast = 1.0f;
     };
     static WorldBox makeBox(const engine::Rect& rect, BoxKind kind, bool sideDeadly,
                             float slow = 1.0f, bool drownsBehind = false) {
@@ -158,7 +162,8 @@ class AutoPlayer {
         float turtleSpeed = 0.0f;  // the turtle sets the pace itself
         float snakeRopeY = 0.0f;   // the rope line the snake rides on, when it is on one
         bool onSnakeRope = false;
-        float time = 0.0f;  // seconds since the plan's start (moving creatures)
+        float time = 0.0f;          // seconds since the plan's start (moving creatures)
+        std::uint64_t bounced = 0;  // the bouncers (by index) already used
     };
     struct Outcome {
         int aliveFrames = 0;
