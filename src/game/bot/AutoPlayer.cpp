@@ -118,6 +118,14 @@ void AutoPlayer::step() {
     playRun(*_ape);
 }
 
+void AutoPlayer::liftFinger() {
+    if (_fingerDown) {
+        _gestures.release();
+        _fingerDown = false;
+    }
+    _havePlan = false;
+}
+
 void AutoPlayer::playMenusStep(const GameLogic& logic) {
     if (_fingerDown) {
         _gestures.release();

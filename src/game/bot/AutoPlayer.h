@@ -66,6 +66,9 @@ class AutoPlayer {
     // Decides this frame's gestures; call right before Game::frame().
     void step();
 
+    // Lifts the synthetic finger if the bot holds it down (before someone else plays).
+    void liftFinger();
+
     // Whether the bot taps through the main menu and the game-over screen (on by default).
     bool playMenus = true;
 

@@ -112,6 +112,10 @@ PieceTrial::PieceTrial(Setup setup) : _setup(std::move(setup)) {}
 
 PieceTrial::~PieceTrial() = default;
 
+engine::GestureSynth& PieceTrial::fingers() {
+    return _platform->gestures();
+}
+
 MainCharacter* PieceTrial::ape() const {
     engine::SceneObject* o = _logic ? _logic->mainCharacterObject() : nullptr;
     return o ? o->getComponent<MainCharacter>() : nullptr;

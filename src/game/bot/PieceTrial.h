@@ -9,8 +9,9 @@
 #include "game/objects/MRId.h"
 
 namespace mr::engine {
+class GestureSynth;
 class HeadlessPlatform;
-}
+}  // namespace mr::engine
 
 namespace mr {
 
@@ -56,8 +57,12 @@ class PieceTrial {
     std::function<void(PieceTrial&)> onFrame;
 
     Result run();
+    // Only the set-up: the run started, the area entered, the ride mounted, the piece laid
+    // out ahead of the ape. Empty `how` and `skipped` when the piece is ready to be played.
+    Result prepare() { return setUp(); }
 
     Game& game() { return *_game; }
+    engine::GestureSynth& fingers();
     AutoPlayer& bot() { return *_bot; }
     MainCharacter* ape() const;
     MRId ride() const { return _ride; }
