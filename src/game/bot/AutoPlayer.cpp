@@ -99,6 +99,7 @@ void AutoPlayer::step() {
     if (!logic) {
         return;
     }
+    ++_frameCount;
     if (_fingerBusy > 0) {
         --_fingerBusy;
     }
@@ -322,17 +323,19 @@ void AutoPlayer::trackMotion(const MRObject* o, engine::Vec2 position, engine::V
     velocity = {};
     for (const Seen& seen : _seen) {
         if (seen.object == o) {
-            const float frame = std::max(_frameSeconds, 1.0e-3f);
+            const long frames = _frameCount - seen.frame;
+            const float seconds = std::max(_frameSeconds * static_cast<float>(frames), 1.0e-3f);
             const engine::Vec2 d = position - seen.position;
-            // A jump of more than a few units is a pooled object placed anew.
-            if (std::fabs(d.x) < 1.0f && std::fabs(d.y) < 1.0f) {
-                velocity = {d.x / frame, d.y / frame};
+            // A jump of more than a unit a frame is a pooled object placed anew.
+            const float reach = static_cast<float>(frames);
+            if (frames > 0 && std::fabs(d.x) < reach && std::fabs(d.y) < reach) {
+                velocity = {d.x / seconds, d.y / seconds};
             }
             break;
         }
     }
     if (_seenNow.size() < _seenNow.capacity()) {
-        _seenNow.push_back({o, position});
+        _seenNow.push_back({o, position, _frameCount});
     }
 }
 

@@ -232,7 +232,9 @@ class AutoPlayer {
     struct Seen {
         const MRObject* object = nullptr;
         engine::Vec2 position;
+        long frame = 0;
     };
+    long _frameCount = 0;  // frames the bot has seen
     std::vector<Seen> _seen;
     std::vector<Seen> _seenNow;
     Mode _mode = Mode::Foot;

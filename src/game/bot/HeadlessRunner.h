@@ -30,10 +30,13 @@ struct RunReport {
     bool limited = false;
     unsigned areas = 0;  // bit (area + 1) for every area visited
     int rides = 0;
-    long frames = 0;  // playing frames
+    unsigned ridden = 0;  // bit (PlayerState) for every kind of ride taken
+    long frames = 0;      // playing frames
 };
 
 std::string areasText(unsigned areas);
+// The kinds of ride taken ("toucan,boar"), "-" for none.
+std::string riddenText(unsigned ridden);
 const char* deathText(const RunReport& r);
 std::string formatRunLine(const RunReport& r);
 // Median, mean, extremes and the ways the runs ended.

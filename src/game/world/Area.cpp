@@ -30,6 +30,16 @@ float Area::getAnimalHeight() {
 }
 
 void Area::setAreaActive(bool active) {
+    // Every area's wait for its backdrop reset is a standing handler, subscribed at the
+    // first switch of the run loop (the start), so that no later switch allocates.
+    if (const auto* l = game().find<GameLogic>()) {
+        for (int a = static_cast<int>(eArea::CAVE); a <= static_cast<int>(eArea::BEACH); ++a) {
+            if (Area* area = l->getArea(static_cast<eArea>(a))) {
+                area->subscribeResetWait();
+            }
+        }
+    }
+    subscribeResetWait();
     gameObject().setActive(active);
     _active = active;
     if (!active) {
@@ -40,11 +50,9 @@ void Area::setAreaActive(bool active) {
         if (isPrimaryArea && nowPrimary) {
             resetBGsTimer = TIME_TO_RESET_BGS_PRIMARY_AREA;
             WaitForResetBGsUpdate();
-        } else if (auto* l = game().find<GameLogic>()) {
+        } else {
             resetBGsTimer = TIME_TO_RESET_BGS_SECONDARY_AREA;
-            _waitToken = l->onGameUpdate.subscribe([this] { WaitForResetBGsUpdate(); });
-            _lateResetToken =
-                l->onLateGameReset.subscribe([this](bool full) { onLateGameReset(full); });
+            _waitingForResetBGs = true;
         }
         return;
     }
@@ -102,8 +110,24 @@ void Area::WaitForResetBGsUpdate() {
 void Area::StopWaitForResetBGs(bool fullreset) {
     (void)fullreset;
     resetBGsTimer = 0.0f;
-    _waitToken.reset();
-    _lateResetToken.reset();
+    _waitingForResetBGs = false;
+}
+
+void Area::subscribeResetWait() {
+    auto* l = game().find<GameLogic>();
+    if (!l || _waitToken.active()) {
+        return;
+    }
+    _waitToken = l->onGameUpdate.subscribe([this] {
+        if (_waitingForResetBGs) {
+            WaitForResetBGsUpdate();
+        }
+    });
+    _lateResetToken = l->onLateGameReset.subscribe([this](bool full) {
+        if (_waitingForResetBGs) {
+            onLateGameReset(full);
+        }
+    });
 }
 
 void Area::resetBGs() {
@@ -111,7 +135,7 @@ void Area::resetBGs() {
 }
 
 void Area::onLateGameReset(bool fullreset) {
-    if (fullreset && _waitToken.active()) {
+    if (fullreset && _waitingForResetBGs) {
         resetBGsTimer = 0.0f;
         WaitForResetBGsUpdate();
     }
@@ -128,6 +152,8 @@ const std::string& Area::getRestScene(bool isSwitchingArea) const {
 
 void Area::onDestroy() {
     StopWaitForResetBGs(false);
+    _waitToken.reset();
+    _lateResetToken.reset();
 }
 
 }  // namespace mr

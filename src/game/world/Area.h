@@ -43,7 +43,7 @@ class Area : public GameComponent {
     void WaitForResetBGsUpdate();
     void StopWaitForResetBGs(bool fullreset);
     void resetBGs();
-    bool isWaitingForResetBGs() const { return _waitToken.active(); }
+    bool isWaitingForResetBGs() const { return _waitingForResetBGs; }
 
     // Raised after a deactivated area has reset its backgrounds.
     engine::Event<> onLateAreaDisable;
@@ -70,6 +70,8 @@ class Area : public GameComponent {
     void markHintSeen(ProfileData key);
 
     bool _active = false;
+    void subscribeResetWait();
+    bool _waitingForResetBGs = false;
     engine::Subscription _waitToken;
     engine::Subscription _lateResetToken;
 };
