@@ -109,9 +109,10 @@ std::string formatRunLine(const RunReport& r) {
     std::snprintf(buf, sizeof buf,
                   "run %d seed=%" PRIu64
                   " meters=%d bananas=%d score=%d death=%s areas=%s "
-                  "rides=%d ridden=%s frames=%ld",
+                  "rides=%d ridden=%s frames=%ld ended_in=%s area_frames=%ld",
                   r.index, r.seed, r.meters, r.bananas, r.score, deathText(r),
-                  areasText(r.areas).c_str(), r.rides, riddenText(r.ridden).c_str(), r.frames);
+                  areasText(r.areas).c_str(), r.rides, riddenText(r.ridden).c_str(), r.frames,
+                  areaName(r.endArea), r.endAreaFrames);
     return buf;
 }
 
@@ -305,6 +306,11 @@ void HeadlessRunner::frameDone(RunnerResult& result, long frame) {
         }
         ++_current.frames;
         _current.areas |= 1u << (static_cast<int>(logic->currentAreaType) + 1);
+        if (_current.frames == 1 || logic->currentAreaType != _current.endArea) {
+            _current.endArea = logic->currentAreaType;
+            _current.endAreaFrames = 0;
+        }
+        ++_current.endAreaFrames;
         if (const MainCharacter* ape = findApe(_game)) {
             const PlayerState s = ape->getPlayerState();
             if (isRide(s) && !isRide(_lastState)) {
