@@ -636,8 +636,9 @@ bool AutoPlayer::stepSim(Sim& s, Outcome& out) const {
     }
     if (swims) {
         b.framesInWater = 0;  // under water there is nothing to fall into
-        const float cruise = _groundLine + SWIM_CRUISE;
-        out.heightCost += std::fabs(b.position.y - cruise);
+        if (s.mode == Mode::Swim) {
+            out.heightCost += std::fabs(b.position.y - (_groundLine + SWIM_CRUISE));
+        }
     } else {
         if (b.falling) {
             out.lowest = std::min(out.lowest, b.position.y - _waterLine);
@@ -749,6 +750,9 @@ bool AutoPlayer::touchWorld(Sim& s, Outcome& out) const {
                 break;
             }
             case BoxKind::Creature:
+                if (s.mode == Mode::Turtle) {
+                    break;  // the turtle takes the knocks
+                }
                 ++out.creatureFrames;
                 if (b.velocity.x > b.desiredVelocity * MainCharacter::WATER_ENEMY_SLOW) {
                     b.velocity.x = b.desiredVelocity * MainCharacter::WATER_ENEMY_SLOW;
