@@ -59,7 +59,10 @@ TEST(SteadyRun, AutoplayAllocatesNothingAfterTheFirstMinute) {
         eArea visits;
     };
     const Case cases[] = {
-        {"ten minutes in one run", {1, 3, 9, 11, 8, 7}, kFrames - kFirstMinute, eArea::JUNGLE},
+        {"ten minutes in one run",
+         {13, 15, 1, 3, 9, 11, 8, 7},
+         kFrames - kFirstMinute,
+         eArea::JUNGLE},
         {"a run through the Cave", {4, 2, 3, 8, 9, 5, 13}, 12000, eArea::CAVE},
     };
     for (const Case& c : cases) {

@@ -648,6 +648,7 @@ bool AutoPlayer::stepSim(Sim& s, Outcome& out) const {
         }
         if (moved.drowning) {
             // Water kills, and ends a ride; the treetop and the cave drop to another area.
+            out.droppedOut = !_waterKills;
             return !_waterKills;
         }
     }
@@ -832,6 +833,8 @@ float AutoPlayer::score(const Outcome& o, const Plan& plan) const {
     v += o.streams > 0 ? 400.0f : 0.0f;
     v -= o.creatureFrames > 0 ? 2500.0f + static_cast<float>(o.creatureFrames) * 50.0f : 0.0f;
     v -= o.heightCost * 6.0f;
+    // The treetop is worth staying in: from the palms, not the ground below.
+    v -= o.droppedOut && _inTreetop ? 4000.0f : 0.0f;
     // Keep well above the water: a prediction is never exact.
     v += std::clamp(o.lowest, 0.0f, 1.0f) * 1500.0f;
     if (o.survived) {
@@ -1102,6 +1105,7 @@ void AutoPlayer::observe(const MainCharacter& ape) {
     const GameLogic* logic = _game.find<GameLogic>();
     const eArea area = logic ? logic->currentAreaType : eArea::JUNGLE;
     _waterKills = area != eArea::TREE_TOP && area != eArea::CAVE;
+    _inTreetop = area == eArea::TREE_TOP;
     _flatGround = ape.flatGround;
     _mode = modeOf(ape);
     _upperLimit = _mode == Mode::Toucan ? MoveController::SCREEN_HEIGHT_LIMIT_TOUCAN

@@ -179,6 +179,7 @@ class AutoPlayer {
         bool grabbedAnimal = false;
         bool supported = false;    // on a surface at the end
         bool enteredArea = false;  // dashed into a cave entrance or a pipe
+        bool droppedOut = false;   // fell out of the treetop (or into the cave's lava)
         int streams = 0;
         int creatureFrames = 0;   // frames in contact with a creature
         float heightCost = 0.0f;  // swimming and flying: distance from a comfortable height
@@ -246,6 +247,7 @@ class AutoPlayer {
     float _groundLine = 0.0f;
     float _waterLine = 0.0f;
     bool _waterKills = true;
+    bool _inTreetop = false;
     float _dt = 1.0f / 60.0f;
     float _frameSeconds = 1.0f / 60.0f;  // the engine's frame and fixed step
     float _fixedSeconds = 0.02f;
