@@ -13,8 +13,10 @@
 #include "game/bot/PieceTrial.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
+#include "game/objects/PoolManager.h"
 #include "game/player/MainCharacter.h"
 #include "game/player/MoveController.h"
+#include "game/world/Area.h"
 #include "support/TestSupport.h"
 
 using namespace mr;
@@ -181,4 +183,30 @@ TEST(AutoPlayerModes, SwimsThroughAnUnderwaterPieceWithoutDrowning) {
         EXPECT_TRUE(swam) << key;
         EXPECT_GT(trial.bot().counters().strokes, 0) << key;
     }
+}
+
+TEST(AutoPlayerModes, MountsTheBoarItMeetsAndRidesItOn) {
+    // A cave piece on foot, with the cave's boar waiting on the ground ahead, where the
+    // scene manager places it.
+    PieceTrial trial(setupFor("cave/c1_d0_00", eArea::CAVE, 1, 6.0f));
+    const PieceTrial::Result ready = trial.prepare();
+    ASSERT_EQ(ready.how, "");
+    ASSERT_EQ(ready.skipped, "");
+    auto* pool = trial.game().find<PoolManager>();
+    const auto* logic = trial.game().find<GameLogic>();
+    ASSERT_NE(pool, nullptr);
+    Area* cave = logic->getArea(eArea::CAVE);
+    ASSERT_NE(cave, nullptr);
+    ASSERT_EQ(cave->animal, MRId::ANIMAL_PIG);
+    pool->spawnObject(MRId::ANIMAL_PIG,
+                      {trial.pieceStart() + 4.0f, cave->AreaBottom + cave->getAnimalHeight(), 0.0f},
+                      true);
+    bool mounted = false;
+    trial.onFrame = [&](PieceTrial& t) {
+        mounted = mounted || (t.ape() && t.ape()->getPlayerState() == PlayerState::Hog);
+    };
+    const PieceTrial::Result r = trial.play();
+    EXPECT_TRUE(mounted) << "the bot never got on the boar";
+    EXPECT_TRUE(r.passed) << r.how;
+    EXPECT_EQ(trial.ape()->getPlayerState(), PlayerState::Hog) << "still on it at the end";
 }

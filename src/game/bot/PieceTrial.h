@@ -60,6 +60,8 @@ class PieceTrial {
     // Only the set-up: the run started, the area entered, the ride mounted, the piece laid
     // out ahead of the ape. Empty `how` and `skipped` when the piece is ready to be played.
     Result prepare() { return setUp(); }
+    // Plays a prepared piece (run() is prepare() and play()).
+    Result play();
 
     Game& game() { return *_game; }
     engine::GestureSynth& fingers();
@@ -79,7 +81,6 @@ class PieceTrial {
   private:
     void frame();
     Result setUp();
-    Result play();
 
     Setup _setup;
     std::unique_ptr<engine::HeadlessPlatform> _platform;
