@@ -203,8 +203,8 @@ TEST(Atlas, ArtBeyondTheBudgetIsRefusedAndAWideCanvasShrinksToAPage) {
     for (int i = 0; i < 8; ++i) {
         sprites += "<g id=\"s" + std::to_string(i) + "_ID\"><rect width=\"9\" height=\"9\"/></g>";
     }
-    // Three files, each within its own cap (8 sprites of a million pixels), 24 million in all.
-    for (int f = 0; f < 3; ++f) {
+    // Four files, each within its own cap (8 sprites of a million pixels), 32 million in all.
+    for (int f = 0; f < 4; ++f) {
         std::string body = sprites;
         for (std::size_t at = body.find("_ID"); at != std::string::npos; at = body.find("_ID")) {
             body.replace(at, 3, "_" + std::to_string(f));
@@ -213,8 +213,8 @@ TEST(Atlas, ArtBeyondTheBudgetIsRefusedAndAWideCanvasShrinksToAPage) {
                             "<svg width=\"1000\" height=\"1000\">" + body + "</svg>");
     }
     const auto over = loadArt(dir.path(), 1.0f);
-    EXPECT_NE(over->error.find("the art covers 24000000 pixels at its authored size, more than "
-                               "the 16777216 its atlas may hold"),
+    EXPECT_NE(over->error.find("the art covers 32000000 pixels at its authored size, more than "
+                               "the 25165824 its atlas may hold"),
               std::string::npos)
         << over->error;
     EXPECT_EQ(over->renderer.textures.size(), 0u);

@@ -32,8 +32,9 @@ ShelfPacking shelfPack(const std::vector<std::pair<int, int>>& sizes, int maxSiz
 // The side of an atlas page and the gap between its images, in texels.
 constexpr int kAtlasPageSize = 2048;
 constexpr int kAtlasPadding = 2;
-// What the art of one folder may rasterise to in all: four full pages, 64 MB of RGBA.
-constexpr std::size_t kMaxAtlasTexels = 16u << 20;
+// What the art of one folder may rasterise to in all: six full pages, 96 MB of RGBA. Only
+// a screen above about 1400 lines reaches it; at 720 lines the art takes a quarter of it.
+constexpr std::size_t kMaxAtlasTexels = 24u << 20;
 // And the work of rasterising it (see RasterWork), a second or two at most.
 constexpr double kMaxArtWorkPixels = 64.0e6;
 constexpr double kMaxArtWorkCrossings = 32.0e6;

@@ -64,6 +64,10 @@ CharacterProfile hogCharacterProfile() {
     CharacterProfile p;
     p.name = characterProfileName(CharacterProfileId::Hog);
     p.gestures = GestureJump | GestureFastFall | GestureDash;
+    p.onStartFall = [](MoveController& mc) {
+        mc.setAnimBool(MoveController::FallFlag, true);
+        mc.setAnimBool(MoveController::OnPlatformFlag, false);
+    };
     p.onEndFall = &MoveController::endFallHog;
     p.onStartJump = &MoveController::jumpStartHog;
     p.onStartFastFall = &MoveController::fastFallStartHog;

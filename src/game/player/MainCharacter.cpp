@@ -316,8 +316,11 @@ bool MainCharacter::hitGround(float height, bool isBreakable) {
 }
 
 void MainCharacter::updateAnimations() {
-    if (_defaultAnimator && _defaultAnimator->isActiveAndEnabled()) {
-        _defaultAnimator->update(game().globals().customDt);
+    // Every figure that shows (the cheetah plays beside the ape on foot while it comes in).
+    for (const FigureLink& f : _figures) {
+        if (f.animator && f.animator->isActiveAndEnabled()) {
+            f.animator->update(game().globals().customDt);
+        }
     }
 }
 
@@ -592,6 +595,7 @@ bool MainCharacter::onHitAnimal(bool force) {
                 }
                 playFastSound("PigHit1");
                 if (_boarLives > 0) {
+                    figureHit(Figure::Hog);
                     return false;
                 }
             }
@@ -605,6 +609,7 @@ bool MainCharacter::onHitAnimal(bool force) {
         case PlayerState::Toucan:
             if (_toucanLives > 0 && !force) {
                 --_toucanLives;
+                figureHit(Figure::Toucan);
                 return false;
             }
             showFigure(Figure::Toucan, false);
@@ -865,8 +870,13 @@ void MainCharacter::showFigure(Figure figure, bool show) {
         setVisible(show);
         return;
     }
-    if (engine::SceneObject* o = _figures[static_cast<int>(figure)].object) {
-        o->setActive(show);
+    const FigureLink& f = _figures[static_cast<int>(figure)];
+    if (f.object) {
+        // A ride starts from its figure's first state, whatever the last ride ended in.
+        if (show && !f.object->activeSelf() && f.animator) {
+            f.animator->setTrigger(GameLogic::ResetHash);
+        }
+        f.object->setActive(show);
     }
 }
 
@@ -880,6 +890,12 @@ bool MainCharacter::isFigureShown(Figure figure) const {
 
 engine::Animator* MainCharacter::figureAnimator(Figure figure) const {
     return _figures[static_cast<int>(figure)].animator;
+}
+
+void MainCharacter::figureHit(Figure figure) const {
+    if (engine::Animator* animator = figureAnimator(figure)) {
+        animator->setTrigger(GameLogic::HitHash);
+    }
 }
 
 bool MainCharacter::switchProfile(CharacterProfileId id, Figure figure) {

@@ -263,6 +263,8 @@ class MainCharacter : public GameComponent, public IMainCharacter, public IRopeG
     void updateAnimations();
     void updateParticles(float dt);
     void showFigure(Figure figure, bool show);
+    // A ride figure knocked without the ride ending plays its hit.
+    void figureHit(Figure figure) const;
     // Ends the current profile and installs another with the given figure's animator.
     bool switchProfile(CharacterProfileId id, Figure figure);
     int itemLevel(int item) const;

@@ -833,6 +833,8 @@ void MoveController::endFallDefault(bool) {
 }
 
 void MoveController::endFallHog(bool) {
+    setAnimBool(FallFlag, false);
+    setAnimBool(OnPlatformFlag, true);
     _state = PlayerStates::Run;
 }
 
@@ -840,9 +842,14 @@ void MoveController::jumpStartHog() {
     _velocity.y = 0.0f;
     playFastSound("Jump");
     _state = PlayerStates::Jump;
+    setAnimTrigger(JumpTrigger);
+    setAnimBool(OnPlatformFlag, false);
+    setAnimBool(FallFlag, false);
 }
 
 void MoveController::fastFallStartHog() {
+    setAnimTrigger(DownTrigger);
+    setAnimBool(OnPlatformFlag, false);
     playFastSound("SwipeDown");
 }
 

@@ -1,5 +1,7 @@
 #include "game/player/WornOutfit.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scene.h"
@@ -77,6 +79,21 @@ void WornOutfit::load() {
     };
     table("hat", _hatPlaces);
     table("parachute", _parachutePlaces);
+    if (problem.empty()) {
+        if (auto it = doc.find("hatless"); it != doc.end()) {
+            if (!it->is_array()) {
+                fail("/hatless: must be an array of sprite names");
+            }
+            for (std::size_t i = 0; problem.empty() && i < it->size(); ++i) {
+                const nlohmann::json& name = (*it)[i];
+                if (!name.is_string()) {
+                    fail("/hatless/" + std::to_string(i) + ": must name a sprite");
+                } else if (const engine::Sprite* sprite = atlas.find(name.get<std::string>())) {
+                    _hatless.push_back(sprite);
+                }
+            }
+        }
+    }
     if (problem.empty()) {
         if (auto it = doc.find("glideFrames"); it != doc.end() && it->is_object()) {
             for (const auto& [frame, bare] : it->items()) {
@@ -224,7 +241,8 @@ void WornOutfit::follow() {
     frame = _figure->sprite;
     if (_hatRenderer) {
         const Placement* p = find(_hatPlaces, frame);
-        if (drawn && _hatSprite) {
+        const bool apeShown = std::find(_hatless.begin(), _hatless.end(), frame) == _hatless.end();
+        if (drawn && _hatSprite && apeShown) {
             place(*_hatRenderer, p ? p->offset : _hatDefault, _figure->flipX);
         } else {
             _hatRenderer->visible = false;

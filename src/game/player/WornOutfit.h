@@ -18,7 +18,8 @@ namespace mr {
 // Draws the worn hat and parachute on a figure of the ape: two child sprites that follow
 // the figure's frames. The hat sits on the head in every pose and on every ride; the
 // parachute replaces the leaf while the figure shows a gliding frame. Where each sits, per
-// frame, is content (content/outfit.json). The pictures are the ones the hat and parachute
+// frame, is content (content/outfit.json); frames listed there as "hatless" (a ride's
+// animal shown without the ape) show no hat. The pictures are the ones the hat and parachute
 // managers announce (their in-run sprites).
 //
 // Fields: "offsets" (the file, relative to the content folder; default "outfit.json"),
@@ -70,6 +71,8 @@ class WornOutfit : public GameComponent {
     std::vector<Placement> _hatPlaces;
     engine::Vec3 _hatDefault{0.16f, 0.95f, 0.0f};
     std::vector<Placement> _parachutePlaces;
+    // Frames that do not show the ape (a ride's animal coming or going alone): no hat.
+    std::vector<const engine::Sprite*> _hatless;
     // A gliding frame and the same pose without the leaf (none when the art has no such).
     std::vector<std::pair<const engine::Sprite*, const engine::Sprite*>> _glideFrames;
     engine::Subscription _render;
