@@ -293,8 +293,8 @@ TEST(GameLogic, SwitchingToTheActiveAreaDoesNothing) {
     EXPECT_EQ(h.logic->currentAreaType, eArea::CAVE);
     EXPECT_FLOAT_EQ(h.logic->currentYoffset, -10.0f);
     EXPECT_EQ(h.logic->previousArea, h.logic->getArea(eArea::JUNGLE));
-    EXPECT_FALSE(h.game.scene().find("Jungle")->activeSelf());
-    EXPECT_TRUE(h.game.scene().find("Cave")->activeSelf());
+    EXPECT_FALSE(h.logic->getArea(eArea::JUNGLE)->isActive());
+    EXPECT_TRUE(h.logic->getArea(eArea::CAVE)->isActive());
 }
 
 TEST(GameLogic, PartialRestartKeepsTheRunGoing) {

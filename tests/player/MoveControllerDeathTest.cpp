@@ -130,7 +130,10 @@ TEST(MoveControllerDeath, FallingOutOfTheTreetopReturnsToTheAreaBelow) {
     h.frames(30);
     h.logic->switchArea(eArea::TREE_TOP);
     EXPECT_FLOAT_EQ(h.mc().groundHeight(), 3.3f + 0.46f);
-    ASSERT_GT(h.framesUntil([&] { return h.logic->currentAreaType == eArea::JUNGLE; }, 60), 0);
+    // Thrown up into the treetop, he falls back out with nothing to land on.
+    h.character->flatGround = false;
+    ASSERT_GT(h.framesUntil([&] { return h.logic->currentAreaType == eArea::JUNGLE; }, 180), 0);
+    h.character->flatGround = true;
     h.frames(60);
     EXPECT_FALSE(h.logic->IsOnGameOver());
     EXPECT_EQ(h.mc().getMoveState(), PlayerStates::Run);

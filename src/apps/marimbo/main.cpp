@@ -25,6 +25,7 @@
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
+#include "game/world/Area.h"
 
 namespace fs = std::filesystem;
 
@@ -57,6 +58,10 @@ constexpr const char* kUsage =
     "  --fps                 show the frame rate\n"
     "  --fullscreen          start in desktop fullscreen\n"
     "  --size WxH            window size in pixels (default 1280x720)\n"
+    "  --start-area AREA     developer option: the first run moves into AREA (JUNGLE,\n"
+    "                        CAVE, TREE_TOP, UNDERWATER or BEACH) as soon as it starts\n"
+    "                        running, through the same area switch the game's own\n"
+    "                        entrances use; not with --record or --replay\n"
     "  --version             print the version and exit\n"
     "  --help                print this help and exit\n";
 
@@ -79,6 +84,7 @@ struct Options {
     bool showFps = false;
     int width = 1280;
     int height = 720;
+    std::optional<mr::eArea> startArea;
 };
 
 bool parseNumber(const char* text, long long& out) {
@@ -171,6 +177,16 @@ int parseArgs(int argc, char** argv, Options& o) {
                 return 2;
             }
             (a == "--data-dir" ? o.dataDir : o.contentDir) = fs::path(v);
+        } else if (a == "--start-area") {
+            const char* v = value();
+            o.startArea = v ? mr::areaFromName(v) : std::nullopt;
+            if (!o.startArea) {
+                std::fprintf(stderr,
+                             "marimbo: --start-area needs JUNGLE, CAVE, TREE_TOP, UNDERWATER or "
+                             "BEACH\n%s",
+                             kUsage);
+                return 2;
+            }
         } else if (a == "--size") {
             const char* v = value();
             int w = 0;
@@ -187,6 +203,11 @@ int parseArgs(int argc, char** argv, Options& o) {
             std::fprintf(stderr, "marimbo: unknown option '%s'\n%s", a.c_str(), kUsage);
             return 2;
         }
+    }
+    if (o.startArea && (o.replayFile || o.recordFile)) {
+        std::fprintf(stderr, "marimbo: --start-area does not combine with --record or --replay\n%s",
+                     kUsage);
+        return 2;
     }
     if (o.replayFile && (o.autoplay || o.recordFile)) {
         std::fprintf(stderr,
@@ -320,6 +341,11 @@ int main(int argc, char** argv) {
     if (std::string problem = game.boot(); !problem.empty()) {
         game.log().line("Cannot start: " + problem);
         return 1;
+    }
+
+    std::optional<mr::StartAreaOption> startArea;
+    if (opts.startArea) {
+        startArea.emplace(game, *opts.startArea);
     }
 
     if (!opts.headless) {

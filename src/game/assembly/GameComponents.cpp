@@ -9,29 +9,39 @@
 #include "game/gui/HudComponents.h"
 #include "game/gui/MenuComponents.h"
 #include "game/gui/RunScreenComponents.h"
+#include "game/objects/AlertFish.h"
 #include "game/objects/Animal.h"
+#include "game/objects/BackgroundFish.h"
 #include "game/objects/Balloon.h"
 #include "game/objects/Banana.h"
 #include "game/objects/BananaPeel.h"
 #include "game/objects/BananaSpawn.h"
 #include "game/objects/Bat.h"
+#include "game/objects/Blowfish.h"
 #include "game/objects/CanopyPlant.h"
 #include "game/objects/CrabJump.h"
 #include "game/objects/CrabStatic.h"
+#include "game/objects/Eel.h"
 #include "game/objects/FallingRock.h"
 #include "game/objects/Frog.h"
+#include "game/objects/Geiser.h"
 #include "game/objects/Giraffe.h"
 #include "game/objects/Grass.h"
+#include "game/objects/Jellyfish.h"
 #include "game/objects/Magnet.h"
 #include "game/objects/MovingObjectTrigger.h"
+#include "game/objects/NakedTurtle.h"
 #include "game/objects/PalmTree.h"
 #include "game/objects/Piranha.h"
+#include "game/objects/PiranhaWater.h"
 #include "game/objects/PowerupManager.h"
 #include "game/objects/Rocket.h"
 #include "game/objects/RocketFall.h"
 #include "game/objects/RollingLog.h"
 #include "game/objects/Rope.h"
 #include "game/objects/RopeTrigger.h"
+#include "game/objects/Squid.h"
+#include "game/objects/Stream.h"
 #include "game/objects/TreasureChest.h"
 #include "game/objects/TwistedFlower.h"
 #include "game/objects/beachCoco.h"
@@ -56,14 +66,18 @@
 #include "game/services/LocalSavedGames.h"
 #include "game/world/Area.h"
 #include "game/world/BananaWave.h"
+#include "game/world/Beach.h"
+#include "game/world/CaveSign.h"
 #include "game/world/CustomFrameStart.h"
 #include "game/world/CustomFrameStartSpriteSheet.h"
 #include "game/world/DeactivateReset.h"
 #include "game/world/DestroyOnProduction.h"
+#include "game/world/Jungle.h"
 #include "game/world/MoveBananaBall.h"
 #include "game/world/RandomKnot.h"
 #include "game/world/Rotate.h"
 #include "game/world/SpriteAnimator.h"
+#include "game/world/Treetop.h"
 #include "game/world/UnderWater.h"
 #include "game/world/UnscaledParticleAnimator.h"
 #include "game/world/WaterCrocodile.h"
@@ -98,6 +112,10 @@ void registerGameComponents(engine::ComponentFactory& factory, Game& game) {
     addComponentType<PowerupManager>(factory, game, "PowerupManager");
     addComponentType<Area>(factory, game, "Area");
     addComponentType<UnderWater>(factory, game, "UnderWater");
+    addComponentType<Jungle>(factory, game, "Jungle");
+    addComponentType<Beach>(factory, game, "Beach");
+    addComponentType<Treetop>(factory, game, "Treetop");
+    addComponentType<CaveSign>(factory, game, "CaveSign");
     addComponentType<WorldView>(factory, game, "WorldView");
     addComponentType<GameStats>(factory, game, "GameStats");
     addComponentType<ProfileManager>(factory, game, "ProfileManager");
@@ -143,6 +161,17 @@ void registerGameComponents(engine::ComponentFactory& factory, Game& game) {
                 [&game](engine::SceneObject& object, const nlohmann::json& data) {
                     return MovingObjectTrigger::build(object, data, game);
                 });
+    // The underwater creatures and currents.
+    addComponentType<Blowfish>(factory, game, "Blowfish");
+    addComponentType<Eel>(factory, game, "Eel");
+    addComponentType<AlertFish>(factory, game, "AlertFish");
+    addComponentType<Jellyfish>(factory, game, "Jellyfish");
+    addComponentType<Squid>(factory, game, "Squid");
+    addComponentType<PiranhaWater>(factory, game, "PiranhaWater");
+    addComponentType<Stream>(factory, game, "Stream");
+    addComponentType<Geiser>(factory, game, "Geiser");
+    addComponentType<BackgroundFish>(factory, game, "BackgroundFish");
+    addComponentType<NakedTurtle>(factory, game, "NakedTurtle");
     // Pickups and the banana's flight to the counter.
     addComponentType<Banana>(factory, game, "Banana");
     addComponentType<BananaSpawn>(factory, game, "BananaSpawn");

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
 #include "game/assembly/HudWiring.h"
 #include "game/assembly/PlayWiring.h"
 #include "game/assembly/ProgressionWiring.h"
@@ -12,6 +14,7 @@
 #include "game/objects/Rope.h"
 #include "game/player/MainCharacter.h"
 #include "game/player/Rebirth.h"
+#include "game/world/Area.h"
 #include "game/world/BananaWave.h"
 #include "game/world/SceneManager.h"
 #include "game/world/SpawnManager.h"
@@ -65,6 +68,14 @@ void checkPlayLinks(Game& game, UnboundLinks& unbound) {
     checkOwner<SceneManager>(game, unbound, "SceneManager");
     checkOwner<BananaWave>(game, unbound, "BananaWave");
     checkOwner<GameLogic>(game, unbound, "GameLogic");
+    if (const auto* logic = game.find<GameLogic>()) {
+        for (const std::string& name : logic->areaNames) {
+            engine::SceneObject* object = game.scene().find(name);
+            if (Area* area = object ? object->getComponent<Area>() : nullptr) {
+                unbound.check(name + ".Links", area->links);
+            }
+        }
+    }
 }
 
 void collectUnboundLinks(Game& game, UnboundLinks& unbound) {

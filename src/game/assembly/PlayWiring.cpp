@@ -13,6 +13,7 @@
 #include "game/player/MoveController.h"
 #include "game/world/BananaWave.h"
 #include "game/world/SceneManager.h"
+#include "game/world/Treetop.h"
 #include "game/world/WaterCrocodile.h"
 
 namespace mr {
@@ -68,8 +69,13 @@ void wireMoveControllerLinks(Game& game, MoveControllerLinks& links) {
             particles->playLavaSplash();
         }
     };
-    // The treetop's giraffe registers itself while it is in the world.
+    // The treetop asks its giraffe; a scene without one asks any giraffe in the world.
     links.tryGiraffeBounce = [&game] {
+        const auto* logic = game.find<GameLogic>();
+        auto* treetop = logic ? dynamic_cast<Treetop*>(logic->getArea(eArea::TREE_TOP)) : nullptr;
+        if (treetop && treetop->giraffe()) {
+            return treetop->tryGiraffeBounce();
+        }
         auto* giraffe = game.find<Giraffe>();
         return giraffe && giraffe->tryBounce();
     };

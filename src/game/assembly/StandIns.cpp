@@ -3,6 +3,8 @@
 #include <memory>
 #include <utility>
 
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
 #include "game/assembly/PlayWiring.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
@@ -10,6 +12,7 @@
 #include "game/player/MainCharacter.h"
 #include "game/player/Rebirth.h"
 #include "game/services/RecordingAnalytics.h"
+#include "game/world/Area.h"
 #include "game/world/BananaWave.h"
 #include "game/world/SceneManager.h"
 #include "game/world/SpawnManager.h"
@@ -45,6 +48,16 @@ void silentSound(Game& game, MainCharacter* character) {
     }
     if (auto* gui = game.find<GuiController>()) {
         gui->visitLinks([](const char*, std::function<void()>& link) { bindIfEmpty(link, [] {}); });
+    }
+    if (const auto* logic = game.find<GameLogic>()) {
+        for (const std::string& name : logic->areaNames) {
+            engine::SceneObject* object = game.scene().find(name);
+            if (Area* area = object ? object->getComponent<Area>() : nullptr) {
+                bindIfEmpty(area->links.playMusic, [](const std::string&, const std::string&) {});
+                bindIfEmpty(area->links.setBackgroundLoop, [](std::string_view, bool) {});
+                bindIfEmpty(area->links.playSound, [](std::string_view) {});
+            }
+        }
     }
     game.addStandIn("Sound",
                     "Sound is not built yet: a silent stand-in plays the effects and "

@@ -68,12 +68,14 @@ class ParticleManager : public Singleton<ParticleManager> {
         normalBubbles, fastFallBubbles, hitParticle, palmBananaParticle, lavaSplashSmall,
         lavaSplash, bananaShower;
 
+    // Looks a template up among the particle templates: its id and own position.
+    void resolve(ParticleTemplate& particle);
+
   protected:
     void start() override;
 
   private:
     float apeX() const;
-    void resolve(ParticleTemplate& particle);
 };
 
 }  // namespace mr

@@ -891,8 +891,19 @@ void MoveController::switchArea(eArea area) {
     const auto* logic = game().find<GameLogic>();
     _groundHeight = (logic ? logic->currentYoffset : 0.0f) + ConstantsMR::GROUND_HEIGHT;
     const bool fromCave = logic && logic->previousArea && logic->previousArea->type == eArea::CAVE;
+    const bool fromTreetop =
+        logic && logic->previousArea && logic->previousArea->type == eArea::TREE_TOP;
     if (fromCave && (area == eArea::JUNGLE || area == eArea::BEACH)) {
         jumpOutOfCave();
+    } else if (fromTreetop && (area == eArea::JUNGLE || area == eArea::BEACH)) {
+        // Down through the canopy's leaves to the ground below.
+        if (!_isGliding) {
+            _velocity.y = 0.0f;
+        }
+        playFastSound("HitLeaves");
+    } else if (area == eArea::TREE_TOP) {
+        // Thrown up into the treetop: weaker the higher the ape already is.
+        jumpToSafety(((_lastGroundHeight - _position.y) / 5.5f + 1.0f) * 8.4f + 19.2f, 0.0f);
     } else if (area == eArea::CAVE) {
         enterCave();
     }

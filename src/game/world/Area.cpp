@@ -1,9 +1,13 @@
 #include "game/world/Area.h"
 
+#include <array>
+#include <utility>
+
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
 #include "game/progression/ProfileManager.h"
+#include "game/services/IAnalytics.h"
 
 namespace mr {
 
@@ -22,64 +26,85 @@ void Area::readFields(engine::FieldReader& fields) {
         .optional("animalHeightMax", animalHeightRange[1])
         .optional("animalAppearDistance", animalAppearDistance)
         .optional("restScene", restScene)
-        .optional("restSceneWater", restSceneWater);
+        .optional("restSceneWater", restSceneWater)
+        .optional("bgMusic", bgMusic)
+        .optional("bgMusicSecondary", bgMusicSecondary)
+        .optional("footParticle", footParticle)
+        .optional("footParticleX", _footParticlePosOverride.x)
+        .optional("footParticleY", _footParticlePosOverride.y);
 }
 
 float Area::getAnimalHeight() {
     return game().rng().range(animalHeightRange[0], animalHeightRange[1]);
 }
 
-void Area::setAreaActive(bool active) {
-    // Every area's wait for its backdrop reset is a standing handler, subscribed at the
-    // first switch of the run loop (the start), so that no later switch allocates.
-    if (const auto* l = game().find<GameLogic>()) {
-        for (int a = static_cast<int>(eArea::CAVE); a <= static_cast<int>(eArea::BEACH); ++a) {
-            if (Area* area = l->getArea(static_cast<eArea>(a))) {
-                area->subscribeResetWait();
+void Area::onEnable() {
+    if (auto* logic = game().find<GameLogic>()) {
+        _lateResetToken =
+            logic->onLateGameReset.subscribe([this](bool full) { onLateGameReset(full); });
+        // The wait for the backdrop reset is a standing handler, so that no area switch
+        // allocates: it acts only while a reset is pending.
+        _waitToken = logic->onGameUpdate.subscribe([this] {
+            if (_waitingForResetBGs) {
+                WaitForResetBGsUpdate();
             }
-        }
+        });
     }
-    subscribeResetWait();
-    gameObject().setActive(active);
+}
+
+void Area::onDisable() {
+    _lateResetToken.reset();
+    StopWaitForResetBGs(false);
+    _waitToken.reset();
+}
+
+void Area::setAreaActive(bool active) {
     _active = active;
+    auto* logic = game().find<GameLogic>();
     if (!active) {
         onAreaDisable();
-        const auto* logic = game().find<GameLogic>();
         const bool nowPrimary = logic && logic->activeArea && logic->activeArea->isPrimaryArea;
         StopWaitForResetBGs(false);
         if (isPrimaryArea && nowPrimary) {
             resetBGsTimer = TIME_TO_RESET_BGS_PRIMARY_AREA;
             WaitForResetBGsUpdate();
-        } else {
+        } else if (logic) {
+            // The old floor's backdrop stays while the camera glides to the new one.
             resetBGsTimer = TIME_TO_RESET_BGS_SECONDARY_AREA;
             _waitingForResetBGs = true;
         }
         return;
     }
-    if (auto* logic = game().instance<GameLogic>()) {
+    if (logic) {
         logic->currentAreaType = type;
         logic->currentYoffset = AreaBottom;
     }
-    auto* stats = game().instance<GameStats>();
-    if (!stats) {
-        return;
+    if (links.playMusic) {
+        links.playMusic(bgMusic, bgMusicSecondary);
     }
+    auto* stats = game().find<GameStats>();
+    const auto add = [stats](Stats stat) {
+        if (stats) {
+            stats->addValue(stat, 1);
+        }
+    };
     switch (type) {
         case eArea::JUNGLE:
-            stats->addValue(Stats::ACCESS_JUNGLE, 1);
+            add(Stats::ACCESS_JUNGLE);
             break;
         case eArea::TREE_TOP:
-            stats->addValue(Stats::ACCESS_TREETOP, 1);
+            add(Stats::ACCESS_TREETOP);
             break;
         case eArea::UNDERWATER:
-            stats->addValue(Stats::ACCESS_UNDERWATER, 1);
+            add(Stats::ACCESS_UNDERWATER);
             markHintSeen(ProfileData::pipeShowMsg);
             break;
         case eArea::BEACH:
-            stats->addValue(Stats::ACCESS_BEACH, 1);
+            add(Stats::ACCESS_BEACH);
             break;
         case eArea::CAVE:
-            stats->addValue(Stats::ACCESS_CAVE, 1);
+            analyticsVisit("406_Visit_Cave");
+            add(Stats::ACCESS_CAVE);
             markHintSeen(ProfileData::caveShowMsg);
             break;
         case eArea::NUMBER_OF_FLOORS:
@@ -87,11 +112,34 @@ void Area::setAreaActive(bool active) {
     }
 }
 
-// The entrance's hint (shown after a crash into it) is over once the player has been in.
+// The entrance's hint is over once the player has been in.
 void Area::markHintSeen(ProfileData key) {
     if (auto* profile = game().find<ProfileManager>(); profile && profile->getData(key) == 0) {
         profile->setData(key, 1);
     }
+}
+
+void Area::analyticsVisit(std::string_view label) {
+    if (auto* analytics = game().find<IAnalytics>()) {
+        analytics->RegisterEvent("Ingame", "Visit Area", label);
+    }
+}
+
+void Area::setLoop(std::string_view loop, bool on) {
+    if (links.setBackgroundLoop) {
+        links.setBackgroundLoop(loop, on);
+    }
+}
+
+void Area::playSound(const std::string& sound) {
+    if (links.playSound && !sound.empty()) {
+        links.playSound(sound);
+    }
+}
+
+bool Area::isRunInProgress() const {
+    const auto* logic = game().find<GameLogic>();
+    return logic && logic->isGameRunning();
 }
 
 void Area::WaitForResetBGsUpdate() {
@@ -113,24 +161,8 @@ void Area::StopWaitForResetBGs(bool fullreset) {
     _waitingForResetBGs = false;
 }
 
-void Area::subscribeResetWait() {
-    auto* l = game().find<GameLogic>();
-    if (!l || _waitToken.active()) {
-        return;
-    }
-    _waitToken = l->onGameUpdate.subscribe([this] {
-        if (_waitingForResetBGs) {
-            WaitForResetBGsUpdate();
-        }
-    });
-    _lateResetToken = l->onLateGameReset.subscribe([this](bool full) {
-        if (_waitingForResetBGs) {
-            onLateGameReset(full);
-        }
-    });
-}
-
 void Area::resetBGs() {
+    ++_backgroundResets;
     // The area's scrolling backgrounds and objects hook in here once they exist.
 }
 
@@ -152,8 +184,43 @@ const std::string& Area::getRestScene(bool isSwitchingArea) const {
 
 void Area::onDestroy() {
     StopWaitForResetBGs(false);
-    _waitToken.reset();
-    _lateResetToken.reset();
+}
+
+std::optional<eArea> areaFromName(std::string_view name) {
+    static constexpr std::array<std::pair<std::string_view, eArea>, 5> kNames = {{
+        {"CAVE", eArea::CAVE},
+        {"JUNGLE", eArea::JUNGLE},
+        {"TREE_TOP", eArea::TREE_TOP},
+        {"UNDERWATER", eArea::UNDERWATER},
+        {"BEACH", eArea::BEACH},
+    }};
+    for (const auto& [n, a] : kNames) {
+        if (n == name) {
+            return a;
+        }
+    }
+    return std::nullopt;
+}
+
+StartAreaOption::StartAreaOption(Game& game, eArea area) : _game(game), _area(area) {
+    auto* logic = game.find<GameLogic>();
+    if (!logic) {
+        return;
+    }
+    _runningToken = logic->onStartRunning.subscribe([this] { _running = true; });
+    // The switch comes on the first playing frame after the start, with the ape on his feet
+    // and the run loop's events no longer being raised.
+    _updateToken = logic->onGameUpdate.subscribe([this] {
+        StartAreaOption* self = this;
+        if (!self->_running) {
+            return;
+        }
+        self->_runningToken.reset();
+        self->_updateToken.reset();
+        if (auto* l = self->_game.find<GameLogic>()) {
+            l->switchArea(self->_area);
+        }
+    });
 }
 
 }  // namespace mr

@@ -125,7 +125,9 @@ class Checker {
             const auto& comps = o["components"];
             for (std::size_t c = 0; c < comps.size(); ++c) {
                 const auto& comp = comps[c];
-                if (!comp.is_object() || comp.value("type", "") != "Area") {
+                const std::string kind = comp.is_object() ? comp.value("type", "") : "";
+                if (kind != "Area" && kind != "Jungle" && kind != "Beach" && kind != "Treetop" &&
+                    kind != "UnderWater") {
                     continue;
                 }
                 const std::string at =

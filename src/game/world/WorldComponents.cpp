@@ -60,7 +60,8 @@ void registerWorldComponents(engine::ComponentFactory& factory, Game& game) {
     factory.add("MRScene", [&game](engine::SceneObject& object, const nlohmann::json& data) {
         return object.addComponent<MRScene>(game).readJson(data);
     });
-    // A static trigger box of a world collider: "size" [w, h] (required), "offset" [x, y].
+    // A trigger box of a world collider: "size" [w, h] (required), "offset" [x, y],
+    // "dynamic" (a box that moves and meets other boxes, not only the ape's; static by default).
     if (!factory.has("BoxTrigger")) {
         factory.add("BoxTrigger", [&game](engine::SceneObject& object, const nlohmann::json& data) {
             engine::Vec2 size;
@@ -72,8 +73,19 @@ void registerWorldComponents(engine::ComponentFactory& factory, Game& game) {
             if (problem.empty() && (size.x <= 0.0f || size.y <= 0.0f)) {
                 problem = "size: must be above 0";
             }
+            bool dynamic = false;
             if (problem.empty()) {
-                object.addComponent<engine::BoxTrigger>(game.engine().triggers(), offset, size);
+                if (auto d = data.find("dynamic"); d != data.end()) {
+                    if (d->is_boolean()) {
+                        dynamic = d->get<bool>();
+                    } else {
+                        problem = "dynamic: must be true or false";
+                    }
+                }
+            }
+            if (problem.empty()) {
+                object.addComponent<engine::BoxTrigger>(game.engine().triggers(), offset, size,
+                                                        dynamic);
             }
             return problem;
         });
