@@ -234,7 +234,9 @@ void AutoPlayer::readWorld(const MainCharacter& ape) {
     _seenNow.clear();
     for (const MRObject* o : spawner->activeList()) {
         const MRObject::Family family = o->family();
-        if (family == MRObject::Family::Platform || family == MRObject::Family::PlatformBreakable) {
+        const bool palm = o->mrId == MRId::PALM_TREE;  // a platform that bounces
+        if (!palm && (family == MRObject::Family::Platform ||
+                      family == MRObject::Family::PlatformBreakable)) {
             continue;
         }
         const engine::SceneObject* node = o->node();

@@ -42,14 +42,22 @@ void Area::onEnable() {
     if (auto* logic = game().find<GameLogic>()) {
         _lateResetToken =
             logic->onLateGameReset.subscribe([this](bool full) { onLateGameReset(full); });
-        // The wait for the backdrop reset is a standing handler, so that no area switch
-        // allocates: it acts only while a reset is pending.
-        _waitToken = logic->onGameUpdate.subscribe([this] {
-            if (_waitingForResetBGs) {
-                WaitForResetBGsUpdate();
-            }
-        });
     }
+    subscribeResetWait();
+}
+
+void Area::subscribeResetWait() {
+    // The wait for the backdrop reset is a standing handler, so that no area switch
+    // allocates: it acts only while a reset is pending.
+    auto* logic = game().find<GameLogic>();
+    if (!logic || _waitToken.active()) {
+        return;
+    }
+    _waitToken = logic->onGameUpdate.subscribe([this] {
+        if (_waitingForResetBGs) {
+            WaitForResetBGsUpdate();
+        }
+    });
 }
 
 void Area::onDisable() {
@@ -61,6 +69,12 @@ void Area::onDisable() {
 void Area::setAreaActive(bool active) {
     _active = active;
     auto* logic = game().find<GameLogic>();
+    // Every area's standing handler is in place from the run loop's first switch on.
+    for (int a = static_cast<int>(eArea::CAVE); logic && a <= static_cast<int>(eArea::BEACH); ++a) {
+        if (Area* area = logic->getArea(static_cast<eArea>(a))) {
+            area->subscribeResetWait();
+        }
+    }
     if (!active) {
         onAreaDisable();
         const bool nowPrimary = logic && logic->activeArea && logic->activeArea->isPrimaryArea;

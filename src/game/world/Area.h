@@ -114,6 +114,7 @@ class Area : public GameComponent {
 
     int _backgroundResets = 0;
     bool _active = false;
+    void subscribeResetWait();
     bool _waitingForResetBGs = false;
     engine::Subscription _waitToken;
     engine::Subscription _lateResetToken;
