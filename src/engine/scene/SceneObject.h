@@ -48,6 +48,9 @@ class SceneObject {
     SceneObject* parent() const { return parent_; }
     void setParent(SceneObject* parent, bool keepWorldPosition = false);
     const std::vector<SceneObject*>& children() const { return children_; }
+    // Room for `count` children, so an object that takes pooled children in and out
+    // does not allocate in a steady frame.
+    void reserveChildren(std::size_t count) { children_.reserve(count); }
     SceneObject* findChild(const std::string& name) const;
 
     template <typename T, typename... Args>

@@ -67,6 +67,8 @@
 #include "game/world/Area.h"
 #include "game/world/BananaWave.h"
 #include "game/world/Beach.h"
+#include "game/world/CanopyManager.h"
+#include "game/world/CanopyRope.h"
 #include "game/world/CaveSign.h"
 #include "game/world/CustomFrameStart.h"
 #include "game/world/CustomFrameStartSpriteSheet.h"
@@ -137,6 +139,8 @@ void registerGameComponents(engine::ComponentFactory& factory, Game& game) {
     addComponentType<Rotate>(factory, game, "Rotate");
     addComponentType<DestroyOnProduction>(factory, game, "DestroyOnProduction");
     addComponentType<BananaWave>(factory, game, "BananaWave");
+    addComponentType<CanopyManager>(factory, game, "CanopyManager");
+    addJsonType<CanopyRope>(factory, game, "CanopyRope");
     addComponentType<MoveBananaBall>(factory, game, "MoveBananaBall");
     addComponentType<WaterCrocodile>(factory, game, "WaterCrocodile");
     addComponentType<Rebirth>(factory, game, "Rebirth");

@@ -1,5 +1,6 @@
 #include "game/assembly/GameWiring.h"
 
+#include "game/assembly/CanopyWiring.h"
 #include "game/assembly/GuiWiring.h"
 #include "game/assembly/HudWiring.h"
 #include "game/assembly/PickupWiring.h"
@@ -43,6 +44,8 @@ void wireGameParts(Game& game) {
     wirePickups(game);
     // The movement controller, the main character and the world parts they reach.
     wirePlayLinks(game);
+    // The beach's rope line for the snake ride.
+    wireCanopy(game);
     bindStandIns(game);
     auto* achievements = game.find<MRAchievementManager>();
     auto* logic = game.find<GameLogic>();

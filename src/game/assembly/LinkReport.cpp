@@ -16,6 +16,7 @@
 #include "game/player/Rebirth.h"
 #include "game/world/Area.h"
 #include "game/world/BananaWave.h"
+#include "game/world/CanopyManager.h"
 #include "game/world/SceneManager.h"
 #include "game/world/SpawnManager.h"
 
@@ -67,6 +68,7 @@ void checkPlayLinks(Game& game, UnboundLinks& unbound) {
     checkOwner<SpawnManager>(game, unbound, "SpawnManager");
     checkOwner<SceneManager>(game, unbound, "SceneManager");
     checkOwner<BananaWave>(game, unbound, "BananaWave");
+    checkOwner<CanopyManager>(game, unbound, "CanopyManager");
     checkOwner<GameLogic>(game, unbound, "GameLogic");
     if (const auto* logic = game.find<GameLogic>()) {
         for (const std::string& name : logic->areaNames) {

@@ -14,8 +14,6 @@
 #include "game/services/RecordingAnalytics.h"
 #include "game/world/Area.h"
 #include "game/world/BananaWave.h"
-#include "game/world/SceneManager.h"
-#include "game/world/SpawnManager.h"
 
 namespace mr {
 
@@ -83,29 +81,6 @@ void recordedAnalytics(Game& game, MainCharacter* character) {
                     "sends none");
 }
 
-void noCanopy(Game& game, MainCharacter* character) {
-    if (character) {
-        MoveControllerLinks& links = character->links;
-        bindIfEmpty(links.forceCanopyRope, [](float, float&) { return false; });
-        bindIfEmpty(links.canopyIsOnRope, [](float) { return false; });
-        bindIfEmpty(links.canopyRopeHeight, [](float) { return 0.0f; });
-        bindIfEmpty(links.canopyCheckRopeCollision, [](engine::Vec2) { return false; });
-        bindIfEmpty(links.canopyLoseRope, [](bool, bool) {});
-        bindIfEmpty(links.canopySpeedMultiplier, [] { return 1.0f; });
-        bindIfEmpty(character->characterLinks.canopyRemoveOffscreen, [] {});
-    }
-    if (auto* spawner = game.find<SpawnManager>()) {
-        bindIfEmpty(spawner->addCanopyRope, [](engine::Vec2, engine::Vec2) {});
-        bindIfEmpty(spawner->addCanopyPole, [](engine::Vec3) {});
-    }
-    if (auto* scenes = game.find<SceneManager>()) {
-        bindIfEmpty(scenes->canopyDifficulty, [] { return -1; });
-    }
-    game.addStandIn("Canopy",
-                    "The canopy is not built yet: a stand-in lays no rope line, so "
-                    "the snake has none to hang from");
-}
-
 void emptyUnderwater(Game& game, MainCharacter* character) {
     if (character) {
         MainCharacterLinks& links = character->characterLinks;
@@ -141,7 +116,6 @@ void bindStandIns(Game& game) {
     MainCharacter* character = findMainCharacter(game);
     silentSound(game, character);
     recordedAnalytics(game, character);
-    noCanopy(game, character);
     emptyUnderwater(game, character);
     footOnlyRides(game, character);
 }

@@ -6,6 +6,7 @@
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
+#include "game/objects/ObjectManager.h"
 #include "game/player/MainCharacter.h"
 #include "game/progression/ProfileManager.h"
 
@@ -122,6 +123,21 @@ void Animal::touched(engine::BoxTrigger& other) {
 void Snake::reset() {
     Animal::reset();
     avoided = false;
+}
+
+void Snake::onInit() {
+    Animal::onInit();
+    if (auto* objects = game().find<ObjectManager>(); objects && objects->links.showStartCanopy) {
+        objects->links.showStartCanopy(gameObject().position());
+    }
+}
+
+void Snake::onStore() {
+    if (auto* objects = game().find<ObjectManager>();
+        objects && objects->links.endStartCanopy && !_pickAnimalSuccess) {
+        objects->links.endStartCanopy();
+    }
+    Animal::onStore();
 }
 
 void Snake::animalUpdate() {

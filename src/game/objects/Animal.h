@@ -64,7 +64,8 @@ class Animal : public MRObject, public engine::TriggerListener {
 };
 
 // The beach's snake: it moves without the wave and counts as avoided once the ape has
-// passed it.
+// passed it. Placed, it has the canopy lay its start ropes; gone without a ride, it ends
+// them.
 class Snake : public Animal {
   public:
     static constexpr float AVOIDED_DISTANCE = 0.8f;
@@ -72,6 +73,8 @@ class Snake : public Animal {
     explicit Snake(Game& game) : Animal(game) {}
 
     void reset() override;
+    void onInit() override;
+    void onStore() override;
     void animalUpdate() override;
 
     bool avoided = false;

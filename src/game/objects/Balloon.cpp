@@ -6,6 +6,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/core/Game.h"
 #include "game/objects/MRParticle.h"
+#include "game/objects/ObjectManager.h"
 #include "game/objects/ParticlePoolManager.h"
 #include "game/player/MainCharacter.h"
 
@@ -61,6 +62,17 @@ void Balloon::onInit() {
     auto& rng = game().rng();
     frequency = rng.range(frequencyRange[0], frequencyRange[1]);
     timer = rng.range(0.0f, frequency);
+    if (auto* objects = game().find<ObjectManager>(); objects && objects->links.addActiveBalloon) {
+        objects->links.addActiveBalloon(*this);
+    }
+}
+
+void Balloon::onStore() {
+    if (auto* objects = game().find<ObjectManager>();
+        objects && objects->links.removeActiveBalloon) {
+        objects->links.removeActiveBalloon(*this);
+    }
+    Pickup::onStore();
 }
 
 void Balloon::objectUpdate() {

@@ -13,7 +13,8 @@ namespace mr {
 // A balloon full of bananas (BALLOON_SMALL, BALLOON_BIG) bobbing up and down, drifting
 // right at `horizontalVelocity` (the Beach sets it after placing the balloon). Popping it
 // pays its bananas in ten pick-ups, more with the snake upgraded; passing it counts as an
-// avoided balloon.
+// avoided balloon. While it is in the world the canopy knows it (a ride's end and a reset
+// store it).
 //
 // Template fields: "frequencyRange" [min, max] (seconds per bob), "amplitude", "bananas",
 // "particles" (the particle id of the pop), "particleOffset" [x, y], "soundId" (the fast
@@ -32,6 +33,7 @@ class Balloon : public Pickup {
     std::string readJson(const nlohmann::json& data);
 
     void onInit() override;
+    void onStore() override;
     void objectUpdate() override;
     void onPick() override;
 

@@ -16,6 +16,7 @@ class SceneObject;
 
 namespace mr {
 
+class Balloon;
 class MRObject;
 
 // World services that belong to no single object: banana pick-up bookkeeping, the banana
@@ -61,6 +62,12 @@ class ObjectManager : public Singleton<ObjectManager> {
         std::function<void(eArea)> selectRocket;
         std::function<void()> showNormalGorilla;
         std::function<void(float, float)> jumpToSafety;
+        // The beach's rope line: a snake placed (its start canopy) or gone unridden, and
+        // the balloons in the world.
+        std::function<void(engine::Vec3 snakePos)> showStartCanopy;
+        std::function<void()> endStartCanopy;
+        std::function<void(Balloon&)> addActiveBalloon;
+        std::function<void(Balloon&)> removeActiveBalloon;
 
         template <typename Visitor>
         void visitLinks(Visitor&& visit) {
@@ -74,6 +81,10 @@ class ObjectManager : public Singleton<ObjectManager> {
             visit("selectRocket", selectRocket);
             visit("showNormalGorilla", showNormalGorilla);
             visit("jumpToSafety", jumpToSafety);
+            visit("showStartCanopy", showStartCanopy);
+            visit("endStartCanopy", endStartCanopy);
+            visit("addActiveBalloon", addActiveBalloon);
+            visit("removeActiveBalloon", removeActiveBalloon);
         }
     } links;
 
