@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -229,4 +230,43 @@ TEST(Atlas, ArtBeyondTheBudgetIsRefusedAndAWideCanvasShrinksToAPage) {
     ASSERT_NE(s, nullptr);
     EXPECT_LE(s->source.w + 2 * kAtlasPadding, kAtlasPageSize);
     EXPECT_NEAR(s->source.w / s->pixelsPerUnit, 20.0f, 0.02f);  // 2000 px at 100 per unit
+}
+
+// A file with data-max-scale keeps that scale on a large screen (and its size in the
+// world), and the budget counts it at its limit: the other files share what is left.
+TEST(Atlas, AFileWithAScaleLimitStaysAtItAndLeavesTheRestOfTheBudgetToTheOthers) {
+    mr::test::TempDir dir;
+    auto file = [](int sprites, const char* prefix, int w, int h, const char* extra) {
+        std::string body = "<svg width=\"" + std::to_string(w) + "\" height=\"" +
+                           std::to_string(h) + "\" " + extra + ">";
+        for (int i = 0; i < sprites; ++i) {
+            body += "<g id=\"" + std::string(prefix) + std::to_string(i) +
+                    "\"><rect width=\"9\" height=\"9\"/></g>";
+        }
+        return body + "</svg>";
+    };
+    // 6 million canvas pixels that may grow, 8 million that stay at scale 1.
+    mr::test::writeFile(dir.path() / "sharp.svg", file(6, "a", 1000, 1000, ""));
+    mr::test::writeFile(dir.path() / "soft.svg",
+                        file(4, "c", 2000, 1000, "data-ppu=\"20\" data-max-scale=\"1\""));
+    const auto big = loadArt(dir.path(), 3.0f);
+    ASSERT_EQ(big->error, "");
+    const Sprite* soft = big->atlas.find("c0");
+    const Sprite* sharp = big->atlas.find("a0");
+    ASSERT_NE(soft, nullptr);
+    ASSERT_NE(sharp, nullptr);
+    EXPECT_FLOAT_EQ(soft->pixelsPerUnit, 20.0f);
+    EXPECT_FLOAT_EQ(soft->source.w, 2000.0f);
+    // The sharp file gets the room the soft one leaves: (24 Mi - 8 M) / 6 M, where counting
+    // the soft file as growing too would give 24 Mi / 14 M.
+    const double room = (static_cast<double>(kMaxAtlasTexels) - 8.0e6) / 6.0e6;
+    EXPECT_NEAR(sharp->pixelsPerUnit / 100.0f, std::sqrt(room), 0.01);
+    EXPECT_GT(sharp->pixelsPerUnit / 100.0f,
+              std::sqrt(static_cast<double>(kMaxAtlasTexels) / 14.0e6) + 0.2);
+    EXPECT_NEAR(sharp->source.w / sharp->pixelsPerUnit, 10.0f, 0.02f);
+    // A negative limit is refused with the file's name.
+    mr::test::writeFile(dir.path() / "soft.svg", file(1, "c", 10, 10, "data-max-scale=\"-1\""));
+    const auto bad = loadArt(dir.path(), 1.0f);
+    EXPECT_NE(bad->error.find("soft.svg"), std::string::npos) << bad->error;
+    EXPECT_NE(bad->error.find("data-max-scale"), std::string::npos) << bad->error;
 }

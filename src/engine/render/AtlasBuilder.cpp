@@ -142,6 +142,10 @@ std::string loadArtDirectory(const std::filesystem::path& directory, Renderer& r
     std::map<std::string, std::string> owners;  // sprite name -> file
     double canvasPixels = 0.0;                  // what every sprite covers at scale 1
     RasterWork work;                            // and what drawing them takes
+    double cappedPixels = 0.0;                  // of that, the files with a scale limit
+    RasterWork cappedWork;
+    RasterWork cappedAtLimit;  // their pixels and crossings at their limit
+    double cappedWorkAtLimit = 0.0;
     for (const auto& path : files) {
         std::string problem;
         const std::optional<std::string> bytes =
@@ -162,10 +166,21 @@ std::string loadArtDirectory(const std::filesystem::path& directory, Renderer& r
                        it->second;
             }
         }
-        canvasPixels +=
+        const double pixels =
             static_cast<double>(doc.width) * doc.height * static_cast<double>(doc.sprites.size());
+        canvasPixels += pixels;
         work.pixels += doc.work.pixels;
         work.crossings += doc.work.crossings;
+        // A file with a scale limit costs at most that much, whatever the screen.
+        if (doc.maxScale > 0.0f) {
+            const double m = doc.maxScale;
+            cappedPixels += pixels;
+            cappedAtLimit.pixels += pixels * m * m;
+            cappedWork.pixels += doc.work.pixels;
+            cappedWork.crossings += doc.work.crossings;
+            cappedAtLimit.crossings += doc.work.crossings * m;
+            cappedWorkAtLimit += doc.work.pixels * m * m;
+        }
         documents.emplace_back(name, std::move(*parsed.document));
     }
     if (canvasPixels > static_cast<double>(kMaxAtlasTexels)) {
@@ -184,20 +199,30 @@ std::string loadArtDirectory(const std::filesystem::path& directory, Renderer& r
     }
     // A large screen asks for a large scale; the atlas's budget caps it, and so does the
     // page for a file whose canvas would not fit one at that scale.
-    if (canvasPixels > 0.0) {
-        scale = std::min(scale, static_cast<float>(std::sqrt(kMaxAtlasTexels / canvasPixels)));
+    // The files with a scale limit are counted at their limit (at most); the rest share
+    // what remains.
+    const double freePixels = canvasPixels - cappedPixels;
+    if (freePixels > 0.0) {
+        const double room =
+            std::max(0.0, static_cast<double>(kMaxAtlasTexels) - cappedAtLimit.pixels);
+        scale = std::min(scale, static_cast<float>(std::sqrt(room / freePixels)));
     }
-    if (work.pixels > 0.0) {
-        scale = std::min(scale, static_cast<float>(std::sqrt(kMaxArtWorkPixels / work.pixels)));
+    if (const double freeWork = work.pixels - cappedWork.pixels; freeWork > 0.0) {
+        const double room = std::max(0.0, kMaxArtWorkPixels - cappedWorkAtLimit);
+        scale = std::min(scale, static_cast<float>(std::sqrt(room / freeWork)));
     }
-    if (work.crossings > 0.0) {
-        scale = std::min(scale, static_cast<float>(kMaxArtWorkCrossings / work.crossings));
+    if (const double freeCrossings = work.crossings - cappedWork.crossings; freeCrossings > 0.0) {
+        const double room = std::max(0.0, kMaxArtWorkCrossings - cappedAtLimit.crossings);
+        scale = std::min(scale, static_cast<float>(room / freeCrossings));
     }
     AtlasBuilder builder;
     for (const auto& [name, doc] : documents) {
         const float side = std::max(doc.width, doc.height);
-        const float fileScale =
+        float fileScale =
             std::min(scale, static_cast<float>(kAtlasPageSize - 2 * kAtlasPadding - 1) / side);
+        if (doc.maxScale > 0.0f) {
+            fileScale = std::min(fileScale, doc.maxScale);
+        }
         for (const VectorSprite& sprite : doc.sprites) {
             // Without pixels to show, an image of the right size with no texels is enough.
             RgbaImage image;

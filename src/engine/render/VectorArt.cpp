@@ -708,6 +708,12 @@ class SvgBuilder {
         if (!(doc.pixelsPerUnit > 0)) {
             return fail(root, "data-ppu must be positive");
         }
+        if (!number(root, "data-max-scale", doc.maxScale, false)) {
+            return false;
+        }
+        if (!(doc.maxScale >= 0)) {
+            return fail(root, "data-max-scale must not be negative");
+        }
         Vec2 filePivot{0.5f, 0.0f};
         if (!pivot(root, filePivot) || !applyStyle(root, base)) {
             return false;

@@ -51,6 +51,9 @@ struct VectorDocument {
     float width = 0.0f;  // canvas pixels
     float height = 0.0f;
     float pixelsPerUnit = 100.0f;
+    // data-max-scale: the file is never rasterised above this scale (0: no limit), for
+    // art that is shown blurred anyway and need not grow with the screen.
+    float maxScale = 0.0f;
     std::vector<VectorSprite> sprites;
     RasterWork work;  // every sprite's shapes together
 };
@@ -86,6 +89,7 @@ struct VectorParseLimits {
 // few names; fill-opacity, stroke-opacity, opacity and stroke-width, as attributes or in
 // style. Editor metadata (title, desc, metadata, defs, namespaced elements) is skipped;
 // anything else is an error that names the file, the line, the element and the problem.
+// <svg> may also carry data-max-scale (see VectorDocument::maxScale).
 VectorParseResult parseSvg(std::string_view bytes, std::string_view fileName,
                            const VectorParseLimits& limits = {});
 

@@ -65,19 +65,24 @@
 #include "game/progression/ShopManager.h"
 #include "game/services/LocalSavedGames.h"
 #include "game/world/Area.h"
+#include "game/world/BackgroundManager.h"
 #include "game/world/BananaWave.h"
 #include "game/world/Beach.h"
 #include "game/world/CanopyManager.h"
 #include "game/world/CanopyRope.h"
 #include "game/world/CaveSign.h"
+#include "game/world/CreatePalmTrees.h"
 #include "game/world/CustomFrameStart.h"
 #include "game/world/CustomFrameStartSpriteSheet.h"
 #include "game/world/DeactivateReset.h"
 #include "game/world/DestroyOnProduction.h"
 #include "game/world/Jungle.h"
 #include "game/world/MoveBananaBall.h"
+#include "game/world/PalmForest.h"
 #include "game/world/RandomKnot.h"
 #include "game/world/Rotate.h"
+#include "game/world/ScrollingElement.h"
+#include "game/world/ScrollingObject.h"
 #include "game/world/SpriteAnimator.h"
 #include "game/world/Treetop.h"
 #include "game/world/UnderWater.h"
@@ -119,6 +124,13 @@ void registerGameComponents(engine::ComponentFactory& factory, Game& game) {
     addComponentType<Treetop>(factory, game, "Treetop");
     addComponentType<CaveSign>(factory, game, "CaveSign");
     addComponentType<WorldView>(factory, game, "WorldView");
+    // The areas' scenery: tile layers, decoration layers, the beach's palm forest.
+    addJsonType<Background>(factory, game, "Background");
+    addJsonType<BackgroundManager>(factory, game, "BackgroundManager");
+    addJsonType<ScrollingObject>(factory, game, "ScrollingObject");
+    addComponentType<ScrollingElement>(factory, game, "ScrollingElement");
+    addJsonType<PalmForest>(factory, game, "PalmForest");
+    addJsonType<CreatePalmTrees>(factory, game, "CreatePalmTrees");
     addComponentType<GameStats>(factory, game, "GameStats");
     addComponentType<ProfileManager>(factory, game, "ProfileManager");
     addComponentType<MissionManager>(factory, game, "MissionManager");

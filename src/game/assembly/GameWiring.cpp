@@ -15,6 +15,7 @@
 #include "game/progression/MRAchievementManager.h"
 #include "game/progression/ProfileManager.h"
 #include "game/services/LocalGameServices.h"
+#include "game/world/Area.h"
 
 namespace mr {
 
@@ -58,6 +59,15 @@ void wireGameParts(Game& game) {
     wireHudParts(game);
     wireGui(game);
     wireRunScreens(game);
+    // Each area's scrolling layers, by the names its scene fields give.
+    if (auto* logic = game.find<GameLogic>()) {
+        for (const std::string& name : logic->areaNames) {
+            engine::SceneObject* o = game.scene().find(name);
+            if (auto* area = o ? o->getComponent<Area>() : nullptr) {
+                area->resolveLayers();
+            }
+        }
+    }
 }
 
 }  // namespace mr

@@ -8,6 +8,8 @@
 #include "game/core/GameStats.h"
 #include "game/progression/ProfileManager.h"
 #include "game/services/IAnalytics.h"
+#include "game/world/BackgroundManager.h"
+#include "game/world/ScrollingObject.h"
 
 namespace mr {
 
@@ -31,7 +33,40 @@ void Area::readFields(engine::FieldReader& fields) {
         .optional("bgMusicSecondary", bgMusicSecondary)
         .optional("footParticle", footParticle)
         .optional("footParticleX", _footParticlePosOverride.x)
-        .optional("footParticleY", _footParticlePosOverride.y);
+        .optional("footParticleY", _footParticlePosOverride.y)
+        .optional("scrollingBackgrounds", scrollingBackgroundNames)
+        .optional("scrollingObjects", scrollingObjectNames);
+}
+
+void Area::resolveLayers() {
+    scrollingBackgrounds.clear();
+    scrollingObjects.clear();
+    const std::string& area = gameObject().name();
+    for (const std::string& name : scrollingBackgroundNames) {
+        engine::SceneObject* o = game().scene().find(name);
+        auto* layer = o ? o->getComponent<BackgroundManager>() : nullptr;
+        if (!layer) {
+            game().refuseStart(area + ": scrollingBackgrounds: \"" + name +
+                               "\" is not a background layer of the main scene");
+            continue;
+        }
+        scrollingBackgrounds.push_back(layer);
+    }
+    for (const std::string& name : scrollingObjectNames) {
+        engine::SceneObject* o = game().scene().find(name);
+        auto* layer = o ? o->getComponent<ScrollingObject>() : nullptr;
+        if (!layer) {
+            game().refuseStart(area + ": scrollingObjects: \"" + name +
+                               "\" is not a decoration layer of the main scene");
+            continue;
+        }
+        scrollingObjects.push_back(layer);
+    }
+}
+
+// Decoration layers marked ignoreInLQ are left out without the high-quality setting.
+bool Area::usesLayer(const ScrollingObject& layer) const {
+    return !layer.ignoreInLQ || game().quality().useHQ;
 }
 
 float Area::getAnimalHeight() {
@@ -95,6 +130,14 @@ void Area::setAreaActive(bool active) {
     }
     if (links.playMusic) {
         links.playMusic(bgMusic, bgMusicSecondary);
+    }
+    for (BackgroundManager* layer : scrollingBackgrounds) {
+        layer->setActive(true);
+    }
+    for (ScrollingObject* layer : scrollingObjects) {
+        if (usesLayer(*layer)) {
+            layer->setActive(true);
+        }
     }
     auto* stats = game().find<GameStats>();
     const auto add = [stats](Stats stat) {
@@ -177,7 +220,16 @@ void Area::StopWaitForResetBGs(bool fullreset) {
 
 void Area::resetBGs() {
     ++_backgroundResets;
-    // The area's scrolling backgrounds and objects hook in here once they exist.
+    for (BackgroundManager* layer : scrollingBackgrounds) {
+        layer->setActive(false);
+        layer->resetBG(false);
+    }
+    for (ScrollingObject* layer : scrollingObjects) {
+        if (usesLayer(*layer)) {
+            layer->setActive(false);
+            layer->resetSO();
+        }
+    }
 }
 
 void Area::onLateGameReset(bool fullreset) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/FieldReader.h"
@@ -14,6 +15,9 @@
 #include "game/progression/ProfileData.h"
 
 namespace mr {
+
+class BackgroundManager;
+class ScrollingObject;
 
 // One of the five areas of the world. Activating an area makes it the run loop's
 // current area: its type and its bottom become `currentAreaType` and `currentYoffset`.
@@ -48,6 +52,9 @@ class Area : public GameComponent {
     ~Area() override;
 
     void readFields(engine::FieldReader& fields);
+    // Finds the scrolling layers named in the scene fields "scrollingBackgrounds" and
+    // "scrollingObjects"; a name that is not a layer of the main scene refuses the start.
+    void resolveLayers();
 
     // Called by the run loop's switchArea on the new area (true), then on the previous one.
     void setAreaActive(bool active);
@@ -95,6 +102,11 @@ class Area : public GameComponent {
     engine::Vec2 _footParticlePosOverride{0.0f, 0.0f};
     int areaTerciaryLevel = 0;
     float resetBGsTimer = 0.0f;
+    // The area's scenery (resolved from the names of the scene fields).
+    std::vector<BackgroundManager*> scrollingBackgrounds;
+    std::vector<ScrollingObject*> scrollingObjects;
+    std::vector<std::string> scrollingBackgroundNames;
+    std::vector<std::string> scrollingObjectNames;
 
     Links links;
 
@@ -111,6 +123,7 @@ class Area : public GameComponent {
 
   private:
     void markHintSeen(ProfileData key);
+    bool usesLayer(const ScrollingObject& layer) const;
 
     int _backgroundResets = 0;
     bool _active = false;

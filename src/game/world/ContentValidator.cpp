@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "game/assembly/MarimboAssembly.h"
@@ -298,6 +299,16 @@ class Checker {
                         particleIds_[key] = static_cast<int>(p->mrParticleId);
                     } else {
                         error(file, "/components: a particle template needs an MRParticle");
+                    }
+                });
+                continue;
+            }
+            // The areas' scenery (tiles, decorations, palm pieces) is drawn, not pooled.
+            const fs::path sceneryFolder = folder / "backgrounds";
+            if (file.generic_string().rfind(sceneryFolder.generic_string(), 0) == 0) {
+                build(file, keyOf(file, folder), [&](engine::SceneObject& o) {
+                    if (!o.getComponent<engine::SpriteRenderer>()) {
+                        error(file, "/components: a scenery template needs a SpriteRenderer");
                     }
                 });
                 continue;
