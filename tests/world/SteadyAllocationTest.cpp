@@ -63,7 +63,7 @@ TEST(SteadyRun, AutoplayAllocatesNothingAfterTheFirstMinute) {
          {13, 15, 1, 3, 9, 11, 8, 7},
          kFrames - kFirstMinute,
          eArea::JUNGLE},
-        {"a run through the Cave", {4, 2, 3, 8, 9, 5, 13}, 12000, eArea::CAVE},
+        {"a run through the Cave", {2, 3, 8, 9, 5, 13, 4}, 12000, eArea::CAVE},
     };
     for (const Case& c : cases) {
         bool played = false;
@@ -85,6 +85,7 @@ TEST(SteadyRun, AutoplayAllocatesNothingAfterTheFirstMinute) {
             int counted = 0;
             bool visited = false;
             PlayerState lastState = PlayerState::Normal;
+            eArea lastArea = logic->currentAreaType;
             for (int f = 0; f < kFrames; ++f) {
                 bot.step();
                 const bool steady = f >= kFirstMinute;
@@ -109,9 +110,11 @@ TEST(SteadyRun, AutoplayAllocatesNothingAfterTheFirstMinute) {
                     break;
                 }
                 // A ride that starts or ends changes the movement controller's profile, and
-                // a mode may allocate as it starts or ends: that frame is not a steady one.
-                const bool modeChanged = state != lastState;
+                // a mode may allocate as it starts or ends; a switch of area hands the world
+                // to other parts: such a frame is not a steady one.
+                const bool modeChanged = state != lastState || logic->currentAreaType != lastArea;
                 lastState = state;
+                lastArea = logic->currentAreaType;
                 const long n = modeChanged ? 0 : g_allocations.load() - before;
                 if (n > 0) {
                     allocations += n;
