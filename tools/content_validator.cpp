@@ -21,9 +21,11 @@ int main(int argc, char** argv) {
         for (const std::string& f : report.failures) {
             std::fprintf(stderr, "%s\n", f.c_str());
         }
-        std::printf(
-            "%zu pieces played (%zu of other areas or ride categories skipped): %zu failure(s)\n",
-            report.piecesChecked, report.piecesSkipped, report.failures.size());
+        for (const std::string& s : report.skipped) {
+            std::printf("skipped %s\n", s.c_str());
+        }
+        std::printf("%zu pieces played (%zu that this build cannot play skipped): %zu failure(s)\n",
+                    report.piecesChecked, report.piecesSkipped, report.failures.size());
         return report.ok() ? 0 : 1;
     }
     const mr::ContentReport report = mr::ContentValidator::validate(dir);

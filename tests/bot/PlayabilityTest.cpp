@@ -1,8 +1,10 @@
-// The content validator's playability mode: the bot gets through every on-foot scene
-// piece of the project's content at both ends of its speed range, and a piece with a gap
-// nobody can clear is reported by name with how and where the ape died.
+// The content validator's playability mode: the bot gets through every scene piece of the
+// project's content, each in its own area and each ride's piece on its ride, at both ends
+// of its speed range; a piece with a gap nobody can clear is reported by name with how and
+// where the ape died (or lost its ride).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -13,40 +15,83 @@
 
 using namespace mr;
 
-TEST(ContentPlayability, TheBotGetsThroughEveryOnFootPiece) {
-    const ContentValidator::PlayabilityReport r =
-        ContentValidator::checkPlayability(test::contentDir());
-    EXPECT_GT(r.piecesChecked, 10u);
-    for (const std::string& f : r.failures) {
-        ADD_FAILURE() << f;
-    }
+namespace {
+
+bool contains(const std::vector<std::string>& list, const std::string& what) {
+    return std::any_of(list.begin(), list.end(),
+                       [&](const std::string& s) { return s.find(what) != std::string::npos; });
 }
 
-TEST(ContentPlayability, AnImpossibleGapIsReportedWithThePieceAndTheSpeed) {
-    // While the ape still runs on the endless test ground there is no water to fall into.
-    const nlohmann::json mainScene =
-        nlohmann::json::parse(test::readFile(test::contentDir() / "main_scene.json"));
-    for (const nlohmann::json& o : mainScene["objects"]) {
-        for (const nlohmann::json& c : o.value("components", nlohmann::json::array())) {
-            if (c.value("type", "") == "MainCharacter" && c.value("flatGround", true)) {
-                GTEST_SKIP() << "the ape runs on the flat test ground";
-            }
-        }
+int sceneFiles(const std::filesystem::path& content) {
+    int n = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(content / "scenes")) {
+        n += e.path().extension() == ".json" ? 1 : 0;
     }
-    test::TempDir dir;
-    const std::filesystem::path content = dir.path() / "content";
-    std::filesystem::copy(test::contentDir(), content, std::filesystem::copy_options::recursive);
-    const std::filesystem::path piece = content / "scenes" / "jungle" / "c1_d0_01.json";
+    return n;
+}
+
+// Keeps only the first metre of ground of a piece's first platform group and drops the
+// others: the rest of the piece is open water (or lava).
+void cutGround(const std::filesystem::path& piece) {
     nlohmann::json scene = nlohmann::json::parse(test::readFile(piece));
     nlohmann::json& groups = scene["components"][0]["platformGroups"];
-    ASSERT_EQ(groups.size(), 2u);
-    // Keep only the first metre of ground: the rest of the piece is open water.
-    groups.erase(groups.begin() + 1);
+    groups.erase(groups.begin() + 1, groups.end());
     groups[0]["realSize"] = 1.28;
     groups[0]["realSizeMinusRight"] = 1.28;
     groups[0]["size"] = 1;
     groups[0]["platforms"] = nlohmann::json::array({groups[0]["platforms"][0]});
     test::writeFile(piece, scene.dump(1));
+}
+
+bool flatTestGround() {
+    const nlohmann::json mainScene =
+        nlohmann::json::parse(test::readFile(test::contentDir() / "main_scene.json"));
+    for (const nlohmann::json& o : mainScene["objects"]) {
+        for (const nlohmann::json& c : o.value("components", nlohmann::json::array())) {
+            if (c.value("type", "") == "MainCharacter" && c.value("flatGround", true)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(ContentPlayability, TheBotGetsThroughEveryPieceOfEveryAreaAndRide) {
+    const ContentValidator::PlayabilityReport r =
+        ContentValidator::checkPlayability(test::contentDir());
+    for (const std::string& f : r.failures) {
+        ADD_FAILURE() << f;
+    }
+    // Every piece of the library is either played or named with the part of the game this
+    // build lacks for it.
+    EXPECT_EQ(static_cast<int>(r.piecesChecked + r.piecesSkipped), sceneFiles(test::contentDir()));
+    EXPECT_EQ(r.played.size(), r.piecesChecked);
+    for (const std::string& s : r.skipped) {
+        EXPECT_NE(s.find("not in this build"), std::string::npos) << s;
+    }
+    EXPECT_GT(r.piecesChecked, 40u);
+    // The secondary areas and the rides are played, not only the Jungle and the Beach.
+    EXPECT_TRUE(contains(r.played, "scenes/cave/c1_d0_00.json on foot"));
+    EXPECT_TRUE(contains(r.played, "scenes/cave/c11_d0_01.json on boar"));
+    if (!contains(r.skipped, "scenes/underwater/c1_d0_00.json")) {
+        EXPECT_TRUE(contains(r.played, "scenes/underwater/c1_d0_00.json on swimming"));
+    }
+    if (!contains(r.skipped, "scenes/jungle/c10_d0_18.json")) {
+        EXPECT_TRUE(contains(r.played, "scenes/jungle/c10_d0_18.json on toucan"));
+    }
+}
+
+TEST(ContentPlayability, AnImpossibleGapIsReportedWithThePieceAndTheSpeed) {
+    // While the ape still runs on the endless test ground there is no water to fall into.
+    if (flatTestGround()) {
+        GTEST_SKIP() << "the ape runs on the flat test ground";
+    }
+    test::TempDir dir;
+    const std::filesystem::path content = dir.path() / "content";
+    std::filesystem::copy(test::contentDir(), content, std::filesystem::copy_options::recursive);
+    cutGround(content / "scenes" / "jungle" / "c1_d0_01.json");
 
     const ContentValidator::PlayabilityReport r = ContentValidator::checkPlayability(content);
     bool named = false;
@@ -56,6 +101,31 @@ TEST(ContentPlayability, AnImpossibleGapIsReportedWithThePieceAndTheSpeed) {
                       f.find("water") != std::string::npos);
     }
     EXPECT_TRUE(named) << (r.failures.empty() ? std::string("no failure") : r.failures[0]);
+}
+
+TEST(ContentPlayability, ABoarPieceWithLavaAllAlongIsPlayedOnTheBoarAndReported) {
+    if (flatTestGround()) {
+        GTEST_SKIP() << "the ape runs on the flat test ground";
+    }
+    test::TempDir dir;
+    const std::filesystem::path content = dir.path() / "content";
+    std::filesystem::copy(test::contentDir(), content, std::filesystem::copy_options::recursive);
+    cutGround(content / "scenes" / "cave" / "c11_d0_01.json");
+
+    const ContentValidator::PlayabilityReport r = ContentValidator::checkPlayability(content);
+    // The boar falls into the lava of the cave: the ride is lost there (the piece is
+    // played in the cave, on the boar, not on foot in the Jungle).
+    bool named = false;
+    for (const std::string& f : r.failures) {
+        named = named || (f.find("scenes/cave/c11_d0_01.json at speed 4.20") != std::string::npos &&
+                          (f.find("lost the boar") != std::string::npos ||
+                           f.find("fell out of the cave") != std::string::npos));
+    }
+    EXPECT_TRUE(named) << (r.failures.empty() ? std::string("no failure") : r.failures[0]);
+    // The other pieces of the cave still pass.
+    for (const std::string& f : r.failures) {
+        EXPECT_NE(f.find("c11_d0_01"), std::string::npos) << f;
+    }
 }
 
 TEST(ContentPlayability, APieceThatDoesNotBuildIsAFailureNamingItsFileAndPath) {

@@ -9,6 +9,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/assembly/MarimboAssembly.h"
 #include "game/bot/AutoPlayer.h"
+#include "game/bot/PieceTrial.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/player/MainCharacter.h"
@@ -151,4 +152,104 @@ TEST(AutoPlayerPrediction, FollowsTheControllerFrameByFrameThroughJumpGlideAndFa
                           << got.velocity.y << ")";
         }
     }
+}
+
+namespace {
+
+// The bot's prediction of a ride's moves against the real controller, on the ride's own
+// scene piece: the gestures of `script` through the real touch path, frame by frame.
+void expectPredictionHolds(const char* key, eArea area, int category,
+                           const std::vector<AutoPlayer::Event>& script, int frames) {
+    PieceTrial::Setup s;
+    s.contentDir = test::contentDir();
+    s.key = key;
+    s.area = area;
+    s.category = category;
+    s.speed = 6.0f;
+    PieceTrial trial(s);
+    const PieceTrial::Result r = trial.prepare();
+    if (!r.skipped.empty()) {
+        GTEST_SKIP() << r.skipped;
+    }
+    ASSERT_EQ(r.how, "");
+    Game& game = trial.game();
+    MainCharacter* ape = trial.ape();
+    ASSERT_NE(ape, nullptr);
+    // Let the gestures of the set-up finish.
+    trial.bot().liftFinger();
+    for (int i = 0; i < 30; ++i) {
+        game.frame();
+    }
+    const MoveController* mc = ape->moveController();
+    ASSERT_NE(mc, nullptr);
+    std::vector<AutoPlayer::PredictedFrame> predicted;
+    trial.bot().predict(script, frames, predicted);
+    ASSERT_EQ(predicted.size(), static_cast<std::size_t>(frames)) << "the bot foresees a death";
+    int mismatches = 0;
+    for (int f = 0; f < frames && mismatches < 5; ++f) {
+        for (const AutoPlayer::Event& e : script) {
+            if (e.at != f) {
+                continue;
+            }
+            engine::GestureSynth& finger = trial.fingers();
+            switch (e.gesture) {
+                case G::Press:
+                    finger.press();
+                    break;
+                case G::Release:
+                    finger.release();
+                    break;
+                case G::SwipeDown:
+                    finger.swipe(engine::GestureSynth::Swipe::Down, 400.0f);
+                    break;
+                case G::SwipeRight:
+                    finger.swipe(engine::GestureSynth::Swipe::Right, 400.0f);
+                    break;
+            }
+        }
+        game.frame();
+        const AutoPlayer::PredictedFrame& want = predicted[static_cast<std::size_t>(f)];
+        const engine::Vec2 p = mc->position();
+        const engine::Vec2 v = mc->getVelocity();
+        const bool same =
+            want.state == mc->getMoveState() && std::abs(want.position.x - p.x) < 1e-3f &&
+            std::abs(want.position.y - p.y) < 1e-3f && std::abs(want.velocity.y - v.y) < 1e-3f;
+        if (!same) {
+            ++mismatches;
+            ADD_FAILURE() << key << " frame " << f << ": predicted " << stateName(want.state)
+                          << " at (" << want.position.x << ", " << want.position.y << ") moving ("
+                          << want.velocity.x << ", " << want.velocity.y << "), played "
+                          << stateName(mc->getMoveState()) << " at (" << p.x << ", " << p.y
+                          << ") moving (" << v.x << ", " << v.y << ")";
+        }
+    }
+}
+
+}  // namespace
+
+TEST(AutoPlayerPrediction, FollowsTheToucansFlapsUnderItsLimit) {
+    // Flaps close together climb into the height limit; then it sinks and flaps again.
+    const std::vector<AutoPlayer::Event> script = {
+        {0, G::Press},  {1, G::Release},  {8, G::Press},  {9, G::Release},
+        {16, G::Press}, {17, G::Release}, {60, G::Press}, {61, G::Release},
+    };
+    expectPredictionHolds("jungle/c10_d0_18", eArea::JUNGLE, 10, script, 90);
+}
+
+TEST(AutoPlayerPrediction, FollowsTheSwimmersStrokesAndDive) {
+    // Three quick strokes, a fourth after them, a dive, a stroke out of it.
+    const std::vector<AutoPlayer::Event> script = {
+        {0, G::Press},      {1, G::Release},  {10, G::Press},   {11, G::Release},
+        {20, G::Press},     {21, G::Release}, {30, G::Press},   {31, G::Release},
+        {60, G::SwipeDown}, {85, G::Press},   {86, G::Release},
+    };
+    expectPredictionHolds("underwater/c1_d0_00", eArea::UNDERWATER, 1, script, 110);
+}
+
+TEST(AutoPlayerPrediction, FollowsTheBoarsJumpsWithoutAGlide) {
+    // The boar does not glide: a press held through the fall comes down at full speed.
+    const std::vector<AutoPlayer::Event> script = {
+        {0, G::Press}, {40, G::Release}, {60, G::Press}, {61, G::Release}, {72, G::SwipeDown},
+    };
+    expectPredictionHolds("cave/c11_d0_01", eArea::CAVE, 11, script, 100);
 }

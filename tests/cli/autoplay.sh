@@ -19,7 +19,7 @@ ARGS=(--headless --autoplay --runs 2 --seed 5 --max-seconds 40 --frames 20000)
 cmp -s "$WORK/a.out" "$WORK/b.out" || fail "the same command printed different lines:
 $(diff "$WORK/a.out" "$WORK/b.out" | head -5)"
 
-runs=$(grep -c '^run [0-9]* seed=5 meters=[0-9]* bananas=[0-9]* score=[0-9]* death=[a-z_]* areas=[A-Z_,-]* rides=[0-9]* frames=[0-9]*$' "$WORK/a.out")
+runs=$(grep -c '^run [0-9]* seed=5 meters=[0-9]* bananas=[0-9]* score=[0-9]* death=[a-z_]* areas=[A-Z_,-]* rides=[0-9]* ridden=[a-z,-]* frames=[0-9]* ended_in=[A-Z_]* area_frames=[0-9]*$' "$WORK/a.out")
 [ "$runs" = 2 ] || fail "expected 2 run lines, got $runs: $(cat "$WORK/a.out")"
 grep -q '^summary runs=2 median_meters=[0-9]* mean_meters=' "$WORK/a.out" || fail "no summary: $(cat "$WORK/a.out")"
 # Every run went somewhere.

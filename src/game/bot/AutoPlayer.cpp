@@ -14,10 +14,12 @@
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/gui/GuiController.h"
+#include "game/objects/Frog.h"
 #include "game/objects/MRObject.h"
 #include "game/objects/Obstacle.h"
 #include "game/objects/Pickup.h"
 #include "game/objects/PowerupManager.h"
+#include "game/objects/TwistedFlower.h"
 #include "game/player/InputManager.h"
 #include "game/player/MainCharacter.h"
 #include "game/player/MoveController.h"
@@ -36,7 +38,35 @@ constexpr float PICK_RADIUS_SQR = 0.5f * 0.5f;
 constexpr int MAX_BANANAS = 64;
 constexpr int REPLAN_EVERY = 12;
 constexpr int MENU_TAP_EVERY = 30;
-constexpr int LIANA_HOLD_FRAMES = 25;
+constexpr int MAX_SEEN = 256;
+// The swimmer's dive, as the swimming mode makes it: input blocked for a moment, the
+// downward push damped after a short while, then over.
+constexpr float WATER_DIVE_INPUT_BLOCK = 0.16f;
+constexpr float WATER_DIVE_DAMP_TIME = 0.11f;
+constexpr float WATER_DIVE_TIME = 0.17f;
+constexpr float WATER_DIVE_DAMPING = 0.7f;
+// A rocket pickup is worth going out of the way for.
+constexpr float ROCKET_WORTH = 40.0f;
+// Comfortable heights above the ground line: the toucan's and the swimmer's.
+constexpr float TOUCAN_CRUISE = 2.0f;
+constexpr float SWIM_CRUISE = 2.2f;
+
+bool isCreature(MRId id) {
+    switch (id) {
+        case MRId::ANGUILLA:
+        case MRId::BLOWFISH:
+        case MRId::BLOWFISH_UP:
+        case MRId::BLOWFISH_DOWN:
+        case MRId::SQUID:
+        case MRId::SQUID_CIRCLE:
+        case MRId::JELLY_FISH:
+        case MRId::PIRANHA_UNDERWATER:
+        case MRId::PIRANHA_FROM_BEHIND:
+            return true;
+        default:
+            return false;
+    }
+}
 // A swipe's finger: down, three moves, up.
 constexpr int SWIPE_FRAMES = 5;
 // Frames the ape cannot be hurt by standable obstacles after a fast fall begins.
@@ -58,7 +88,10 @@ AutoPlayer::AutoPlayer(Game& game, engine::GestureSynth& gestures)
     : _game(game), _gestures(gestures) {
     _boxes.reserve(256);
     _bananas.reserve(MAX_BANANAS);
-    _candidates.reserve(128);
+    _bananaWorth.reserve(MAX_BANANAS);
+    _seen.reserve(MAX_SEEN);
+    _seenNow.reserve(MAX_SEEN);
+    _candidates.reserve(512);
 }
 
 void AutoPlayer::step() {
@@ -66,6 +99,7 @@ void AutoPlayer::step() {
     if (!logic) {
         return;
     }
+    ++_frameCount;
     if (_fingerBusy > 0) {
         --_fingerBusy;
     }
@@ -83,6 +117,14 @@ void AutoPlayer::step() {
         return;
     }
     playRun(*_ape);
+}
+
+void AutoPlayer::liftFinger() {
+    if (_fingerDown) {
+        _gestures.release();
+        _fingerDown = false;
+    }
+    _havePlan = false;
 }
 
 void AutoPlayer::playMenusStep(const GameLogic& logic) {
@@ -160,6 +202,7 @@ bool AutoPlayer::interfaceButtonAt(std::string_view name, engine::Vec2& at) cons
 void AutoPlayer::readWorld(const MainCharacter& ape) {
     _boxes.clear();
     _bananas.clear();
+    _bananaWorth.clear();
     const float apeX = ape.getPosition().x;
     const float xmin = apeX - 1.5f;
     const float xmax = apeX + ConstantsMR::MAX_VELOCITY * HORIZON * _dt * 1.6f + 2.0f;
@@ -178,7 +221,7 @@ void AutoPlayer::readWorld(const MainCharacter& ape) {
                 const engine::Rect r = box->worldRect();
                 if (inWindow(r)) {
                     _boxes.push_back(
-                        {r, g.isGround() ? BoxKind::Ground : BoxKind::Floating, false});
+                        makeBox(r, g.isGround() ? BoxKind::Ground : BoxKind::Floating, false));
                 }
             }
         }
@@ -188,10 +231,12 @@ void AutoPlayer::readWorld(const MainCharacter& ape) {
         return;
     }
     const bool canSwim = ape.profiles().find(CharacterProfileId::Water) != nullptr;
+    _seenNow.clear();
     for (const MRObject* o : spawner->activeList()) {
         const MRObject::Family family = o->family();
-        if (family == MRObject::Family::Platform || family == MRObject::Family::PlatformBreakable ||
-            family == MRObject::Family::Object) {
+        const bool palm = o->mrId == MRId::PALM_TREE;  // a platform that bounces
+        if (!palm && (family == MRObject::Family::Platform ||
+                      family == MRObject::Family::PlatformBreakable)) {
             continue;
         }
         const engine::SceneObject* node = o->node();
@@ -207,6 +252,7 @@ void AutoPlayer::readWorld(const MainCharacter& ape) {
             if (!pickup->picked && static_cast<int>(_bananas.size()) < MAX_BANANAS && p.x >= xmin &&
                 p.x <= xmax) {
                 _bananas.push_back(p.xy());
+                _bananaWorth.push_back(o->mrId == MRId::BEACH_ROCKET ? ROCKET_WORTH : 1.0f);
             }
             continue;
         }
@@ -222,7 +268,30 @@ void AutoPlayer::readWorld(const MainCharacter& ape) {
             continue;
         }
         if (family == MRObject::Family::Animal) {
-            _boxes.push_back({r, BoxKind::Animal, false});
+            _boxes.push_back(makeBox(r, BoxKind::Animal, false));
+            continue;
+        }
+        // The currents carry the ape; the creatures swim on their own and hurt.
+        if (o->mrId == MRId::STREAM || o->mrId == MRId::STREAM_VERTICAL) {
+            _boxes.push_back(makeBox(r, BoxKind::Stream, false));
+            continue;
+        }
+        if (isCreature(o->mrId)) {
+            WorldBox box = makeBox(r, BoxKind::Creature, false);
+            trackMotion(o, p.xy(), box.velocity);
+            _boxes.push_back(box);
+            continue;
+        }
+        if (o->mrId == MRId::TWISTED_FLOWER || o->mrId == MRId::PALM_TREE ||
+            o->mrId == MRId::BEACH_FROG) {
+            WorldBox box = makeBox(r, BoxKind::Bounce, false);
+            const bool frog = o->mrId == MRId::BEACH_FROG;
+            box.bounceNormal = frog ? Frog::BOUNCE_NORMAL : TwistedFlower::BOUNCE_NORMAL;
+            box.bounceFast = frog ? Frog::BOUNCE_FAST_FALL : TwistedFlower::BOUNCE_FAST_FALL;
+            _boxes.push_back(box);
+            continue;
+        }
+        if (family == MRObject::Family::Object) {
             continue;
         }
         const auto* obstacle = dynamic_cast<const Obstacle*>(o);
@@ -230,19 +299,62 @@ void AutoPlayer::readWorld(const MainCharacter& ape) {
             continue;
         }
         if (o->mrId == MRId::ROPE) {
-            _boxes.push_back({r, BoxKind::Liana, false});
+            _boxes.push_back(makeBox(r, BoxKind::Liana, false));
             continue;
         }
         const std::string& tag = trigger->gameObject().tag();
         if (tag == "PlatformObstacle") {
             const bool side = obstacle->_hitReactionType != Obstacle::ReactionTypes::None;
+            const bool entrance = o->mrId == MRId::CAVE || o->mrId == MRId::PIPE;
             const bool drowns = o->mrId == MRId::PIPE && !canSwim;
-            _boxes.push_back({r, BoxKind::Standable, side, 1.0f, drowns});
+            WorldBox box = makeBox(r, BoxKind::Standable, side, 1.0f, drowns);
+            box.entrance = entrance && !drowns;
+            _boxes.push_back(box);
         } else if (tag == "Obstacle" && obstacle->killonHit) {
-            _boxes.push_back({r, BoxKind::Deadly, true});
+            WorldBox box = makeBox(r, BoxKind::Deadly, true);
+            trackMotion(o, p.xy(), box.velocity);
+            _boxes.push_back(box);
         } else if (tag == "Obstacle" && obstacle->_slowOnHit > 0.0f) {
-            _boxes.push_back({r, BoxKind::Slowing, false, obstacle->_slowOnHit});
+            _boxes.push_back(makeBox(r, BoxKind::Slowing, false, obstacle->_slowOnHit));
         }
+    }
+    _seen.swap(_seenNow);
+}
+
+void AutoPlayer::trackMotion(const MRObject* o, engine::Vec2 position, engine::Vec2& velocity) {
+    velocity = {};
+    for (const Seen& seen : _seen) {
+        if (seen.object == o) {
+            const long frames = _frameCount - seen.frame;
+            const float seconds = std::max(_frameSeconds * static_cast<float>(frames), 1.0e-3f);
+            const engine::Vec2 d = position - seen.position;
+            // A jump of more than a unit a frame is a pooled object placed anew.
+            const float reach = static_cast<float>(frames);
+            if (frames > 0 && std::fabs(d.x) < reach && std::fabs(d.y) < reach) {
+                velocity = {d.x / seconds, d.y / seconds};
+            }
+            break;
+        }
+    }
+    if (_seenNow.size() < _seenNow.capacity()) {
+        _seenNow.push_back({o, position, _frameCount});
+    }
+}
+
+AutoPlayer::Mode AutoPlayer::modeOf(const MainCharacter& ape) {
+    switch (ape.getPlayerState()) {
+        case PlayerState::Hog:
+            return Mode::Hog;
+        case PlayerState::Toucan:
+            return Mode::Toucan;
+        case PlayerState::Water:
+            return Mode::Swim;
+        case PlayerState::Turtle:
+            return Mode::Turtle;
+        case PlayerState::Snake:
+            return Mode::Snake;
+        default:
+            return Mode::Foot;
     }
 }
 
@@ -259,6 +371,13 @@ AutoPlayer::Sim AutoPlayer::currentSim(const MainCharacter& ape) const {
     s.invulnerableFrames = ape.isInvulnerable() ? 5 : 0;
     const auto* powerups = _game.find<PowerupManager>();
     s.dashReady = powerups && powerups->isPowerDashReady();
+    s.mode = _mode;
+    s.strokeTimer =
+        MoveController::TIME_RESET_ACCELERATION - static_cast<float>(_framesSinceStroke) * _dt;
+    s.tapCount = _quickStrokes;
+    s.turtleSpeed = s.body.velocity.x;
+    s.onSnakeRope = _mode == Mode::Snake && s.body.state == PlayerStates::Run;
+    s.snakeRopeY = s.body.position.y;
     return s;
 }
 
@@ -277,14 +396,51 @@ void AutoPlayer::setGliding(Sim& s, bool value) const {
 }
 
 void AutoPlayer::startFall(Sim& s) const {
-    if (s.touching && s.body.state == PlayerStates::Jump) {
+    const bool glides = s.mode == Mode::Foot || s.mode == Mode::Snake;
+    if (glides && s.touching && s.body.state == PlayerStates::Jump) {
         setGliding(s, true);
     }
 }
 
 void AutoPlayer::applyGesture(Sim& s, Gesture g, int phase) const {
     ApeBody& b = s.body;
+    const bool swims = s.mode == Mode::Swim || s.mode == Mode::Turtle;
     auto began = [&] {
+        s.touching = true;
+        if (s.mode == Mode::Toucan) {
+            // A flap adds to the speed the toucan has.
+            if (b.state == PlayerStates::Fly) {
+                b.impulse.y = ConstantsMR::TOUCAN_JUMP_STRENGTH;
+                b.touchingPlatformTimer = 0.0f;
+                b.falling = false;
+            }
+            return;
+        }
+        if (swims) {
+            if (b.state != PlayerStates::Swim || s.ignoreInput > 0.0f) {
+                return;
+            }
+            // The stroke rhythm: a first stroke is strong, quick ones weaker, and the one
+            // after two quick ones strong again from a standstill.
+            float strength = MoveController::DIVING_ACCEL_Y_FIRST;
+            if (s.strokeTimer > 0.0f) {
+                if (s.tapCount == 2) {
+                    b.velocity.y = 0.0f;
+                    s.tapCount = 0;
+                } else {
+                    ++s.tapCount;
+                    strength = MoveController::DIVING_ACCEL_Y;
+                }
+            } else {
+                b.velocity.y = 0.0f;
+                s.tapCount = 0;
+            }
+            s.strokeTimer = MoveController::TIME_RESET_ACCELERATION;
+            b.impulse.y = strength;
+            b.touchingPlatformTimer = 0.0f;
+            b.falling = false;
+            return;
+        }
         // The tap: a jump from the ground (or a buffered jump in the air, which lands
         // nowhere in time to matter); the press: a glide while falling.
         if (b.state == PlayerStates::Run) {
@@ -295,9 +451,14 @@ void AutoPlayer::applyGesture(Sim& s, Gesture g, int phase) const {
             s.gliding = false;
             b.velocity.y = 0.0f;
             b.state = PlayerStates::Jump;
+            if (s.mode == Mode::Snake) {
+                b.gravity = ConstantsMR::WORLD_GRAVITY;
+                s.onSnakeRope = false;
+            }
         }
-        s.touching = true;
-        if ((b.state == PlayerStates::Jump || b.state == PlayerStates::FastFall) && b.falling) {
+        const bool glides = s.mode == Mode::Foot || s.mode == Mode::Snake;
+        if (glides && (b.state == PlayerStates::Jump || b.state == PlayerStates::FastFall) &&
+            b.falling) {
             setGliding(s, true);
         }
     };
@@ -334,6 +495,22 @@ void AutoPlayer::applyGesture(Sim& s, Gesture g, int phase) const {
         return;  // not recognised yet, or already done (the release came with it)
     }
     if (g == Gesture::SwipeDown) {
+        if (s.mode == Mode::Toucan || s.ignoreInput > 0.0f) {
+            return;
+        }
+        if (swims) {
+            // The dive.
+            if (b.state != PlayerStates::Swim) {
+                return;
+            }
+            b.velocity.y = 0.0f;
+            b.impulse.y = MoveController::FAST_FALL_IMPULSE;
+            s.ignoreInput = WATER_DIVE_INPUT_BLOCK;
+            s.diving = true;
+            s.diveTimer = 0.0f;
+            released();
+            return;
+        }
         if (b.state == PlayerStates::Tackle || b.state == PlayerStates::FastFall ||
             b.state == PlayerStates::Dead ||
             b.position.y < _groundLine + ConstantsMR::FAST_FALL_MIN_HEIGHT) {
@@ -343,12 +520,14 @@ void AutoPlayer::applyGesture(Sim& s, Gesture g, int phase) const {
         b.state = PlayerStates::FastFall;
         b.impulse.y = MoveController::FAST_FALL_IMPULSE;
         b.gravity = ConstantsMR::WORLD_GRAVITY;
+        s.onSnakeRope = false;
         s.invulnerableFrames = FAST_FALL_INVULNERABLE_FRAMES;
         setGliding(s, false);
         released();
         return;
     }
-    if (!s.dashReady || b.state == PlayerStates::Tackle || b.state == PlayerStates::Fly ||
+    if (!s.dashReady || (s.mode != Mode::Foot && s.mode != Mode::Hog) ||
+        b.state == PlayerStates::Tackle || b.state == PlayerStates::Fly ||
         b.state == PlayerStates::Swim || b.state == PlayerStates::Dead || b.tackleTimer > 0.0f ||
         s.tackleExtra > 0.0f) {
         return;
@@ -368,9 +547,11 @@ void AutoPlayer::applyGesture(Sim& s, Gesture g, int phase) const {
 void AutoPlayer::landOn(Sim& s, float height, bool canIgnore) const {
     ApeBody& b = s.body;
     if (ApeMotion::land(b, height, canIgnore, _groundLine) == ApeLanding::FromAir) {
-        // The on-foot ape's landing: the glide ends and it runs.
-        setGliding(s, false);
-        b.state = PlayerStates::Run;
+        // The toucan only notes the ground; the others run on.
+        if (s.mode != Mode::Toucan) {
+            setGliding(s, false);
+            b.state = PlayerStates::Run;
+        }
         ApeMotion::settleAfterLanding(b);
     }
 }
@@ -378,6 +559,7 @@ void AutoPlayer::landOn(Sim& s, float height, bool canIgnore) const {
 bool AutoPlayer::stepSim(Sim& s, Outcome& out) const {
     const float dt = _dt;
     ApeBody& b = s.body;
+    const bool swims = s.mode == Mode::Swim || s.mode == Mode::Turtle;
     // The flat test ground is touched right before the step, as the main character does.
     if (_flatGround && b.position.y <= _groundLine + MainCharacter::GROUND_CONTACT_OFFSET &&
         b.position.y > _groundLine - MainCharacter::FLAT_GROUND_DEPTH) {
@@ -385,6 +567,51 @@ bool AutoPlayer::stepSim(Sim& s, Outcome& out) const {
     }
     if (ApeMotion::stepVelocity(b, dt)) {
         startFall(s);
+    }
+    if (swims) {
+        if (s.mode == Mode::Turtle) {
+            b.velocity.x = s.turtleSpeed;  // the turtle keeps its own pace
+        }
+        if (b.velocity.y > 0.0f && b.position.y > _groundLine + _upperLimit) {
+            b.position.y = _groundLine + _upperLimit;
+            b.velocity.y = 0.0f;
+        }
+        if (b.position.y < _groundLine) {
+            b.position.y = _groundLine;
+            b.velocity.y = std::max(b.velocity.y, 0.0f);
+        }
+        if (s.diving) {
+            s.strokeTimer = 0.0f;
+            s.diveTimer += dt;
+            if (s.diveTimer >= WATER_DIVE_DAMP_TIME) {
+                b.velocity.y *= std::pow(WATER_DIVE_DAMPING, 60.0f * dt);
+            }
+            if (s.diveTimer >= WATER_DIVE_TIME) {
+                s.diving = false;
+            }
+        }
+    } else if (s.mode == Mode::Toucan) {
+        if (b.velocity.y > 0.0f && b.position.y > _groundLine + _upperLimit) {
+            b.position.y = _groundLine + _upperLimit;
+            b.velocity.y = 0.0f;
+        }
+    } else if (s.mode == Mode::Snake && s.onSnakeRope) {
+        // Along the rope line, at the height it was seen to ride.
+        b.gravity = 0.0f;
+        b.velocity.y = 0.0f;
+        b.position.y = s.snakeRopeY;
+        b.touchingPlatformTimer = ConstantsMR::TOUCHING_PLATFORM_MIN_TIME;
+    } else if (s.mode == Mode::Snake && b.falling && b.position.y <= s.snakeRopeY &&
+               b.position.y > s.snakeRopeY - 0.4f) {
+        // Caught by the rope line again.
+        s.onSnakeRope = true;
+        setGliding(s, false);
+        b.state = PlayerStates::Run;
+        b.falling = false;
+        b.gravity = 0.0f;
+        b.velocity.y = 0.0f;
+        b.position.y = s.snakeRopeY;
+        b.touchingPlatformTimer = ConstantsMR::TOUCHING_PLATFORM_MIN_TIME;
     }
     if (b.state == PlayerStates::Tackle) {
         b.velocity.y = 0.0f;
@@ -401,16 +628,31 @@ bool AutoPlayer::stepSim(Sim& s, Outcome& out) const {
         }
     }
     s.tackleExtra -= dt;
+    s.strokeTimer -= dt;
+    s.ignoreInput -= dt;
+    s.time += dt;
 
     const ApeMoved moved = ApeMotion::stepPosition(b, _groundLine, dt);
     if (moved.ranOffPlatform) {
         startFall(s);
     }
-    if (b.falling) {
-        out.lowest = std::min(out.lowest, b.position.y - _waterLine);
-    }
-    if (moved.drowning) {
-        return !_waterKills;  // water kills; the treetop and the cave drop to another area
+    if (swims) {
+        b.framesInWater = 0;  // under water there is nothing to fall into
+        if (s.mode == Mode::Swim) {
+            out.heightCost += std::fabs(b.position.y - (_groundLine + SWIM_CRUISE));
+        }
+    } else {
+        if (b.falling) {
+            out.lowest = std::min(out.lowest, b.position.y - _waterLine);
+        }
+        if (s.mode == Mode::Toucan) {
+            out.heightCost += std::fabs(b.position.y - (_groundLine + TOUCAN_CRUISE));
+        }
+        if (moved.drowning) {
+            // Water kills, and ends a ride; the treetop and the cave drop to another area.
+            out.droppedOut = !_waterKills;
+            return !_waterKills;
+        }
     }
     if (s.invulnerableFrames > 0) {
         --s.invulnerableFrames;
@@ -422,15 +664,21 @@ bool AutoPlayer::touchWorld(Sim& s, Outcome& out) const {
     ApeBody& b = s.body;
     auto hitPlatform = [&](float height, bool canIgnore) { landOn(s, height, canIgnore); };
     const bool invincible = b.state == PlayerStates::Tackle || s.tackleExtra > 0.0f;
+    const bool riding = s.mode != Mode::Foot;
     engine::Rect p = apeBox(b.position);
-    for (const WorldBox& box : _boxes) {
-        const engine::Rect& c = box.rect;
+    for (std::size_t i = 0; i < _boxes.size(); ++i) {
+        const WorldBox& box = _boxes[i];
+        engine::Rect c = box.rect;
+        if (box.kind == BoxKind::Creature || box.kind == BoxKind::Deadly) {
+            c.x += box.velocity.x * s.time;
+            c.y += box.velocity.y * s.time;
+        }
         if (!p.overlaps(c)) {
-            if (box.kind == BoxKind::Deadly || (box.kind == BoxKind::Standable && box.sideDeadly &&
-                                                b.position.y < c.top() - 0.05f)) {
-                if (c.left() < p.right() + 1.5f && c.right() > p.left() - 0.5f) {
-                    out.clearance = std::min(out.clearance, boxDistance(p, c));
-                }
+            const bool threat = box.kind == BoxKind::Deadly || box.kind == BoxKind::Creature ||
+                                (box.kind == BoxKind::Standable && box.sideDeadly && !riding &&
+                                 b.position.y < c.top() - 0.05f);
+            if (threat && c.left() < p.right() + 1.5f && c.right() > p.left() - 0.5f) {
+                out.clearance = std::min(out.clearance, boxDistance(p, c));
             }
             continue;
         }
@@ -453,14 +701,21 @@ bool AutoPlayer::touchWorld(Sim& s, Outcome& out) const {
                 const float r = std::fabs(c.right() - p.left());
                 if (a < d && (a <= std::min(l, r) + 0.05f || l >= r)) {
                     hitPlatform(c.top(), false);
-                } else if (l < r && ((box.sideDeadly && !invincible) || box.drownsBehind)) {
-                    return false;
+                } else if (l < r) {
+                    if (box.entrance && invincible && s.mode == Mode::Foot) {
+                        out.enteredArea = true;
+                        return true;
+                    }
+                    // A ride smashes through or passes; on foot a side hit kills.
+                    if (!riding && ((box.sideDeadly && !invincible) || box.drownsBehind)) {
+                        return false;
+                    }
                 }
                 break;
             }
             case BoxKind::Deadly:
                 if (!invincible) {
-                    return false;
+                    return false;  // on a ride: the ride ends
                 }
                 break;
             case BoxKind::Slowing:
@@ -474,6 +729,37 @@ bool AutoPlayer::touchWorld(Sim& s, Outcome& out) const {
                 break;
             case BoxKind::Animal:
                 out.grabbedAnimal = true;
+                break;
+            case BoxKind::Stream:
+                ++out.streams;
+                break;
+            case BoxKind::Bounce: {
+                const std::uint64_t bit = i < 64 ? 1ull << i : 0ull;
+                if (!b.falling || (s.bounced & bit) || b.state == PlayerStates::Tackle ||
+                    b.state == PlayerStates::Dead) {
+                    break;
+                }
+                s.bounced |= bit;
+                b.position.y = c.top();
+                const float factor =
+                    b.state == PlayerStates::FastFall ? box.bounceFast : box.bounceNormal;
+                b.velocity.y = 0.0f;
+                b.touchingPlatformTimer = 0.0f;
+                b.fastFallPlatformHeight = 0;
+                b.falling = false;
+                s.gliding = false;
+                b.impulse.y = factor * ConstantsMR::JUMP_STRENGTH;
+                b.gravity = ConstantsMR::WORLD_GRAVITY;
+                break;
+            }
+            case BoxKind::Creature:
+                if (s.mode == Mode::Turtle) {
+                    break;  // the turtle takes the knocks
+                }
+                ++out.creatureFrames;
+                if (b.velocity.x > b.desiredVelocity * MainCharacter::WATER_ENEMY_SLOW) {
+                    b.velocity.x = b.desiredVelocity * MainCharacter::WATER_ENEMY_SLOW;
+                }
                 break;
         }
         p = apeBox(b.position);
@@ -495,6 +781,15 @@ AutoPlayer::Outcome AutoPlayer::simulate(Sim s, std::span<const Event> events, i
                 record[f] = {s.body.position, s.body.velocity, s.body.state, false};
             }
             out.aliveFrames = f;
+            return out;
+        }
+        if (out.enteredArea) {
+            // Into the cave or the water: another floor of the world from here on.
+            for (int g = f; record && g < frames; ++g) {
+                record[g] = {s.body.position, s.body.velocity, s.body.state, true};
+            }
+            out.aliveFrames = frames;
+            out.survived = true;
             return out;
         }
         const int t = f + shift;
@@ -521,27 +816,34 @@ AutoPlayer::Outcome AutoPlayer::simulate(Sim s, std::span<const Event> events, i
             const engine::Vec2 d = _bananas[b] - centre;
             if (d.x * d.x + d.y * d.y < PICK_RADIUS_SQR && !(picked & (1ull << b))) {
                 picked |= 1ull << b;
-                ++out.bananas;
+                out.bananas += _bananaWorth[b];
             }
         }
     }
     out.aliveFrames = frames;
     out.survived = true;
-    out.supported = s.body.state == PlayerStates::Run;
+    out.supported = s.body.state == PlayerStates::Run || s.mode == Mode::Swim ||
+                    s.mode == Mode::Turtle || s.mode == Mode::Toucan;
     return out;
 }
 
 float AutoPlayer::score(const Outcome& o, const Plan& plan) const {
     float v = o.survived ? 1.0e6f : static_cast<float>(o.aliveFrames) * 1000.0f;
     v += std::min(o.clearance, 0.6f) * 3000.0f;
-    v += static_cast<float>(o.bananas) * 60.0f;
+    v += o.bananas * 60.0f;
     v -= static_cast<float>(o.slowed) * 1500.0f;
+    v += o.streams > 0 ? 400.0f : 0.0f;
+    v -= o.creatureFrames > 0 ? 2500.0f + static_cast<float>(o.creatureFrames) * 50.0f : 0.0f;
+    v -= o.heightCost * 6.0f;
+    // The treetop is worth staying in: from the palms, not the ground below.
+    v -= o.droppedOut && _inTreetop ? 4000.0f : 0.0f;
     // Keep well above the water: a prediction is never exact.
     v += std::clamp(o.lowest, 0.0f, 1.0f) * 1500.0f;
     if (o.survived) {
         v += o.grabbedLiana ? 2500.0f : 0.0f;
         v += o.grabbedAnimal ? 2500.0f : 0.0f;
         v += o.supported ? 400.0f : 0.0f;
+        v += o.enteredArea ? 6000.0f : 0.0f;
     }
     v -= static_cast<float>(plan.count) * 40.0f;
     if (plan.count > 0) {
@@ -605,6 +907,31 @@ void AutoPlayer::generatePlans(bool fingerDown) {
             }
         }
     }
+    // Something to catch ahead (a liana, an animal): every take-off frame, so that the
+    // jump's top meets it.
+    const bool catchable = std::any_of(_boxes.begin(), _boxes.end(), [](const WorldBox& b) {
+        return b.kind == BoxKind::Liana || b.kind == BoxKind::Animal;
+    });
+    if (catchable) {
+        for (int d = 0; d <= 36; ++d) {
+            for (int h : {1, 14, 40}) {
+                Plan p;
+                p.add(d, Gesture::Press);
+                p.add(d + h, Gesture::Release);
+                _candidates.push_back(p);
+            }
+        }
+        // A jump and a fast fall onto a bouncer below it.
+        for (int d = 0; d <= 24; d += 2) {
+            for (int f = 6; f <= 26; f += 2) {
+                Plan p;
+                p.add(d, Gesture::Press);
+                p.add(d + 1, Gesture::Release);
+                p.add(d + f, Gesture::SwipeDown);
+                _candidates.push_back(p);
+            }
+        }
+    }
     for (int d : {0, 4, 9}) {
         for (int f : {10, 18, 26}) {
             Plan p;
@@ -626,16 +953,59 @@ void AutoPlayer::generatePlans(bool fingerDown) {
     }
 }
 
+void AutoPlayer::generateTapPlans() {
+    // Taps only (a flap or a stroke each), and dives for the swimmer.
+    _candidates.clear();
+    _candidates.push_back(Plan{});
+    auto tap = [](Plan& p, int at) {
+        p.add(at, Gesture::Press);
+        p.add(at + 1, Gesture::Release);
+    };
+    for (int d : {0, 2, 4, 7, 10, 14, 19, 25, 32, 40, 50}) {
+        Plan p;
+        tap(p, d);
+        _candidates.push_back(p);
+        for (int k : {4, 8, 14, 22}) {
+            Plan q = p;
+            tap(q, d + k);
+            _candidates.push_back(q);
+            if (d <= 10) {
+                Plan r = q;
+                tap(r, d + 2 * k);
+                _candidates.push_back(r);
+            }
+        }
+    }
+    if (_mode == Mode::Swim || _mode == Mode::Turtle) {
+        for (int d : {0, 4, 10, 18}) {
+            Plan p;
+            p.add(d, Gesture::SwipeDown);
+            _candidates.push_back(p);
+            for (int k : {15, 30}) {
+                Plan q = p;
+                tap(q, d + k);
+                _candidates.push_back(q);
+            }
+        }
+    }
+}
+
 void AutoPlayer::choosePlan(const Sim& now) {
     ++_counters.replans;
-    generatePlans(_fingerDown);
+    if (_mode == Mode::Toucan || _mode == Mode::Swim || _mode == Mode::Turtle) {
+        generateTapPlans();
+    } else {
+        generatePlans(_fingerDown);
+    }
     float best = -1.0e30f;
     Plan chosen;
+    bool enters = false;
     if (_havePlan) {
         const Outcome kept = simulate(now, _plan, _planFrame);
         // The plan in hand wins ties, so the bot does not dither between equal plans.
         best = score(kept, _plan) + 50.0f;
         chosen = _plan;
+        enters = kept.enteredArea;
     }
     bool keptOld = _havePlan;
     for (const Plan& p : _candidates) {
@@ -643,18 +1013,35 @@ void AutoPlayer::choosePlan(const Sim& now) {
         if (dashes && !now.dashReady) {
             continue;
         }
-        const float v = score(simulate(now, p, 0), p);
+        const Outcome o = simulate(now, p, 0);
+        const float v = score(o, p);
         if (v > best) {
             best = v;
             chosen = p;
             keptOld = false;
+            enters = o.enteredArea;
         }
     }
     if (!keptOld) {
         _plan = chosen;
         _planFrame = 0;
     }
+    _planEntersArea = enters;
     _havePlan = true;
+}
+
+void AutoPlayer::noteTap(bool count) {
+    const bool swims = _mode == Mode::Swim || _mode == Mode::Turtle;
+    if (count) {
+        ++(_mode == Mode::Toucan ? _counters.flaps : swims ? _counters.strokes : _counters.jumps);
+    }
+    if (!swims) {
+        return;
+    }
+    const bool quick =
+        static_cast<float>(_framesSinceStroke) * _dt < MoveController::TIME_RESET_ACCELERATION;
+    _quickStrokes = !quick ? 0 : _quickStrokes == 2 ? 0 : _quickStrokes + 1;
+    _framesSinceStroke = 0;
 }
 
 void AutoPlayer::execute() {
@@ -668,7 +1055,7 @@ void AutoPlayer::execute() {
                 if (!_fingerDown && _gestures.idle()) {
                     _gestures.press();
                     _fingerDown = true;
-                    ++_counters.jumps;
+                    noteTap(true);
                 }
                 break;
             case Gesture::Release:
@@ -689,6 +1076,13 @@ void AutoPlayer::execute() {
                                     _swipePixels);
                     _fingerBusy = SWIPE_FRAMES;
                     ++(down ? _counters.fastFalls : _counters.dashes);
+                    noteTap(false);  // the swipe's finger-down is a tap too
+                    if (down && (_mode == Mode::Swim || _mode == Mode::Turtle)) {
+                        _framesSinceStroke = 1000;  // a dive resets the stroke rhythm
+                    }
+                    if (!down && _planEntersArea) {
+                        ++_counters.entranceDashes;
+                    }
                 }
                 break;
         }
@@ -713,7 +1107,13 @@ void AutoPlayer::observe(const MainCharacter& ape) {
     const GameLogic* logic = _game.find<GameLogic>();
     const eArea area = logic ? logic->currentAreaType : eArea::JUNGLE;
     _waterKills = area != eArea::TREE_TOP && area != eArea::CAVE;
+    _inTreetop = area == eArea::TREE_TOP;
     _flatGround = ape.flatGround;
+    _mode = modeOf(ape);
+    _upperLimit = _mode == Mode::Toucan ? MoveController::SCREEN_HEIGHT_LIMIT_TOUCAN
+                  : _mode == Mode::Swim || _mode == Mode::Turtle
+                      ? MoveController::SCREEN_HEIGHT_LIMIT_WATER
+                      : 0.0f;
 }
 
 void AutoPlayer::predict(std::span<const Event> script, int frames,
@@ -732,6 +1132,40 @@ void AutoPlayer::predict(std::span<const Event> script, int frames,
     out.resize(static_cast<std::size_t>(outcome.survived ? frames : outcome.aliveFrames + 1));
 }
 
+void AutoPlayer::playRope(const MoveController& mc) {
+    // The liana: dash up into the treetop when the power dash is ready (the swipe's tap
+    // lets go, the swipe itself follows within the liana dash's moment), else let go with
+    // a tap inside the boost's angle.
+    _havePlan = false;
+    if (_fingerDown) {
+        _gestures.release();
+        _fingerDown = false;
+        return;
+    }
+    if (!_gestures.idle()) {
+        return;
+    }
+    const auto* powerups = _game.find<PowerupManager>();
+    if (powerups && powerups->isPowerDashReady()) {
+        _gestures.swipe(engine::GestureSynth::Swipe::Right, _swipePixels);
+        _fingerBusy = SWIPE_FRAMES;
+        ++_counters.dashes;
+        ++_counters.lianaDashes;
+        return;
+    }
+    // The ape's tilt on the liana is its angle: the tap lands on the next frame, a couple
+    // of degrees further on.
+    const float angle = mc.ropeAngle();
+    if (angle >= ROPE_TAP_MIN_ANGLE) {
+        _gestures.press();
+        _gestures.release();
+        ++_counters.jumps;
+        if (angle <= ROPE_TAP_MAX_ANGLE) {
+            ++_counters.ropeBoosts;
+        }
+    }
+}
+
 void AutoPlayer::playRun(MainCharacter& ape) {
     const MoveController& mc = *ape.moveController();
     const PlayerStates state = mc.getMoveState();
@@ -745,43 +1179,16 @@ void AutoPlayer::playRun(MainCharacter& ape) {
     }
     observe(ape);
 
-    // The liana: hang on for a moment, then let go with a jump, or dash up into the
-    // treetop when the bar is full.
+    ++_framesSinceStroke;
     if (state == PlayerStates::Rope) {
-        _havePlan = false;
-        if (++_ropeFrames < LIANA_HOLD_FRAMES || !_gestures.idle()) {
-            return;
-        }
-        _ropeFrames = 0;
-        const auto* powerups = _game.find<PowerupManager>();
-        if (powerups && powerups->isPowerDashReady()) {
-            _gestures.swipe(engine::GestureSynth::Swipe::Right, _swipePixels);
-            ++_counters.dashes;
-        } else {
-            _gestures.press();
-            _gestures.release();
-            ++_counters.jumps;
-        }
-        _fingerDown = false;
+        playRope(mc);
         return;
     }
-    _ropeFrames = 0;
-
-    // Flying and swimming rides: keep to a comfortable height with taps.
-    if (state == PlayerStates::Fly || state == PlayerStates::Swim) {
-        _havePlan = false;
-        if (_fingerDown) {
-            _gestures.release();
-            _fingerDown = false;
-            return;
-        }
-        const float target = _groundLine + (state == PlayerStates::Fly ? 2.2f : 1.6f);
-        if (mc.position().y < target && mc.getVelocity().y <= 0.0f && _gestures.idle()) {
-            _gestures.press();
-            _gestures.release();
-            ++_counters.jumps;
-        }
-        return;
+    // A tap mode (the toucan, swimming, the turtle) never holds the finger.
+    const bool taps = _mode == Mode::Toucan || _mode == Mode::Swim || _mode == Mode::Turtle;
+    if (taps && _fingerDown) {
+        _gestures.release();
+        _fingerDown = false;
     }
 
     if (_fingerBusy > 0 && !_gestures.idle()) {

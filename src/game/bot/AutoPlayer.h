@@ -16,6 +16,8 @@ namespace mr {
 class Game;
 class GameLogic;
 class MainCharacter;
+class MoveController;
+class MRObject;
 
 // Plays the game the way a player does: once per frame, before the frame runs, it looks at
 // the ape and at the world near the camera through read-only queries and answers with
@@ -23,11 +25,16 @@ class MainCharacter;
 // the ordinary touch path. It never moves the ape or touches the game's state itself.
 //
 // Planning: the ape's motion is predicted with the movement controller's own step
-// (ApeMotion: velocity, position, landing) and the on-foot moves (jump, glide, fast fall,
-// dash) against the platforms, ground and standable obstacles, deadly contacts and the
-// water line, for a small set of gesture plans over the next second and a half; the plan
-// that survives longest, with the widest clearance and the most bananas, is followed until
-// its prediction fails, then a new one is chosen.
+// (ApeMotion: velocity, position, landing) and the moves of the ride the ape is on (on
+// foot: jump, glide, fast fall, dash; the boar and the snake: the same without the
+// glide's rules changing; the toucan: flaps under its height limit; swimming and the
+// turtle: strokes and dives between the sea floor and the surface limit) against the
+// platforms, ground and standable obstacles, deadly contacts (creatures moved along as
+// they were seen to move), the water line, cave entrances and pipes, for a small set of
+// gesture plans over the next second and a half; the plan that survives longest, with the
+// widest clearance and the most bananas, is followed until its prediction fails, then a
+// new one is chosen. On a liana it lets go inside the boost's angle, or dashes up into
+// the treetop when the power dash is ready.
 class AutoPlayer {
   public:
     // Frames of look-ahead.
@@ -40,12 +47,27 @@ class AutoPlayer {
         long dashes = 0;
         long replans = 0;
         long menuTaps = 0;
+        long strokes = 0;         // taps while swimming or on the turtle
+        long flaps = 0;           // taps on the toucan
+        long ropeBoosts = 0;      // liana releases inside the boost's angle
+        long lianaDashes = 0;     // dashes from a liana up into the treetop
+        long entranceDashes = 0;  // plans chosen to dash into a cave entrance or a pipe
     };
+
+    // How the ape moves now, from the ride the player sees it on.
+    enum class Mode : std::uint8_t { Foot, Hog, Toucan, Swim, Turtle, Snake };
+    // The bot's angle window for letting go of a liana with the boost (inside the
+    // controller's 18..54 degrees, with room for the frame the tap takes to arrive).
+    static constexpr float ROPE_TAP_MIN_ANGLE = 24.0f;
+    static constexpr float ROPE_TAP_MAX_ANGLE = 50.0f;
 
     AutoPlayer(Game& game, engine::GestureSynth& gestures);
 
     // Decides this frame's gestures; call right before Game::frame().
     void step();
+
+    // Lifts the synthetic finger if the bot holds it down (before someone else plays).
+    void liftFinger();
 
     // Whether the bot taps through the main menu and the game-over screen (on by default).
     bool playMenus = true;
@@ -77,7 +99,10 @@ class AutoPlayer {
         Deadly,
         Slowing,
         Liana,
-        Animal
+        Animal,
+        Stream,
+        Creature,  // under water: slows the ape and knocks it about
+        Bounce     // a flower, a palm, a frog: a falling ape bounces off its top
     };
     struct WorldBox {
         engine::Rect rect;
@@ -87,14 +112,34 @@ class AutoPlayer {
         // Standable: a front contact while dashing leads underwater, where an ape that
         // cannot swim (no swimming profile in this build) drowns.
         bool drownsBehind = false;
+        // Standable: a cave entrance or a pipe, which a dash into its front enters.
+        bool entrance = false;
+        // How it was seen to move (units per second): creatures swim on their own.
+        engine::Vec2 velocity;
+        // Bounce: the jump it gives, in jumps, from a fall and from a fast fall.
+        float bounceNormal = 1.0f;
+        float bounceFast = 1.0f;
     };
+    static WorldBox makeBox(const engine::Rect& rect, BoxKind kind, bool sideDeadly,
+                            float slow = 1.0f, bool drownsBehind = false) {
+        WorldBox b;
+        b.rect = rect;
+        b.kind = kind;
+        b.sideDeadly = sideDeadly;
+        b.slow = slow;
+        b.drownsBehind = drownsBehind;
+        return b;
+    }
+    // The mode the planner predicts for the ape this frame.
+    Mode mode() const { return _mode; }
 
   private:
+    static constexpr int MAX_PLAN_EVENTS = 6;
     struct Plan {
-        std::array<Event, 3> events{};
+        std::array<Event, MAX_PLAN_EVENTS> events{};
         int count = 0;
         void add(int at, Gesture g) {
-            if (count < 3) {
+            if (count < MAX_PLAN_EVENTS) {
                 events[static_cast<std::size_t>(count++)] = {at, g};
             }
         }
@@ -110,17 +155,34 @@ class AutoPlayer {
         bool gliding = false;
         bool touching = false;
         bool dashReady = false;
+        Mode mode = Mode::Foot;
+        // Swimming: the stroke rhythm (the bot's own taps), the dive, the input block.
+        float strokeTimer = 0.0f;
+        int tapCount = 0;
+        bool diving = false;
+        float diveTimer = 0.0f;
+        float ignoreInput = 0.0f;
+        float turtleSpeed = 0.0f;  // the turtle sets the pace itself
+        float snakeRopeY = 0.0f;   // the rope line the snake rides on, when it is on one
+        bool onSnakeRope = false;
+        float time = 0.0f;          // seconds since the plan's start (moving creatures)
+        std::uint64_t bounced = 0;  // the bouncers (by index) already used
     };
     struct Outcome {
         int aliveFrames = 0;
         bool survived = false;
         float clearance = 1.0f;
-        int bananas = 0;
+        float bananas = 0.0f;
         int slowed = 0;
         float lowest = 10.0f;  // smallest height above the water line while falling
         bool grabbedLiana = false;
         bool grabbedAnimal = false;
-        bool supported = false;  // on a surface at the end
+        bool supported = false;    // on a surface at the end
+        bool enteredArea = false;  // dashed into a cave entrance or a pipe
+        bool droppedOut = false;   // fell out of the treetop (or into the cave's lava)
+        int streams = 0;
+        int creatureFrames = 0;   // frames in contact with a creature
+        float heightCost = 0.0f;  // swimming and flying: distance from a comfortable height
     };
 
     void playMenusStep(const GameLogic& logic);
@@ -151,6 +213,12 @@ class AutoPlayer {
     void choosePlan(const Sim& now);
     void execute();
     void generatePlans(bool fingerDown);
+    void generateTapPlans();
+    void playRope(const MoveController& mc);
+    void noteTap(bool count);
+    void trackMotion(const MRObject* o, engine::Vec2 position, engine::Vec2& velocity);
+    // The ride the player sees the ape on.
+    static Mode modeOf(const MainCharacter& ape);
 
     Game& _game;
     engine::GestureSynth& _gestures;
@@ -160,10 +228,26 @@ class AutoPlayer {
     // The world near the ape, refreshed every frame (capacity reserved once).
     std::vector<WorldBox> _boxes;
     std::vector<engine::Vec2> _bananas;
+    std::vector<float> _bananaWorth;  // a rocket counts for more than a banana
+    // Where the moving things were seen last frame, to tell how they move.
+    struct Seen {
+        const MRObject* object = nullptr;
+        engine::Vec2 position;
+        long frame = 0;
+    };
+    long _frameCount = 0;  // frames the bot has seen
+    std::vector<Seen> _seen;
+    std::vector<Seen> _seenNow;
+    Mode _mode = Mode::Foot;
+    float _upperLimit = 0.0f;  // the ride's height limit above the ground line (0: none)
+    // The bot's own strokes: frames since the last one and how many came quickly.
+    int _framesSinceStroke = 1000;
+    int _quickStrokes = 0;
     bool _flatGround = false;
     float _groundLine = 0.0f;
     float _waterLine = 0.0f;
     bool _waterKills = true;
+    bool _inTreetop = false;
     float _dt = 1.0f / 60.0f;
     float _frameSeconds = 1.0f / 60.0f;  // the engine's frame and fixed step
     float _fixedSeconds = 0.02f;
@@ -174,13 +258,13 @@ class AutoPlayer {
     Plan _plan;
     int _planFrame = 0;
     bool _havePlan = false;
+    bool _planEntersArea = false;
     bool _fingerDown = false;
     int _fingerBusy = 0;  // frames until the synthetic finger is free again
     std::vector<Plan> _candidates;
 
     // Menus.
     int _menuTimer = 0;
-    int _ropeFrames = 0;
 };
 
 }  // namespace mr

@@ -67,6 +67,26 @@ std::string areasText(unsigned areas) {
     return out.empty() ? "-" : out;
 }
 
+std::string riddenText(unsigned ridden) {
+    static constexpr struct {
+        PlayerState state;
+        const char* name;
+    } kRides[] = {{PlayerState::Toucan, "toucan"},
+                  {PlayerState::Hog, "boar"},
+                  {PlayerState::Turtle, "turtle"},
+                  {PlayerState::Snake, "snake"}};
+    std::string out;
+    for (const auto& ride : kRides) {
+        if (ridden & (1u << static_cast<int>(ride.state))) {
+            if (!out.empty()) {
+                out += ',';
+            }
+            out += ride.name;
+        }
+    }
+    return out.empty() ? "-" : out;
+}
+
 const char* deathText(const RunReport& r) {
     if (r.limited) {
         return "limit";
@@ -89,9 +109,10 @@ std::string formatRunLine(const RunReport& r) {
     std::snprintf(buf, sizeof buf,
                   "run %d seed=%" PRIu64
                   " meters=%d bananas=%d score=%d death=%s areas=%s "
-                  "rides=%d frames=%ld",
+                  "rides=%d ridden=%s frames=%ld ended_in=%s area_frames=%ld",
                   r.index, r.seed, r.meters, r.bananas, r.score, deathText(r),
-                  areasText(r.areas).c_str(), r.rides, r.frames);
+                  areasText(r.areas).c_str(), r.rides, riddenText(r.ridden).c_str(), r.frames,
+                  areaName(r.endArea), r.endAreaFrames);
     return buf;
 }
 
@@ -111,13 +132,22 @@ std::string formatSummary(const std::vector<RunReport>& runs, long frames, doubl
     const int minM = meters.empty() ? 0 : *std::min_element(meters.begin(), meters.end());
     const int maxM = meters.empty() ? 0 : *std::max_element(meters.begin(), meters.end());
     const double mean = runs.empty() ? 0.0 : static_cast<double>(total) / runs.size();
-    char buf[512];
+    unsigned areas = 0;
+    unsigned ridden = 0;
+    int rides = 0;
+    for (const RunReport& r : runs) {
+        areas |= r.areas;
+        ridden |= r.ridden;
+        rides += r.rides;
+    }
+    char buf[640];
     std::snprintf(buf, sizeof buf,
                   "summary runs=%zu median_meters=%d mean_meters=%.1f min_meters=%d max_meters=%d "
                   "median_bananas=%d median_score=%d deaths: banana_wave=%d water=%d crash=%d "
-                  "none=%d limit=%d frames=%ld game_seconds=%.1f",
+                  "none=%d limit=%d frames=%ld game_seconds=%.1f areas=%s rides=%d ridden=%s",
                   runs.size(), median(meters), mean, minM, maxM, median(bananas), median(scores),
-                  deaths[1], deaths[2], deaths[3], deaths[0], deaths[4], frames, gameSeconds);
+                  deaths[1], deaths[2], deaths[3], deaths[0], deaths[4], frames, gameSeconds,
+                  areasText(areas).c_str(), rides, riddenText(ridden).c_str());
     return buf;
 }
 
@@ -276,10 +306,16 @@ void HeadlessRunner::frameDone(RunnerResult& result, long frame) {
         }
         ++_current.frames;
         _current.areas |= 1u << (static_cast<int>(logic->currentAreaType) + 1);
+        if (_current.frames == 1 || logic->currentAreaType != _current.endArea) {
+            _current.endArea = logic->currentAreaType;
+            _current.endAreaFrames = 0;
+        }
+        ++_current.endAreaFrames;
         if (const MainCharacter* ape = findApe(_game)) {
             const PlayerState s = ape->getPlayerState();
             if (isRide(s) && !isRide(_lastState)) {
                 ++_current.rides;
+                _current.ridden |= 1u << static_cast<int>(s);
             }
             _lastState = s;
         }

@@ -8,6 +8,7 @@
 
 #include "game/bot/AutoPlayer.h"
 #include "game/bot/Replay.h"
+#include "game/core/eArea.h"
 #include "game/player/PlayerState.h"
 
 namespace mr::engine {
@@ -30,10 +31,15 @@ struct RunReport {
     bool limited = false;
     unsigned areas = 0;  // bit (area + 1) for every area visited
     int rides = 0;
-    long frames = 0;  // playing frames
+    unsigned ridden = 0;            // bit (PlayerState) for every kind of ride taken
+    eArea endArea = eArea::JUNGLE;  // where the run ended
+    long endAreaFrames = 0;         // playing frames since it entered that area
+    long frames = 0;                // playing frames
 };
 
 std::string areasText(unsigned areas);
+// The kinds of ride taken ("toucan,boar"), "-" for none.
+std::string riddenText(unsigned ridden);
 const char* deathText(const RunReport& r);
 std::string formatRunLine(const RunReport& r);
 // Median, mean, extremes and the ways the runs ended.

@@ -78,16 +78,38 @@ void Area::onEnable() {
         _lateResetToken =
             logic->onLateGameReset.subscribe([this](bool full) { onLateGameReset(full); });
     }
+    subscribeResetWait();
+}
+
+void Area::subscribeResetWait() {
+    // The wait for the backdrop reset is a standing handler, so that no area switch
+    // allocates: it acts only while a reset is pending.
+    auto* logic = game().find<GameLogic>();
+    if (!logic || _waitToken.active()) {
+        return;
+    }
+    _waitToken = logic->onGameUpdate.subscribe([this] {
+        if (_waitingForResetBGs) {
+            WaitForResetBGsUpdate();
+        }
+    });
 }
 
 void Area::onDisable() {
     _lateResetToken.reset();
     StopWaitForResetBGs(false);
+    _waitToken.reset();
 }
 
 void Area::setAreaActive(bool active) {
     _active = active;
     auto* logic = game().find<GameLogic>();
+    // Every area's standing handler is in place from the run loop's first switch on.
+    for (int a = static_cast<int>(eArea::CAVE); logic && a <= static_cast<int>(eArea::BEACH); ++a) {
+        if (Area* area = logic->getArea(static_cast<eArea>(a))) {
+            area->subscribeResetWait();
+        }
+    }
     if (!active) {
         onAreaDisable();
         const bool nowPrimary = logic && logic->activeArea && logic->activeArea->isPrimaryArea;
@@ -98,7 +120,7 @@ void Area::setAreaActive(bool active) {
         } else if (logic) {
             // The old floor's backdrop stays while the camera glides to the new one.
             resetBGsTimer = TIME_TO_RESET_BGS_SECONDARY_AREA;
-            _waitToken = logic->onGameUpdate.subscribe([this] { WaitForResetBGsUpdate(); });
+            _waitingForResetBGs = true;
         }
         return;
     }
@@ -193,7 +215,7 @@ void Area::WaitForResetBGsUpdate() {
 void Area::StopWaitForResetBGs(bool fullreset) {
     (void)fullreset;
     resetBGsTimer = 0.0f;
-    _waitToken.reset();
+    _waitingForResetBGs = false;
 }
 
 void Area::resetBGs() {
@@ -211,7 +233,7 @@ void Area::resetBGs() {
 }
 
 void Area::onLateGameReset(bool fullreset) {
-    if (fullreset && _waitToken.active()) {
+    if (fullreset && _waitingForResetBGs) {
         resetBGsTimer = 0.0f;
         WaitForResetBGsUpdate();
     }

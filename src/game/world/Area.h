@@ -75,7 +75,7 @@ class Area : public GameComponent {
     void WaitForResetBGsUpdate();
     void StopWaitForResetBGs(bool fullreset);
     void resetBGs();
-    bool isWaitingForResetBGs() const { return _waitToken.active(); }
+    bool isWaitingForResetBGs() const { return _waitingForResetBGs; }
     // The area's backgrounds were last reset (for tests and tools: how many times).
     int backgroundResets() const { return _backgroundResets; }
 
@@ -127,6 +127,8 @@ class Area : public GameComponent {
 
     int _backgroundResets = 0;
     bool _active = false;
+    void subscribeResetWait();
+    bool _waitingForResetBGs = false;
     engine::Subscription _waitToken;
     engine::Subscription _lateResetToken;
 };

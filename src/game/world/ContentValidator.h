@@ -37,13 +37,16 @@ class ContentValidator {
 
     static ContentReport validate(const std::filesystem::path& contentDir);
 
-    // Playability: the autoplay bot runs every on-foot scene piece (ordinary category) of
-    // the Jungle and the Beach on its own (a rest scene before and after it) at the lowest
-    // speed its difficulty is met with and at the top speed; a piece the bot cannot get
-    // through at either speed is reported with the speed, how the ape died and where. The
-    // pieces of the secondary areas and of the ride categories are counted as skipped.
+    // Playability: the autoplay bot runs every scene piece on its own (a rest scene before
+    // and after it) in its area (moved into through the run loop's switch) and, for a
+    // ride's category, on that ride, at the lowest speed its difficulty is met with and at
+    // the top speed; a piece the bot cannot get through at either speed is reported with
+    // the speed, how the ape died (or fell out of the area, or lost the ride) and where. A
+    // piece whose area or ride this build cannot play yet is counted as skipped, with why.
     struct PlayabilityReport {
         std::vector<std::string> failures;
+        std::vector<std::string> skipped;
+        std::vector<std::string> played;  // "scenes/<key>.json on <ride or foot>"
         std::size_t piecesChecked = 0;
         std::size_t piecesSkipped = 0;
         bool ok() const { return failures.empty(); }

@@ -114,9 +114,17 @@ void Treetop::onAreaSwitch() {
     _spawnPlatformsRemaining[0] = _restSceneEndPos + APPEARING_OFFSET;
     _stopPalmtrees = false;
     _proggresiveSeparation = 0.0f;
-    _updateToken.reset();
-    if (auto* logic = game().find<GameLogic>()) {
-        _warmUpToken = logic->onGameUpdate.subscribe([this] { warmUpUpdate(); });
+    // One standing handler for the warm-up and the update, subscribed on the first visit,
+    // so that a later visit and the step from the warm-up to the update allocate nothing.
+    _phase = Phase::WarmUp;
+    if (auto* logic = game().find<GameLogic>(); logic && !_updateToken.active()) {
+        _updateToken = logic->onGameUpdate.subscribe([this] {
+            if (_phase == Phase::WarmUp) {
+                warmUpUpdate();
+            } else if (_phase == Phase::Update) {
+                treetopUpdate();
+            }
+        });
     }
     setLoop("treetop", true);
 }
@@ -125,11 +133,8 @@ void Treetop::warmUpUpdate() {
     if (cameraRight() < _restSceneEndPos) {
         return;
     }
-    _warmUpToken.reset();
     _branchesRemaining = _restSceneEndPos;
-    if (auto* logic = game().find<GameLogic>()) {
-        _updateToken = logic->onGameUpdate.subscribe([this] { treetopUpdate(); });
-    }
+    _phase = Phase::Update;
 }
 
 void Treetop::switchBranch(int from, int to) {
@@ -250,8 +255,7 @@ void Treetop::onAreaDisable() {
     placeLeaves(false);
     _proggresiveSeparation = 0.0f;
     _currentBranches = -1;
-    _warmUpToken.reset();
-    _updateToken.reset();
+    _phase = Phase::Off;
     if (auto* scenes = game().find<SceneManager>()) {
         scenes->enableUpdate();
     }

@@ -68,8 +68,8 @@ class Treetop : public Area {
     // State, readable for tools and tests.
     float proggresiveSeparation() const { return _proggresiveSeparation; }
     bool palmsStopped() const { return _stopPalmtrees; }
-    bool warmingUp() const { return _warmUpToken.active(); }
-    bool updating() const { return _updateToken.active(); }
+    bool warmingUp() const { return _phase == Phase::WarmUp; }
+    bool updating() const { return _phase == Phase::Update; }
     int currentBranch() const { return _currentBranches; }
     float restSceneEndPos() const { return _restSceneEndPos; }
     float nextPalmX(int section) const {
@@ -104,7 +104,8 @@ class Treetop : public Area {
     std::vector<MRScene*> _treetopActiveSceneList;
     int _palmsSpawned = 0;
 
-    engine::Subscription _warmUpToken;
+    enum class Phase { Off, WarmUp, Update };
+    Phase _phase = Phase::Off;
     engine::Subscription _updateToken;
 };
 
