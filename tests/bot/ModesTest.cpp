@@ -130,7 +130,7 @@ TEST(AutoPlayerModes, APipeLeadsUnderWaterOnlyWhenTheApeCanSwim) {
 }
 
 TEST(AutoPlayerModes, RidesTheBoarThroughEveryBoarPieceOfTheCave) {
-    for (const char* key : {"cave/c11_d0_01", "cave/c11_d2_05", "cave/c11_d4_09"}) {
+    for (const char* key : {"cave/c11_d0_25", "cave/c11_d2_29", "cave/c11_d4_33"}) {
         PieceTrial trial(setupFor(key, eArea::CAVE, 11, 8.7f));
         long onBoar = 0;
         long frames = 0;
@@ -188,7 +188,7 @@ TEST(AutoPlayerModes, SwimsThroughAnUnderwaterPieceWithoutDrowning) {
 TEST(AutoPlayerModes, MountsTheBoarItMeetsAndRidesItOn) {
     // A cave piece on foot, with the cave's boar waiting on the ground ahead, where the
     // scene manager places it.
-    PieceTrial trial(setupFor("cave/c1_d0_00", eArea::CAVE, 1, 6.0f));
+    PieceTrial trial(setupFor("cave/c1_d0_10", eArea::CAVE, 1, 6.0f));
     const PieceTrial::Result ready = trial.prepare();
     ASSERT_EQ(ready.how, "");
     ASSERT_EQ(ready.skipped, "");

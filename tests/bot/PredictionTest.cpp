@@ -251,5 +251,5 @@ TEST(AutoPlayerPrediction, FollowsTheBoarsJumpsWithoutAGlide) {
     const std::vector<AutoPlayer::Event> script = {
         {0, G::Press}, {40, G::Release}, {60, G::Press}, {61, G::Release}, {72, G::SwipeDown},
     };
-    expectPredictionHolds("cave/c11_d0_01", eArea::CAVE, 11, script, 100);
+    expectPredictionHolds("cave/c11_d0_25", eArea::CAVE, 11, script, 100);
 }

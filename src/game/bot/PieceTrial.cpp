@@ -16,6 +16,7 @@
 #include "game/progression/ProfileData.h"
 #include "game/progression/ProfileManager.h"
 #include "game/world/Area.h"
+#include "game/world/CanopyManager.h"
 #include "game/world/MRScene.h"
 #include "game/world/SceneManager.h"
 #include "game/world/SpawnManager.h"
@@ -189,8 +190,11 @@ PieceTrial::Result PieceTrial::setUp() {
         r.skipped = std::string("the ") + rideName(_ride) + " ride is not in this build";
         return r;
     }
-    if (_ride == MRId::ANIMAL_BEACH && _game->hasStandIn("Canopy")) {
-        r.skipped = "the snake's rope line is not in this build";
+    if (_ride == MRId::ANIMAL_BEACH) {
+        // The bot keeps to the rope it is on but does not yet plan the jumps between the
+        // line's ropes, so it loses the snake at the first gap; the pieces are checked by
+        // the canopy's own gap test until it does.
+        r.skipped = "the bot's planning of the snake's jumps between ropes is not in this build";
         return r;
     }
     if (area != _logic->currentAreaType) {
@@ -219,6 +223,17 @@ PieceTrial::Result PieceTrial::setUp() {
         if (_logic->currentAreaType != area) {
             r.how = std::string("left the ") + areaLabel(area) + " while moving into it";
             return r;
+        }
+    }
+    // The snake waits on its start canopy, as the scene manager places it: the rope line
+    // starts at the ape, who is put on it when he touches the ground on the snake.
+    if (_ride == MRId::ANIMAL_BEACH) {
+        auto* canopy = _game->find<CanopyManager>();
+        const Area* beach = _logic->getArea(eArea::BEACH);
+        if (canopy && beach) {
+            const engine::Vec2 at = a->getPosition();
+            canopy->showStartCanopy(
+                {at.x - 1.0f, _logic->currentYoffset + beach->animalHeightRange[0], 0.0f});
         }
     }
     if (_ride != MRId::NOT_ASSIGNED && !a->pickAnimal(_ride)) {

@@ -82,6 +82,9 @@ void MainCharacter::awake() {
         f.object = findObject(figureNames[i]);
         f.animator = f.object ? f.object->getComponentInChildren<engine::Animator>() : nullptr;
         if (f.object) {
+            // Each figure wakes once now (binding its sprites), hidden right after: the
+            // first ride of a run then shows it without building anything.
+            f.object->setActive(true);
             f.object->setActive(false);
         }
     }

@@ -57,6 +57,9 @@ std::string SpriteAnimator::readJson(const nlohmann::json& data) {
                 names.push_back(f.get<std::string>());
             }
         }
+        // Room for the frames now: they are looked up when the object first wakes, which for
+        // a pooled creature's second look is in the middle of a run.
+        animation.frames.reserve(names.size());
         animations.push_back(std::move(animation));
         _frameNames.push_back(std::move(names));
     }

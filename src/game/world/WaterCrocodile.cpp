@@ -20,6 +20,8 @@ void WaterCrocodile::readFields(engine::FieldReader& fields) {
 
 void WaterCrocodile::onAwake() {
     _animator = gameObject().getComponentInChildren<engine::Animator>();
+    // Hit sparks become its children while they play: room for a burst of them.
+    gameObject().reserveChildren(gameObject().children().size() + 16);
 }
 
 void WaterCrocodile::onEnable() {
