@@ -9,19 +9,13 @@ namespace mr {
 // The ape on the turtle: swims like the ape (strokes, dives, the same limits), but the
 // turtle sets the speed by its own rhythm of calm swimming and frightened dashes.
 CharacterProfile turtleCharacterProfile() {
-    CharacterProfile p;
+    CharacterProfile p = waterCharacterProfile();
     p.name = characterProfileName(CharacterProfileId::Turtle);
-    p.gestures = GestureJump | GestureFastFall;
     p.onUpdateVelocity = {&MoveController::updateUpperLimit, &MoveController::updateLowerLimit,
                           &MoveController::updateVelocityTurtle,
                           &MoveController::updateFastFallWater};
-    p.onStartJump = &MoveController::jumpStartWater;
-    p.onStartFastFall = &MoveController::fastFallStartWater;
-    p.settings = [](MoveController& mc) {
-        mc.setGravity(ConstantsMR::UNDERWATER_GRAVITY);
-        mc.setJumpStrength(ConstantsMR::JUMP_STRENGTH);
-        mc.setState(PlayerStates::Swim);
-        mc.setUpperLimit(MoveController::SCREEN_HEIGHT_LIMIT_WATER);
+    p.settings = [swim = p.settings](MoveController& mc) {
+        swim(mc);
         mc.resetTurtle();
     };
     return p;
