@@ -117,7 +117,9 @@ void AnalyticsFileSink::writeScreen(long long unixSeconds, std::string_view name
 }
 
 void AnalyticsFileSink::writeLine() {
+    // A line reaches the file at once, so a reader following it sees every event as it comes.
     std::fwrite(_line.data(), 1, _line.size(), _file);
+    std::fflush(_file);
 }
 
 void AnalyticsFileSink::flush() {
