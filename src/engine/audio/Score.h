@@ -86,7 +86,7 @@ struct ScoreLimits {
     static constexpr int kMaxPatternSteps = 256;
     static constexpr int kMaxSongEntries = 128;
     static constexpr double kMaxSeconds = 120.0;
-    static constexpr std::size_t kMaxNotes = 20000;
+    static constexpr std::size_t kMaxNotes = 4096;
     static constexpr int kMaxChord = 6;
 };
 

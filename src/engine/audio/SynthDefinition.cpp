@@ -258,8 +258,17 @@ class Reader {
             return;
         }
         s.layers.resize(layers->size());
+        double layerSeconds = 0.0;
         for (std::size_t i = 0; i < layers->size() && ok(); ++i) {
-            layer((*layers)[i], path + "/layers/" + std::to_string(i), s.layers[i]);
+            Layer& l = s.layers[i];
+            layer((*layers)[i], path + "/layers/" + std::to_string(i), l);
+            layerSeconds += static_cast<double>(l.repeat) *
+                            (l.length >= 0.0f ? l.length : static_cast<double>(s.seconds));
+        }
+        // What a definition may cost to render stays bounded whatever its numbers are.
+        if (ok() && layerSeconds > kMaxLayerSeconds) {
+            fail(path + "/layers", "the layers and their repeats add up to more than " +
+                                       numberText(kMaxLayerSeconds) + " s of sound");
         }
     }
 

@@ -34,6 +34,8 @@ inline constexpr std::string_view kSoundFolders[] = {"FastSounds", "Clips", "Loo
 inline constexpr std::size_t kMaxDefinitionBytes = 1u << 20;
 inline constexpr std::size_t kMaxSoundsPerFile = 256;
 inline constexpr std::size_t kMaxNameBytes = 128;
+// The sum over a sound's layers of repeats x length (what rendering it costs).
+inline constexpr double kMaxLayerSeconds = 120.0;
 
 // Parses `text` (the contents of `fileName`) into `out` (appended). On a problem returns
 // "<fileName>: <JSON path>: <what is wrong>" and appends nothing.
