@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the sound definition parser. A file either loads whole or is
 // refused with its name and a JSON path; whatever loads holds only numbers within the
 // limits, renders (briefly) to finite samples within -1..1, and renders the same twice.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
