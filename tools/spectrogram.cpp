@@ -1,9 +1,10 @@
 // Draws the spectrogram of a sound as a PNG picture: time to the right, frequency upwards
-// (linear), loudness as colour from black through blue, red and yellow to white (-90..0 dB).
-// Faint lines mark every kHz, ticks along the bottom every second (longer every 5 s).
+// (linear, or with --log from 40 Hz up on a log scale), loudness as colour from black through blue,
+// red and yellow to white (-90..0 dB). Faint lines mark every kHz, ticks along the bottom every
+// second (longer every 5 s).
 //
 //   spectrogram IN OUT.png [--start S] [--seconds S] [--max-hz F] [--height PX]
-//               [--columns-per-second N] [--raw-s16 RATE CHANNELS]
+//               [--columns-per-second N] [--raw-s16 RATE CHANNELS] [--log]
 //
 // IN is a 16-bit PCM WAV file, or with --raw-s16 headerless signed 16-bit little-endian
 // samples as SDL's disk audio driver writes them (channels are averaged).
@@ -106,7 +107,7 @@ void colour(float x, std::uint8_t* px) {
 int usage() {
     std::fprintf(stderr,
                  "usage: spectrogram IN OUT.png [--start S] [--seconds S] [--max-hz F] "
-                 "[--height PX] [--columns-per-second N] [--raw-s16 RATE CHANNELS]\n");
+                 "[--height PX] [--columns-per-second N] [--raw-s16 RATE CHANNELS] [--log]\n");
     return 2;
 }
 
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
     double start = 0.0, seconds = 0.0;
     float maxHz = 11025.0f;
     int height = 256, columnsPerSecond = 50, rawRate = 0, rawChannels = 0;
+    bool logScale = false;
     for (int i = 3; i < argc; ++i) {
         const std::string key = argv[i];
         auto value = [&](double lo, double hi, double& v) {
@@ -131,7 +133,9 @@ int main(int argc, char** argv) {
             return v >= lo && v <= hi;
         };
         double v = 0.0;
-        if (key == "--start" && value(0, 36000, v)) {
+        if (key == "--log") {
+            logScale = true;
+        } else if (key == "--start" && value(0, 36000, v)) {
             start = v;
         } else if (key == "--seconds" && value(0.01, 3600, v)) {
             seconds = v;
@@ -191,15 +195,19 @@ int main(int argc, char** argv) {
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3, 0);
     for (int x = 0; x < static_cast<int>(spec.frames); ++x) {
         for (int y = 0; y < height; ++y) {
-            const float hz =
-                topHz * static_cast<float>(height - 1 - y) / static_cast<float>(height);
+            const float share = static_cast<float>(height - 1 - y) / static_cast<float>(height);
+            const float hz = logScale ? 40.0f * std::pow(topHz / 40.0f, share) : topHz * share;
             const auto bin = std::min(spec.bins - 1, static_cast<std::size_t>(hz / spec.hzPerBin));
             std::uint8_t* px = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
             colour((spec.at(static_cast<std::size_t>(x), bin) + 90.0f) / 90.0f, px);
         }
     }
-    for (float khz = 1000.0f; khz < topHz; khz += 1000.0f) {
-        const int y = height - 1 - static_cast<int>(khz / topHz * height);
+    // Lines every kHz, or on the log scale at 100 Hz, 1 kHz and 10 kHz.
+    for (float khz = logScale ? 100.0f : 1000.0f; khz < topHz;
+         khz = logScale ? khz * 10.0f : khz + 1000.0f) {
+        const float share =
+            logScale ? std::log(khz / 40.0f) / std::log(topHz / 40.0f) : khz / topHz;
+        const int y = height - 1 - static_cast<int>(share * height);
         for (int x = 0; x < width; x += 4) {
             std::uint8_t* px = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
             px[0] = px[1] = px[2] = 110;
