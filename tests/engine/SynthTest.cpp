@@ -379,8 +379,7 @@ TEST(ScoreTest, RefusesBadInputNamingFileAndLine) {
         {head + "pattern A\nm c4\nend\nsong B\n", "m.score:7: unknown pattern \"B\""},
         {head + "pattern A\nm c4\nend\n", "m.score:7: no song line"},
         {head + "pattern A\nm c4\nend\nsong A\nsong A\n", "m.score:8: a second song line"},
-        {"tempo 40\nsteps 1\nvoice m marimba 1\npattern A\nm" + dots(200) +
-             "\nend\nsong A\n",
+        {"tempo 40\nsteps 1\nvoice m marimba 1\npattern A\nm" + dots(200) + "\nend\nsong A\n",
          "m.score:7: the song lasts longer than 120 s"},
         {std::string(5000, ' ') + "\n", "m.score:1: line longer than 4096 bytes"},
     };
