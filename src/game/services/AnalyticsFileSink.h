@@ -8,8 +8,8 @@
 namespace mr {
 
 // The local back end of the analytics: one JSON object per line appended to a file in the
-// data directory ("analytics.jsonl"), flushed line by line. Nothing leaves the machine. The line buffer keeps
-// its capacity, so once it has held the longest line nothing is allocated per event.
+// data directory ("analytics.jsonl"), flushed line by line. Nothing leaves the machine. The line
+// buffer keeps its capacity, so once it has held the longest line nothing is allocated per event.
 //   {"t":<unix seconds>,"kind":"event","category":..,"action":..,"label":..,"value":..}
 //   {"t":<unix seconds>,"kind":"screen","name":..}
 class AnalyticsFileSink {
