@@ -7,6 +7,7 @@
 #include "game/assembly/PlayWiring.h"
 #include "game/assembly/ProgressionWiring.h"
 #include "game/assembly/RunScreenWiring.h"
+#include "game/assembly/SoundWiring.h"
 #include "game/assembly/StandIns.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
@@ -47,6 +48,8 @@ void wireGameParts(Game& game) {
     wirePlayLinks(game);
     // The beach's rope line for the snake ride.
     wireCanopy(game);
+    // Every sound and music call, and the game's sounds.
+    wireSound(game);
     bindStandIns(game);
     auto* achievements = game.find<MRAchievementManager>();
     auto* logic = game.find<GameLogic>();

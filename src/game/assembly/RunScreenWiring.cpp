@@ -94,8 +94,6 @@ void bindRunScreens(Game& game) {
     const bool ads = false;
     if (auto* pause = game.find<GuiPause>()) {
         bindLinks(game, pause->links);
-        bindIfEmpty(pause->playPauseThreeTwo, [] {});
-        bindIfEmpty(pause->playPauseOne, [] {});
     }
     if (auto* revive = game.find<GuiRevive>()) {
         bindLinks(game, revive->links);
@@ -110,9 +108,6 @@ void bindRunScreens(Game& game) {
         bindLinks(game, missions->links);
         missions->advertisingAvailable = ads;
         bindIfEmpty(missions->showSkipVideo, [](std::function<void()>) { return false; });
-        if (ObjectThrower* thrower = missions->bananaThrower()) {
-            bindIfEmpty(thrower->bananaSound, [] {});
-        }
     }
     if (auto* score = game.find<GuiScoreScreen>()) {
         bindLinks(game, score->links);

@@ -3,17 +3,10 @@
 #include <memory>
 #include <utility>
 
-#include "engine/scene/Scene.h"
-#include "engine/scene/SceneObject.h"
 #include "game/assembly/PlayWiring.h"
 #include "game/core/Game.h"
-#include "game/core/GameLogic.h"
-#include "game/gui/GuiController.h"
 #include "game/player/MainCharacter.h"
-#include "game/player/Rebirth.h"
 #include "game/services/RecordingAnalytics.h"
-#include "game/world/Area.h"
-#include "game/world/BananaWave.h"
 
 namespace mr {
 
@@ -25,42 +18,6 @@ void bindIfEmpty(Link& link, Fn&& fn) {
     if (!link) {
         link = std::forward<Fn>(fn);
     }
-}
-
-void silentSound(Game& game, MainCharacter* character) {
-    if (character) {
-        MoveControllerLinks& links = character->links;
-        bindIfEmpty(links.playFastSound, [](std::string_view) {});
-        bindIfEmpty(links.playCharacterSound, [](std::string_view) {});
-        bindIfEmpty(links.setRunningFeetLoop, [](bool) {});
-        bindIfEmpty(links.playDeathMusic, [] {});
-        bindIfEmpty(character->characterLinks.playMusicLoop, [](bool) {});
-        bindIfEmpty(character->characterLinks.playElectrocutionSound, [] {});
-        bindIfEmpty(character->characterLinks.playTurtlePickSound, [] {});
-    }
-    if (auto* rebirth = game.find<Rebirth>()) {
-        bindIfEmpty(rebirth->links.playSound, [](std::string_view) {});
-    }
-    if (auto* wave = game.find<BananaWave>()) {
-        bindIfEmpty(wave->toggleMovingSound, [](bool) {});
-        bindIfEmpty(wave->setMovingSoundVolume, [](float) {});
-    }
-    if (auto* gui = game.find<GuiController>()) {
-        gui->visitLinks([](const char*, std::function<void()>& link) { bindIfEmpty(link, [] {}); });
-    }
-    if (const auto* logic = game.find<GameLogic>()) {
-        for (const std::string& name : logic->areaNames) {
-            engine::SceneObject* object = game.scene().find(name);
-            if (Area* area = object ? object->getComponent<Area>() : nullptr) {
-                bindIfEmpty(area->links.playMusic, [](const std::string&, const std::string&) {});
-                bindIfEmpty(area->links.setBackgroundLoop, [](std::string_view, bool) {});
-                bindIfEmpty(area->links.playSound, [](std::string_view) {});
-            }
-        }
-    }
-    game.addStandIn("Sound",
-                    "Sound is not built yet: a silent stand-in plays the effects and "
-                    "the music");
 }
 
 // The events go to a recording of the last ones (tests read it), sent nowhere.
@@ -86,7 +43,6 @@ void recordedAnalytics(Game& game, MainCharacter* character) {
 
 void bindStandIns(Game& game) {
     MainCharacter* character = findMainCharacter(game);
-    silentSound(game, character);
     recordedAnalytics(game, character);
 }
 

@@ -11,6 +11,8 @@
 #include "game/progression/CloudManager.h"
 #include "game/progression/MissionManager.h"
 #include "game/progression/ProfileManager.h"
+#include "game/services/MusicManager.h"
+#include "game/services/SoundManager.h"
 #include "game/world/Area.h"
 #include "game/world/BananaWave.h"
 
@@ -276,6 +278,9 @@ void GameLogic::startPlaying(bool fullreset) {
         if (_introAnimator) {
             _introAnimator->setTrigger(FearHash);
         }
+        if (auto* music = game().find<MusicManager>()) {
+            music->playStartSound();
+        }
         _startTimer = SURPRISED_ANIMATION_LENGTH;
         if (auto* missions = game().find<MissionManager>()) {
             missions->getCurrentMissions(true);
@@ -286,6 +291,11 @@ void GameLogic::startPlaying(bool fullreset) {
         onStartPlaying.fire();
     } else {
         _startTimer = 0.0f;
+    }
+    if (currentAreaType == eArea::JUNGLE) {
+        if (auto* sound = game().find<SoundManager>()) {
+            sound->ToggleJungleBackgroundLoop(true);
+        }
     }
 }
 
@@ -302,6 +312,9 @@ void GameLogic::startRunning() {
     }
     if (mainChar) {
         mainChar->startRunning();
+    }
+    if (auto* music = game().find<MusicManager>()) {
+        music->playMainLoop();
     }
     if (introBananaParticles && introBananaParticles->activeSelf() && !_introBananaToken.active()) {
         _introBananaToken = onGameUpdate.subscribe([this] { introBananaCountdown(); });
@@ -328,6 +341,9 @@ void GameLogic::StopIntroBananaParticle() {
 void GameLogic::restart(bool play, bool fullreset) {
     if (fullreset) {
         previousArea = nullptr;
+    }
+    if (auto* sound = game().find<SoundManager>()) {
+        sound->stopCurrentSounds();
     }
     game().clock().setTimeScale(1.0f);
     _paused = false;
@@ -357,6 +373,22 @@ void GameLogic::GameOver() {
 void GameLogic::Pause(bool val) {
     _paused = val;
     game().clock().setTimeScale(val ? 0.0f : 1.0f);
+    auto* sound = game().find<SoundManager>();
+    if (!sound) {
+        return;
+    }
+    if (val) {
+        sound->ToggleRollingLogSound(false);
+        sound->ToggleTreetopBackgroundLoop(false);
+        sound->ToggleJungleBackgroundLoop(false);
+        sound->ToggleBananaWaveMovingSound(false);
+        sound->ToggleFeetLoop(false);
+    } else if (currentAreaType == eArea::TREE_TOP) {
+        sound->ToggleTreetopBackgroundLoop(true);
+    } else if (currentAreaType == eArea::JUNGLE) {
+        sound->ToggleJungleBackgroundLoop(true);
+    }
+    sound->pauseUnpauseCurrentSounds(_paused);
 }
 
 void GameLogic::needsToShowTutorial() {
@@ -388,6 +420,9 @@ void GameLogic::switchArea(eArea area) {
 }
 
 void GameLogic::deathByWater() {
+    if (auto* music = game().find<MusicManager>()) {
+        music->playDeathSound();
+    }
     if (mainChar) {
         mainChar->setVisible(false);
     }

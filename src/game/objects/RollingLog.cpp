@@ -1,3 +1,4 @@
+#include "game/services/SoundManager.h"
 #include "game/objects/RollingLog.h"
 
 #include "engine/physics/BoxTrigger.h"
@@ -60,6 +61,9 @@ void RollingLog::setShakeAndSound(bool on) {
     }
     _shakeOn = on;
     _rollingSoundOn = on;
+    if (auto* sound = game().find<SoundManager>()) {
+        sound->ToggleRollingLogSound(on);
+    }
 }
 
 float RollingLog::halfHeight() const {
