@@ -176,11 +176,13 @@ TEST(SoundManager, APauseHoldsBoundClipsAndTheResumeContinuesThem) {
     EXPECT_TRUE(g.device().isPlaying(g.sound->loopVoice(SoundManager::JUNGLE_BACKGROUND)));
     g.frames(2);
     EXPECT_TRUE(g.device().isPlaying(g.sound->loopVoice(SoundManager::FEET)));
-    // 10 s of paws: half a second played before the pause, so 9.5 s are left.
-    g.frames(60 * 9);
-    EXPECT_EQ(g.device().voiceClip(paws), g.clip(CLIPS, "cheetahRunning")) << "after 9.5 s";
-    g.frames(60);
-    EXPECT_NE(g.device().voiceClip(paws), g.clip(CLIPS, "cheetahRunning")) << "after 10.5 s";
+    // Half a second of paws played before the pause: the rest plays after it.
+    const double left = g.device().clipSeconds(g.clip(CLIPS, "cheetahRunning")) - 0.5;
+    ASSERT_GT(left, 0.2);
+    g.frames(static_cast<int>((left - 0.1) * 60.0));
+    EXPECT_EQ(g.device().voiceClip(paws), g.clip(CLIPS, "cheetahRunning")) << "just before its end";
+    g.frames(12);
+    EXPECT_NE(g.device().voiceClip(paws), g.clip(CLIPS, "cheetahRunning")) << "just after";
 }
 
 // A restart stops the bound clips and leaves the others alone.

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "engine/audio/SoundBank.h"
+
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "game/assembly/PlayWiring.h"
@@ -206,9 +208,23 @@ void playNamedSound(Game& game, std::string_view name) {
     }
 }
 
+// Renders the sounds of content/sounds into the audio device. A bad definition stops the
+// start like any broken content; without a sound card the platform's device is a silent
+// one (it said so in its one line) and takes the clips all the same.
+void loadSounds(Game& game, SoundLibrary& library) {
+    auto& bank = game.addService<engine::SoundBank>(std::make_unique<engine::SoundBank>());
+    std::string error;
+    if (!bank.load(game.options().contentDir / "sounds", game.platform().audio(), error)) {
+        game.refuseStart("sounds: " + error);
+    }
+    for (const std::string& name : bank.names()) {
+        library.add(name, bank.find(name));
+    }
+}
+
 void wireSound(Game& game) {
     if (!game.find<SoundLibrary>()) {
-        game.addService<SoundLibrary>(std::make_unique<SoundLibrary>());
+        loadSounds(game, game.addService<SoundLibrary>(std::make_unique<SoundLibrary>()));
     }
     const int voices = game.platform().audio().voiceCount();
     if (voices < SoundVoices::WANTED) {
