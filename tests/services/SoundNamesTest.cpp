@@ -8,7 +8,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/audio/SoundBank.h"
 #include "game/assembly/SoundWiring.h"
 #include "game/services/FastSounds.h"
 #include "services/SoundTestGame.h"
@@ -90,10 +89,10 @@ std::vector<Named> contentSoundNames() {
 TEST(SoundNames, EverySoundTheGamePlaysIsInTheBank) {
     test::MainSceneGame g;
     ASSERT_EQ(g.problem, "");
-    const auto* bank = g.game.find<engine::SoundBank>();
-    ASSERT_NE(bank, nullptr);
-    const auto has = [bank](const std::string& folder, const std::string& name) {
-        return bank->contains(folder + "/" + name);
+    const auto* library = g.game.find<SoundLibrary>();
+    ASSERT_NE(library, nullptr);
+    const auto has = [library](const std::string& folder, const std::string& name) {
+        return library->contains(folder, name);
     };
     for (int i = 1; i < FAST_SOUNDS_COUNT; ++i) {
         const std::string file(fastSoundFileName(static_cast<FastSounds>(i)));
@@ -122,18 +121,16 @@ TEST(SoundNames, EverySoundTheGamePlaysIsInTheBank) {
     }
 }
 
-// The bank holds only sounds of the catalogue, and all of them.
-TEST(SoundNames, TheBankHoldsTheCatalogue) {
+// The game holds every sound of the catalogue, and no other.
+TEST(SoundNames, TheGameHoldsTheCatalogue) {
     test::MainSceneGame g;
     ASSERT_EQ(g.problem, "");
-    const auto* bank = g.game.find<engine::SoundBank>();
-    ASSERT_NE(bank, nullptr);
-    std::vector<std::string> expected = test::catalogueNames();
-    std::vector<std::string> names = bank->names();
-    std::sort(expected.begin(), expected.end());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, expected);
     const auto* library = g.game.find<SoundLibrary>();
     ASSERT_NE(library, nullptr);
+    const std::vector<std::string> expected = test::catalogueNames();
+    for (const std::string& name : expected) {
+        const std::size_t slash = name.find('/');
+        EXPECT_TRUE(library->contains(name.substr(0, slash), name.substr(slash + 1))) << name;
+    }
     EXPECT_EQ(library->size(), static_cast<int>(expected.size()));
 }

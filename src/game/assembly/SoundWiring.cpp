@@ -2,8 +2,6 @@
 
 #include <memory>
 
-#include "engine/audio/SoundBank.h"
-
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "game/assembly/PlayWiring.h"
@@ -22,6 +20,7 @@
 #include "game/progression/ShopManager.h"
 #include "game/services/FastSoundsManager.h"
 #include "game/services/MusicManager.h"
+#include "game/services/RenderedSounds.h"
 #include "game/services/SoundLibrary.h"
 #include "game/services/SoundManager.h"
 #include "game/services/SoundVoices.h"
@@ -212,13 +211,27 @@ void playNamedSound(Game& game, std::string_view name) {
 // start like any broken content; without a sound card the platform's device is a silent
 // one (it said so in its one line) and takes the clips all the same.
 void loadSounds(Game& game, SoundLibrary& library) {
-    auto& bank = game.addService<engine::SoundBank>(std::make_unique<engine::SoundBank>());
-    std::string error;
-    if (!bank.load(game.options().contentDir / "sounds", game.platform().audio(), error)) {
-        game.refuseStart("sounds: " + error);
+    const std::filesystem::path dir = game.options().contentDir / "sounds";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        game.log().line("Sound: no sound definitions in " + dir.string() + "; the game is silent");
+        return;
     }
-    for (const std::string& name : bank.names()) {
-        library.add(name, bank.find(name));
+    const std::shared_ptr<const RenderedSounds> rendered = renderedSounds(dir);
+    if (!rendered->error.empty()) {
+        game.refuseStart("sounds: " + rendered->error);
+    }
+    engine::AudioDevice& device = game.platform().audio();
+    for (const RenderedSound& sound : rendered->sounds) {
+        const engine::ClipId clip =
+            sound.pcm.empty()
+                ? engine::kNoClip
+                : device.createClip(sound.pcm.data(), sound.pcm.size(), 1, sound.rate);
+        if (clip == engine::kNoClip) {
+            game.refuseStart("sounds: " + sound.name + ": the audio device refused it");
+            continue;
+        }
+        library.add(sound.name, clip);
     }
 }
 
