@@ -236,11 +236,14 @@ void loadSounds(Game& game, SoundLibrary& library) {
 }
 
 void wireSound(Game& game) {
-    if (!game.find<SoundLibrary>()) {
+    // A scene without the sound managers (a test's own small scene) needs no sounds.
+    const bool managers = game.find<SoundManager>() || game.find<FastSoundsManager>() ||
+                          game.find<MusicManager>();
+    if (!game.find<SoundLibrary>() && managers) {
         loadSounds(game, game.addService<SoundLibrary>(std::make_unique<SoundLibrary>()));
     }
     const int voices = game.platform().audio().voiceCount();
-    if (voices < SoundVoices::WANTED) {
+    if (managers && voices < SoundVoices::WANTED) {
         game.log().line("Sound: the audio device has " + std::to_string(voices) + " voices of " +
                         std::to_string(SoundVoices::WANTED) + "; sounds beyond them stay silent");
     }

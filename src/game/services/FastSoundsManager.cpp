@@ -84,6 +84,9 @@ void FastSoundsManager::playFastSound(FastSounds fastSound) {
     _voiceOrder[static_cast<std::size_t>(voice - SoundVoices::FAST_FIRST)] = ++_playCounter;
     _lastSound = fastSound;
     _lastSoundTime = now;
+    if (const auto* sounds = game().find<SoundLibrary>()) {
+        sounds->onPlayed.fire(fastSoundName(fastSound));
+    }
 }
 
 }  // namespace mr

@@ -51,6 +51,22 @@ void MusicManager::onDisable() {
     _gameStart.reset();
 }
 
+std::string_view MusicManager::trackName(engine::ClipId clip) const {
+    if (clip == _menuLoop) {
+        return menuLoopName;
+    }
+    if (clip == _animalLoop) {
+        return animalLoopName;
+    }
+    if (clip == _startSound) {
+        return startSoundName;
+    }
+    if (clip == _deathSound) {
+        return deathSoundName;
+    }
+    return clip == _mainLoop ? std::string_view(_mainLoopName) : std::string_view("music");
+}
+
 void MusicManager::playMusic(engine::ClipId newMusic) {
     if (newMusic == engine::kNoClip || newMusic == _currentMusic) {
         return;
@@ -67,7 +83,11 @@ void MusicManager::playMusic(engine::ClipId newMusic) {
     options.loop = newMusic != _startSound && newMusic != _deathSound;
     options.volume = MAX_MUSIC_VOLUME;
     out.setMuted(engine::AudioBus::Music, _mutedMusic);
-    out.play(newMusic, options);
+    if (out.play(newMusic, options) != engine::kNoVoice) {
+        if (const auto* sounds = game().find<SoundLibrary>()) {
+            sounds->onPlayed.fire(trackName(newMusic));
+        }
+    }
 }
 
 void MusicManager::playMenuLoop() {

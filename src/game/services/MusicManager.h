@@ -56,6 +56,7 @@ class MusicManager : public Singleton<MusicManager> {
 
   private:
     void playMusic(engine::ClipId newMusic);
+    std::string_view trackName(engine::ClipId clip) const;
     engine::AudioDevice& device() const;
 
     engine::ClipId _menuLoop = engine::kNoClip;

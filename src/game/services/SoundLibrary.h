@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Event.h"
 
 namespace mr {
 
@@ -32,6 +33,10 @@ class SoundLibrary {
     // The clip at a place of a folder (kNoClip outside it).
     engine::ClipId clipAt(std::string_view folder, int index) const;
     int size() const;
+
+    // Hears every sound the managers start: a fast sound's name ("Jump"), a clip's or a
+    // loop's name, a track's name (a trace of what played, for recordings).
+    engine::Event<std::string_view> onPlayed;
 
   private:
     using Folder = std::vector<std::pair<std::string, engine::ClipId>>;

@@ -136,6 +136,7 @@ void SoundManager::playSound(std::string_view sound, bool keepAudioClip) {
     _clipVoiceOrder[static_cast<std::size_t>(played - SoundVoices::CLIP_FIRST)] = ++_playCounter;
     record._voice = played;
     record._paused = false;
+    sounds->onPlayed.fire(sound);
 }
 
 void SoundManager::pauseUnpauseCurrentSounds(bool pause) {
@@ -203,7 +204,11 @@ void SoundManager::toggleLoop(Loop loop, bool play) {
         options.loop = true;
         options.volume = source.volume;
         options.bus = engine::AudioBus::Effects;
-        out.play(source.clip, options);
+        if (out.play(source.clip, options) != engine::kNoVoice) {
+            if (const SoundLibrary* sounds = library()) {
+                sounds->onPlayed.fire(loop == FEET ? std::string_view("feet") : "loop");
+            }
+        }
     } else if (out.voiceClip(voice) == source.clip && source.clip != engine::kNoClip) {
         out.stop(voice);
     }
