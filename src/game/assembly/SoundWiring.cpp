@@ -237,8 +237,8 @@ void loadSounds(Game& game, SoundLibrary& library) {
 
 void wireSound(Game& game) {
     // A scene without the sound managers (a test's own small scene) needs no sounds.
-    const bool managers = game.find<SoundManager>() || game.find<FastSoundsManager>() ||
-                          game.find<MusicManager>();
+    const bool managers =
+        game.find<SoundManager>() || game.find<FastSoundsManager>() || game.find<MusicManager>();
     if (!game.find<SoundLibrary>() && managers) {
         loadSounds(game, game.addService<SoundLibrary>(std::make_unique<SoundLibrary>()));
     }

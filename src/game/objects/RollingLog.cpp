@@ -1,4 +1,3 @@
-#include "game/services/SoundManager.h"
 #include "game/objects/RollingLog.h"
 
 #include "engine/physics/BoxTrigger.h"
@@ -7,6 +6,7 @@
 #include "game/core/GameLogic.h"
 #include "game/objects/ObjectLinks.h"
 #include "game/player/MRCamera.h"
+#include "game/services/SoundManager.h"
 
 namespace mr {
 

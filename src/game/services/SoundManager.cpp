@@ -15,7 +15,8 @@ void SoundManager::readFields(engine::FieldReader& fields) {
         .optional("bananaWaveMovingSound", bananaWaveMovingSound)
         .optional("jungleBackgroundLoop", jungleBackgroundLoop)
         .optional("treetopBackgroundLoop", treetopBackgroundLoop)
-        .optional("feetLoop", feetLoop);
+        .optional("feetLoop", feetLoop)
+        .optional("loopsVolume", loopsVolume, 0.0f, 1.0f);
 }
 
 void SoundManager::onAwake() {
@@ -202,7 +203,7 @@ void SoundManager::toggleLoop(Loop loop, bool play) {
         engine::PlayOptions options;
         options.voice = voice;
         options.loop = true;
-        options.volume = source.volume;
+        options.volume = source.volume * loopsVolume;
         options.bus = engine::AudioBus::Effects;
         if (out.play(source.clip, options) != engine::kNoVoice) {
             if (const SoundLibrary* sounds = library()) {
@@ -220,7 +221,7 @@ void SoundManager::setVolumeBananaWaveMovingSound(float volume) {
     const engine::VoiceId voice = loopVoice(BANANA_WAVE_MOVING);
     engine::AudioDevice& out = device();
     if (source.clip != engine::kNoClip && out.voiceClip(voice) == source.clip) {
-        out.setVolume(voice, volume);
+        out.setVolume(voice, volume * loopsVolume);
     }
 }
 

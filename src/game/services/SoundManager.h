@@ -22,7 +22,8 @@ class SoundLibrary;
 // takes part in pause and stop; the others play once on top of whatever plays.
 //
 // Scene fields: the loops' sounds "rollingLogSound", "bananaWaveMovingSound",
-// "jungleBackgroundLoop", "treetopBackgroundLoop", "feetLoop" (names under Loops/).
+// "jungleBackgroundLoop", "treetopBackgroundLoop", "feetLoop" (names under Loops/), and
+// "loopsVolume" (0..1).
 // The sound switch (profile key soundMuted) only stops new sounds: loops already playing
 // go on.
 class SoundManager : public Singleton<SoundManager> {
@@ -58,6 +59,8 @@ class SoundManager : public Singleton<SoundManager> {
     std::string jungleBackgroundLoop;
     std::string treetopBackgroundLoop;
     std::string feetLoop;
+    // How loud the loops play under the effects (a loop's own volume is multiplied by it).
+    float loopsVolume = 1.0f;
 
     // Plays a clip (a name under Clips/); an unknown name plays nothing.
     void playSound(std::string_view sound, bool keepAudioClip = false);
