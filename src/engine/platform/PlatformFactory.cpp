@@ -1,4 +1,6 @@
 #include "engine/platform/Platform.h"
+
+#include "engine/core/Log.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 
 #ifdef MARIMBO_HAVE_SDL
