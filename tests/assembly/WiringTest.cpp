@@ -16,11 +16,6 @@ using namespace mr;
 
 namespace {
 
-// The parts of the game that are not built yet: each has a stand-in that binds its links.
-// The list shrinks as the parts land and is empty when all have.
-// The interface's placeholders are known once its layouts are built, after the wiring.
-const std::vector<std::string> kNotBuiltYet = {"Sound"};
-
 std::vector<std::string> unboundLinks(Game& game) {
     UnboundLinks unbound;
     collectUnboundLinks(game, unbound);
@@ -40,22 +35,14 @@ TEST(Wiring, TheMainSceneLeavesNoLinkUnboundDuringARun) {
     EXPECT_EQ(unboundLinks(g.game), std::vector<std::string>{}) << "during the run";
 }
 
-TEST(Wiring, OnlyThePartsNotBuiltYetStandInAndEachSaysSoOnce) {
+TEST(Wiring, EveryPartIsBuiltAndNoneStandsIn) {
     test::MainSceneGame g;
     ASSERT_EQ(g.problem, "");
     g.frames(10);
-    EXPECT_EQ(g.game.standIns(), kNotBuiltYet);
-    // Each stand-in's line comes once; every part has one at least.
-    std::map<std::string, int> sayings;
+    EXPECT_EQ(g.game.standIns(), std::vector<std::string>{});
     for (const std::string& line : g.game.log().captured()) {
-        if (line.find("not built") != std::string::npos) {
-            ++sayings[line];
-        }
+        EXPECT_EQ(line.find("not built"), std::string::npos) << line;
     }
-    for (const auto& [line, count] : sayings) {
-        EXPECT_EQ(count, 1) << line;
-    }
-    EXPECT_GE(sayings.size(), kNotBuiltYet.size());
 }
 
 // The check names an entry nobody connected, in every bag it visits.

@@ -444,7 +444,7 @@ TEST(UnderwaterContacts, EachCreatureHitsTheApeAndCountsIt) {
           Case{MRId::PIRANHA_UNDERWATER, Stats::COLLISION_WITH_PIRANA, "UnderwaterPiranhaHit",
                false},
           Case{MRId::SQUID_CIRCLE, Stats::COLLISION_WITH_SQUID, "SquidHit", true},
-          Case{MRId::ANGUILLA, Stats::COLLISION_WITH_EEL, "Electrocution", true}}) {
+          Case{MRId::ANGUILLA, Stats::COLLISION_WITH_EEL, "electrocution", true}}) {
         SCOPED_TRACE(mrIdName(c.id));
         Sea s;
         MRObject* o =

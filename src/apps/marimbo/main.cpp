@@ -25,6 +25,7 @@
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
+#include "game/services/SoundLibrary.h"
 #include "game/world/Area.h"
 
 namespace fs = std::filesystem;
@@ -44,6 +45,9 @@ constexpr const char* kUsage =
     "                        per run and a summary\n"
     "  --max-seconds T       with --autoplay: a run still going after T seconds of game\n"
     "                        time is ended by the runner (default 900)\n"
+    "  --sound               headless: play the sound on the machine's audio device with\n"
+    "                        the frames paced to real time, and print a line\n"
+    "                        \"sound SECONDS NAME\" for every sound started\n"
     "  --check-invariants    headless: check the world's invariants every frame; exit 1\n"
     "                        when one breaks\n"
     "  --record FILE         headless: write the seed, settings and every frame's input\n"
@@ -76,6 +80,7 @@ struct Options {
     long runs = 1;
     double maxSeconds = 900.0;
     bool checkInvariants = false;
+    bool sound = false;
     std::optional<fs::path> recordFile;
     std::optional<fs::path> replayFile;
     std::uint64_t seed = 1;
@@ -140,6 +145,9 @@ int parseArgs(int argc, char** argv, Options& o) {
             o.framesGiven = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+            o.headless = true;
+        } else if (a == "--sound") {
+            o.sound = true;
             o.headless = true;
         } else if (a == "--check-invariants") {
             o.checkInvariants = true;
@@ -317,6 +325,7 @@ int main(int argc, char** argv) {
 
     mr::engine::PlatformSettings ps;
     ps.headless = opts.headless;
+    ps.headlessSound = opts.sound;
     ps.fullscreen = opts.fullscreen;
     ps.width = opts.width;
     ps.height = opts.height;
@@ -327,6 +336,7 @@ int main(int argc, char** argv) {
 
     mr::engine::Log bootLog;
     auto platform = mr::engine::createPlatform(ps, bootLog);
+    const auto soundStart = std::chrono::steady_clock::now();  // the audio device is open
     if (!platform) {
         std::fprintf(stderr, "marimbo: cannot open a window (no display?); try --headless\n");
         return 1;
@@ -347,6 +357,15 @@ int main(int argc, char** argv) {
     if (std::string problem = game.boot(); !problem.empty()) {
         game.log().line("Cannot start: " + problem);
         return 1;
+    }
+
+    // The trace of a run with sound: seconds since the audio device opened.
+    mr::engine::Subscription soundTrace;
+    if (auto* sounds = game.find<mr::SoundLibrary>(); opts.sound && sounds) {
+        soundTrace = sounds->onPlayed.subscribe([soundStart](std::string_view name) {
+            const std::chrono::duration<double> t = std::chrono::steady_clock::now() - soundStart;
+            std::printf("sound %.3f %.*s\n", t.count(), static_cast<int>(name.size()), name.data());
+        });
     }
 
     std::optional<mr::StartAreaOption> startArea;

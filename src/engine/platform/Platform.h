@@ -21,7 +21,11 @@ struct PlatformSettings {
     int frameRateLimit = 60;  // 0: unlimited
     // TrueType font for Renderer::drawText (relative paths are from the working directory).
     std::string fontPath = "content/fonts/DejaVuSans.ttf";
-    int audioVoices = AudioDevice::kDefaultVoices;
+    // Mixer voices; the game shares them out (its fast pool alone takes the default 8).
+    int audioVoices = 24;
+    // Headless: play through the machine's audio device (when built with SDL) and pace the
+    // frames to real time, so what it plays can be heard or recorded as it happens.
+    bool headlessSound = false;
 };
 
 // What the engine needs from the machine: events and touches, frame timing, a renderer,

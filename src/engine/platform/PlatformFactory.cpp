@@ -1,7 +1,10 @@
 #include "engine/platform/Platform.h"
+
+#include "engine/core/Log.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 
 #ifdef MARIMBO_HAVE_SDL
+#include "engine/platform/sdl/SdlAudioDevice.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #endif
 
@@ -17,7 +20,17 @@ std::unique_ptr<Platform> createPlatform(const PlatformSettings& settings,
     if (!settings.headless) {
         return nullptr;  // this build has no windowed backend
     }
-    return std::make_unique<HeadlessPlatform>(settings);
+    auto headless = std::make_unique<HeadlessPlatform>(settings);
+    if (settings.headlessSound) {
+#ifdef MARIMBO_HAVE_SDL
+        if (auto device = SdlAudioDevice::open(settings.audioVoices, log)) {
+            headless->useAudio(std::move(device));
+        }
+#else
+        log.line("No sound: this build has no audio backend; the run is silent");
+#endif
+    }
+    return headless;
 }
 
 }  // namespace mr::engine

@@ -65,7 +65,11 @@
 #include "game/progression/ProfileManager.h"
 #include "game/progression/RewardManager.h"
 #include "game/progression/ShopManager.h"
+#include "game/services/AnimationSounds.h"
+#include "game/services/FastSoundsManager.h"
 #include "game/services/LocalSavedGames.h"
+#include "game/services/MusicManager.h"
+#include "game/services/SoundManager.h"
 #include "game/world/Area.h"
 #include "game/world/BackgroundManager.h"
 #include "game/world/BananaWave.h"
@@ -201,6 +205,14 @@ void registerGameComponents(engine::ComponentFactory& factory, Game& game) {
     addJsonType<scoreBanana>(factory, game, "scoreBanana");
     addComponentType<BananaPeel>(factory, game, "BananaPeel");
     addComponentType<RocketFall>(factory, game, "RocketFall");
+    // Sound and music, and the animations' sound hooks.
+    addComponentType<SoundManager>(factory, game, "SoundManager");
+    addComponentType<FastSoundsManager>(factory, game, "FastSoundsManager");
+    addComponentType<MusicManager>(factory, game, "MusicManager");
+    addComponentType<CheetaSounds>(factory, game, "CheetaSounds");
+    addComponentType<CrocodileSound>(factory, game, "CrocodileSound");
+    addComponentType<GorillaEatingSounds>(factory, game, "GorillaEatingSounds");
+    addComponentType<WaterCrocodileSounds>(factory, game, "WaterCrocodileSounds");
     registerWorldComponents(factory, game);
     registerHudComponents(game);
     registerGuiComponents(game);

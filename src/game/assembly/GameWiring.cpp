@@ -8,7 +8,7 @@
 #include "game/assembly/ProgressionWiring.h"
 #include "game/assembly/RunScreenWiring.h"
 #include "game/assembly/ServicesWiring.h"
-#include "game/assembly/StandIns.h"
+#include "game/assembly/SoundWiring.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/progression/CloudManager.h"
@@ -48,7 +48,8 @@ void wireGameParts(Game& game) {
     wirePlayLinks(game);
     // The beach's rope line for the snake ride.
     wireCanopy(game);
-    bindStandIns(game);
+    // Every sound and music call, and the game's sounds.
+    wireSound(game);
     auto* achievements = game.find<MRAchievementManager>();
     auto* logic = game.find<GameLogic>();
     if (achievements && logic) {

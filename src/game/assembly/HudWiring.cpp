@@ -60,12 +60,10 @@ void wireHud(Game& game, GuiHud& hud) {
             analytics->RegisterScreen(name);
         }
     });
-    bindIfEmpty(hud.playSound, [](std::string_view) {});
     bindCheetah(game, hud);
 }
 
 void wireMissionPopup(Game& game, GuiPartMissionPopup& popup) {
-    bindIfEmpty(popup.winMission, [] {});
     bindIfEmpty(popup.analyticsEvent, analyticsEvent(game));
 }
 

@@ -11,7 +11,6 @@ class MainCharacter;
 // manager asks of the ape; what the scene manager asks of the ape. Every entry looks its
 // owner up when called, so the order in which parts start does not matter, and an owner
 // that is gone answers like an empty world (no bounce, no final attack, nothing to clear).
-// Entries whose owner is not built yet are bound by the stand-ins (StandIns.h).
 void wirePlayLinks(Game& game);
 
 // The main scene's character (the run loop's "mainChar"), also before the run loop has

@@ -95,8 +95,6 @@ void bindRunScreens(Game& game) {
     const bool ads = ad != nullptr;
     if (auto* pause = game.find<GuiPause>()) {
         bindLinks(game, pause->links);
-        bindIfEmpty(pause->playPauseThreeTwo, [] {});
-        bindIfEmpty(pause->playPauseOne, [] {});
     }
     if (auto* revive = game.find<GuiRevive>()) {
         bindLinks(game, revive->links);
@@ -134,9 +132,6 @@ void bindRunScreens(Game& game) {
             });
         }
         bindIfEmpty(missions->showSkipVideo, [](std::function<void()>) { return false; });
-        if (ObjectThrower* thrower = missions->bananaThrower()) {
-            bindIfEmpty(thrower->bananaSound, [] {});
-        }
     }
     if (auto* score = game.find<GuiScoreScreen>()) {
         bindLinks(game, score->links);

@@ -14,6 +14,8 @@
 #include "game/services/IAnalytics.h"
 #include "game/services/MRAdManager.h"
 #include "game/services/MRLocalNotifications.h"
+#include "game/services/MusicManager.h"
+#include "game/services/SoundManager.h"
 #include "game/world/Area.h"
 #include "game/world/BananaWave.h"
 
@@ -285,6 +287,9 @@ void GameLogic::startPlaying(bool fullreset) {
         if (_introAnimator) {
             _introAnimator->setTrigger(FearHash);
         }
+        if (auto* music = game().find<MusicManager>()) {
+            music->playStartSound();
+        }
         _startTimer = SURPRISED_ANIMATION_LENGTH;
         if (auto* missions = game().find<MissionManager>()) {
             missions->getCurrentMissions(true);
@@ -295,6 +300,11 @@ void GameLogic::startPlaying(bool fullreset) {
         onStartPlaying.fire();
     } else {
         _startTimer = 0.0f;
+    }
+    if (currentAreaType == eArea::JUNGLE) {
+        if (auto* sound = game().find<SoundManager>()) {
+            sound->ToggleJungleBackgroundLoop(true);
+        }
     }
 }
 
@@ -311,6 +321,9 @@ void GameLogic::startRunning() {
     }
     if (mainChar) {
         mainChar->startRunning();
+    }
+    if (auto* music = game().find<MusicManager>()) {
+        music->playMainLoop();
     }
     if (introBananaParticles && introBananaParticles->activeSelf() && !_introBananaToken.active()) {
         _introBananaToken = onGameUpdate.subscribe([this] { introBananaCountdown(); });
@@ -337,6 +350,9 @@ void GameLogic::StopIntroBananaParticle() {
 void GameLogic::restart(bool play, bool fullreset) {
     if (fullreset) {
         previousArea = nullptr;
+    }
+    if (auto* sound = game().find<SoundManager>()) {
+        sound->stopCurrentSounds();
     }
     game().clock().setTimeScale(1.0f);
     _paused = false;
@@ -369,6 +385,22 @@ void GameLogic::GameOver() {
 void GameLogic::Pause(bool val) {
     _paused = val;
     game().clock().setTimeScale(val ? 0.0f : 1.0f);
+    auto* sound = game().find<SoundManager>();
+    if (!sound) {
+        return;
+    }
+    if (val) {
+        sound->ToggleRollingLogSound(false);
+        sound->ToggleTreetopBackgroundLoop(false);
+        sound->ToggleJungleBackgroundLoop(false);
+        sound->ToggleBananaWaveMovingSound(false);
+        sound->ToggleFeetLoop(false);
+    } else if (currentAreaType == eArea::TREE_TOP) {
+        sound->ToggleTreetopBackgroundLoop(true);
+    } else if (currentAreaType == eArea::JUNGLE) {
+        sound->ToggleJungleBackgroundLoop(true);
+    }
+    sound->pauseUnpauseCurrentSounds(_paused);
 }
 
 void GameLogic::needsToShowTutorial() {
@@ -400,6 +432,9 @@ void GameLogic::switchArea(eArea area) {
 }
 
 void GameLogic::deathByWater() {
+    if (auto* music = game().find<MusicManager>()) {
+        music->playDeathSound();
+    }
     if (mainChar) {
         mainChar->setVisible(false);
     }

@@ -6,6 +6,7 @@
 #include "game/core/GameLogic.h"
 #include "game/objects/ObjectLinks.h"
 #include "game/player/MRCamera.h"
+#include "game/services/SoundManager.h"
 
 namespace mr {
 
@@ -60,6 +61,9 @@ void RollingLog::setShakeAndSound(bool on) {
     }
     _shakeOn = on;
     _rollingSoundOn = on;
+    if (auto* sound = game().find<SoundManager>()) {
+        sound->ToggleRollingLogSound(on);
+    }
 }
 
 float RollingLog::halfHeight() const {

@@ -57,6 +57,7 @@ void jungleCroc::fixedUpdate() {
         }
         _active = false;
         objectlinks::addStat(game(), Stats::CROCK_SNAPS, 1);
+        onSnap.fire();
     }
 }
 

@@ -26,6 +26,8 @@ class jungleCroc : public MRObject {
 
     float playerDistance = 1.2f;
     engine::Animator* animator = nullptr;
+    // Fires when it snaps at the ape (its sound hangs here).
+    engine::Event<> onSnap;
 
   protected:
     void onAwake() override;

@@ -1,5 +1,7 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 
+#include <thread>
+
 namespace mr::engine {
 
 TextureId HeadlessRenderer::loadTexture(const std::string&) {
@@ -24,6 +26,8 @@ HeadlessPlatform::HeadlessPlatform(const PlatformSettings& settings)
       frameSeconds_(settings.headlessFrameSeconds),
       width_(settings.width),
       height_(settings.height) {
+    realtime_ = settings.headlessSound;
+    realStart_ = std::chrono::steady_clock::now();
     gestures_.setScreen(width_, height_);
 }
 
@@ -57,6 +61,13 @@ bool HeadlessPlatform::pollEvents(Input& input) {
 double HeadlessPlatform::endFrameAndMeasure() {
     virtualTime_ += frameSeconds_;
     audio_.advance(frameSeconds_);
+    if (realtime_) {
+        // The virtual clock never runs ahead of the real one.
+        const auto due =
+            realStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                             std::chrono::duration<double>(virtualTime_));
+        std::this_thread::sleep_until(due);
+    }
     return frameSeconds_;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,7 +52,9 @@ class HeadlessPlatform final : public Platform {
     }
     const std::string& clipboardText() const { return clipboard_; }
     Renderer& renderer() override { return renderer_; }
-    AudioDevice& audio() override { return audio_; }
+    AudioDevice& audio() override { return external_ ? *external_ : audio_; }
+    // Plays through `device` instead of the silent one (see headlessSound).
+    void useAudio(std::unique_ptr<AudioDevice> device) { external_ = std::move(device); }
     // The same device, with its test queries; its virtual time follows the frames.
     NullAudioDevice& nullAudio() { return audio_; }
     bool isHeadless() const override { return true; }
@@ -81,6 +85,9 @@ class HeadlessPlatform final : public Platform {
   private:
     HeadlessRenderer renderer_;
     NullAudioDevice audio_;
+    std::unique_ptr<AudioDevice> external_;
+    bool realtime_ = false;
+    std::chrono::steady_clock::time_point realStart_;
     GestureSynth gestures_;
     std::map<long, std::vector<Touch>> script_;
     std::vector<Key> keys_;
