@@ -9,8 +9,12 @@ set(MARIMBO_APP_ID org.marimbo.Marimbo)
 set(MARIMBO_RELEASE_DATE 2026-12-25)
 set(MARIMBO_HOMEPAGE "https://marimbo.org/" CACHE STRING "The game's web site (AppStream)")
 set(MARIMBO_ICON_SIZES 16 24 32 48 64 128 256 512)
-set(MARIMBO_ICON_ART ${CMAKE_SOURCE_DIR}/content/art/ape.svg)
+set(MARIMBO_ICON_ART_NAME art/ape.svg)
+set(MARIMBO_ICON_ART ${CMAKE_SOURCE_DIR}/content/${MARIMBO_ICON_ART_NAME})
 set(MARIMBO_ICON_SPRITE ape_run_1)
+# The window's icon is drawn from the same sprite at start.
+target_compile_definitions(marimbo PRIVATE MARIMBO_ICON_ART="${MARIMBO_ICON_ART_NAME}"
+                                           MARIMBO_ICON_SPRITE="${MARIMBO_ICON_SPRITE}")
 set(MARIMBO_INSTALLED_CONTENT ${CMAKE_INSTALL_FULL_DATADIR}/marimbo/content)
 
 # Icons: the scalable SVG and every fixed size, drawn by the game's rasteriser.
