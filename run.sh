@@ -66,7 +66,7 @@ case "$mode" in
     package)
         install_missing
         build release
-        (cd build/release && cpack -G DEB 2>&1 | { grep -E 'generated|Error|error' || true; })
+        (cd build/release && cpack -G DEB -B package 2>&1 | { grep -E 'generated|Error|error' || true; })
         ;;
     *)
         install_missing
