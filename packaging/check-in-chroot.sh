@@ -11,8 +11,8 @@
 # Needs root (debootstrap, chroot, mounts) and the network to the Debian archive. --cache
 # keeps the bare system as a tarball there, so a second check skips debootstrap; every
 # check still starts from a fresh copy. With DISPLAY set to a local X server (Xvfb :N), the
-# installed game also opens a window on it from inside the chroot. Exit 0 when every
-# check passes.
+# installed game also opens a window on it from inside the chroot and F12 saves a
+# screenshot (copied to $SHOTS_DIR when set). Exit 0 when every check passes.
 set -euo pipefail
 
 DEB=""
@@ -109,7 +109,7 @@ fi
 if out=$(chroot --userspec=player:player "$ROOT" /usr/bin/env -i PATH=/usr/bin:/bin \
     HOME=/home/player LANG=C.UTF-8 marimbo --autoplay --runs 1 --max-seconds 30 --seed 5 \
     --data-dir /home/player/.local/share/marimbo 2>&1); then
-    echo "$out" | grep -E '^(run|runs|checksum)' | sed 's/^/   /'
+    echo "$out" | tail -n 3 | sed 's/^/   /'
     [ -f "$ROOT/home/player/.local/share/marimbo/settings.txt" ] ||
         fail "the bot's run saved no profile in the player's data directory"
 else
@@ -119,10 +119,32 @@ fi
 
 if [ -n "${DISPLAY:-}" ] && [ -S "/tmp/.X11-unix/X${DISPLAY#:}" ]; then
     step "a window on $DISPLAY from inside the chroot"
+    mkdir -p "$ROOT/tmp/.X11-unix"
     mount --bind /tmp/.X11-unix "$ROOT/tmp/.X11-unix" && MOUNTS+=("$ROOT/tmp/.X11-unix")
     chroot --userspec=player:player "$ROOT" /usr/bin/env -i PATH=/usr/bin:/bin \
-        HOME=/home/player LANG=C.UTF-8 DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy \
-        timeout -s TERM 8 marimbo --seed 7 --size 800x600 >"$ROOT/tmp/window.out" 2>"$ROOT/tmp/window.err" || true
+        HOME=/home/player LANG=C.UTF-8 DISPLAY="$DISPLAY" \
+        marimbo --seed 7 --size 800x600 >"$ROOT/tmp/window.out" 2>"$ROOT/tmp/window.err" &
+    game=$!
+    for _ in $(seq 200); do
+        grep -q 'window 800x600' "$ROOT/tmp/window.err" 2>/dev/null && break
+        kill -0 "$game" 2>/dev/null || break
+        sleep 0.1
+    done
+    shots="$ROOT/home/player/.local/share/marimbo/screenshots"
+    if command -v xdotool >/dev/null 2>&1; then
+        sleep 3  # the menu's opening animation, for the picture
+        xdotool search --name '^Marimbo$' key F12 >/dev/null 2>&1 || true
+        for _ in $(seq 100); do
+            ls "$shots"/*.png >/dev/null 2>&1 && break
+            sleep 0.1
+        done
+        ls "$shots"/*.png >/dev/null 2>&1 || fail "F12 saved no screenshot in the player's data directory"
+        if [ -n "${SHOTS_DIR:-}" ]; then
+            mkdir -p "$SHOTS_DIR" && cp "$shots"/*.png "$SHOTS_DIR"/ && echo "   screenshot copied to $SHOTS_DIR"
+        fi
+    fi
+    kill -TERM "$game" 2>/dev/null
+    wait "$game" || fail "the windowed game did not end with 0 on a quit request"
     sed 's/^/   /' "$ROOT/tmp/window.err"
     grep -q 'window 800x600' "$ROOT/tmp/window.err" || fail "no window (stderr above)"
     [ "$(wc -l <"$ROOT/tmp/window.err")" -eq 1 ] || fail "stderr has more than the start line"

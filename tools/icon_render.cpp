@@ -41,7 +41,8 @@ void chunk(std::vector<std::uint8_t>& png, const char* type, const std::vector<s
 // An 8-bit RGBA PNG, deflated by zlib.
 std::vector<std::uint8_t> encodePng(const mr::engine::RgbaImage& img, std::string& problem) {
     std::vector<std::uint8_t> raw;
-    raw.reserve(static_cast<std::size_t>(img.height) * (static_cast<std::size_t>(img.width) * 4 + 1));
+    raw.reserve(static_cast<std::size_t>(img.height) *
+                (static_cast<std::size_t>(img.width) * 4 + 1));
     for (int y = 0; y < img.height; ++y) {
         raw.push_back(0);  // no filter
         for (int x = 0; x < img.width; ++x) {
@@ -81,8 +82,8 @@ bool parseSizes(const std::string& text, std::vector<int>& sizes) {
     std::size_t pos = 0;
     while (pos <= text.size()) {
         const std::size_t comma = text.find(',', pos);
-        const std::string item = text.substr(pos, comma == std::string::npos ? std::string::npos
-                                                                              : comma - pos);
+        const std::string item =
+            text.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
         char* end = nullptr;
         const long v = std::strtol(item.c_str(), &end, 10);
         if (item.empty() || *end != '\0' || v < 1 || v > 1024) {
@@ -147,8 +148,8 @@ int main(int argc, char** argv) {
     const fs::path theme = fs::path(out) / "hicolor";
     std::error_code ec;
     fs::create_directories(theme / "scalable" / "apps", ec);
-    problem = mr::engine::writeFileAtomically(theme / "scalable" / "apps" / (name + ".svg"),
-                                              *icon.svg);
+    problem =
+        mr::engine::writeFileAtomically(theme / "scalable" / "apps" / (name + ".svg"), *icon.svg);
     if (!problem.empty()) {
         std::fprintf(stderr, "icon_render: %s\n", problem.c_str());
         return 1;

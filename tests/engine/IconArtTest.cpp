@@ -47,8 +47,8 @@ TEST(IconArt, TheApeIconIsARoundBadgeAtEverySize) {
         int outside = 0;
         for (int y = 0; y < size; ++y) {
             for (int x = 0; x < size; ++x) {
-                const float d = std::hypot(static_cast<float>(x) + 0.5f - c,
-                                           static_cast<float>(y) + 0.5f - c);
+                const float d =
+                    std::hypot(static_cast<float>(x) + 0.5f - c, static_cast<float>(y) + 0.5f - c);
                 outside += d > c + 1.0f && img.at(x, y).a > 0 ? 1 : 0;
             }
         }
@@ -68,10 +68,10 @@ TEST(IconArt, TheFigureIsTheSpriteAskedFor) {
             const auto a = run.at(x, y);
             const auto b = jump.at(x, y);
             different += (a.r != b.r || a.g != b.g || a.b != b.b) ? 1 : 0;
-            fur += (std::abs(a.r - 0x5b) < 6 && std::abs(a.g - 0x3a) < 6 &&
-                    std::abs(a.b - 0x1e) < 6)
-                       ? 1
-                       : 0;
+            fur +=
+                (std::abs(a.r - 0x5b) < 6 && std::abs(a.g - 0x3a) < 6 && std::abs(a.b - 0x1e) < 6)
+                    ? 1
+                    : 0;
         }
     }
     EXPECT_GT(different, 500);
@@ -85,8 +85,7 @@ TEST(IconArt, ProblemsNameTheFileAndTheSprite) {
         const char* sprite;
         const char* errorHas;
     };
-    const std::string square =
-        "<svg width=\"10\" height=\"10\" viewBox=\"0 0 10 10\">";
+    const std::string square = "<svg width=\"10\" height=\"10\" viewBox=\"0 0 10 10\">";
     const Case cases[] = {
         {art, "no_such_sprite", "ape.svg: sprite no_such_sprite: no such sprite"},
         {square + "<g id=\"a\"/></svg>", "a", "sprite a: the sprite draws nothing"},

@@ -15,10 +15,14 @@ TEST(RendererChoice, ParsesTheOptionsValues) {
         std::optional<RendererChoice> want;
     };
     const Case cases[] = {
-        {"auto", RendererChoice::Auto},     {"gl", RendererChoice::Gl},
-        {"OpenGL", RendererChoice::Gl},     {"software", RendererChoice::Software},
-        {"SOFTWARE", RendererChoice::Software}, {"", std::nullopt},
-        {"vulkan", std::nullopt},           {"soft", std::nullopt},
+        {"auto", RendererChoice::Auto},
+        {"gl", RendererChoice::Gl},
+        {"OpenGL", RendererChoice::Gl},
+        {"software", RendererChoice::Software},
+        {"SOFTWARE", RendererChoice::Software},
+        {"", std::nullopt},
+        {"vulkan", std::nullopt},
+        {"soft", std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(parseRendererChoice(c.text), c.want) << c.text;

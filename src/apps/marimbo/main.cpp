@@ -270,7 +270,8 @@ fs::path findContentDir() {
 }
 
 // The window's icon, drawn from the same sprite of the game's art as the installed icons.
-void setWindowIcon(mr::engine::Platform& platform, const fs::path& contentDir, mr::engine::Log& log) {
+void setWindowIcon(mr::engine::Platform& platform, const fs::path& contentDir,
+                   mr::engine::Log& log) {
     constexpr int kIconPixels = 64;
     const fs::path art = contentDir / MARIMBO_ICON_ART;
     std::string problem;
@@ -399,12 +400,13 @@ int main(int argc, char** argv) {
     if (!opts.headless) {
         setWindowIcon(*platform, gameOptions.contentDir, game.log());
         const std::string_view saved = game.localization().get("screenshotSaved");
-        platform->setScreenshots((gameOptions.dataDir / "screenshots").string(), std::string(saved));
+        platform->setScreenshots((gameOptions.dataDir / "screenshots").string(),
+                                 std::string(saved));
         // The one line a player sees: what the machine gave the game, the seed to play this
         // world again, and where the rest of the log is.
-        std::string start = std::string("marimbo ") + MARIMBO_VERSION + ": " +
-                            platform->summary() + "; seed " + std::to_string(opts.seed) +
-                            " (--seed " + std::to_string(opts.seed) + " plays this world again)";
+        std::string start = std::string("marimbo ") + MARIMBO_VERSION + ": " + platform->summary() +
+                            "; seed " + std::to_string(opts.seed) + " (--seed " +
+                            std::to_string(opts.seed) + " plays this world again)";
         if (game.log().hasFile()) {
             start += "; log in " + (gameOptions.dataDir / "marimbo.log").string();
         }

@@ -127,8 +127,7 @@ IconSvgResult makeIconSvg(std::string_view artSvg, std::string_view fileName,
            "\" fill=\"#8fd16a\"/>";
     // The game draws strokes with round joins and caps; SVG viewers need to be told.
     svg += "<g stroke-linecap=\"round\" stroke-linejoin=\"round\" transform=\"translate(" +
-           number(tx) + " " + number(ty) + ") scale(" +
-           number(scale) + ")\">";
+           number(tx) + " " + number(ty) + ") scale(" + number(scale) + ")\">";
     svg += inner;
     svg += "</g></g>\n</svg>\n";
     result.svg = std::move(svg);

@@ -136,7 +136,8 @@ void SdlRenderer::capture() {
                              surface->pitch) != 0) {
         captureResult_.problem = std::string("cannot read the window's pixels: ") + SDL_GetError();
     } else if (IMG_SavePNG(surface, capturePath_.c_str()) != 0) {
-        captureResult_.problem = std::string("cannot write ") + capturePath_ + ": " + IMG_GetError();
+        captureResult_.problem =
+            std::string("cannot write ") + capturePath_ + ": " + IMG_GetError();
     }
     SDL_FreeSurface(surface);
 }
