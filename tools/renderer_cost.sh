@@ -5,7 +5,9 @@
 #
 #   DISPLAY=:N tools/renderer_cost.sh [BUILD_DIR] [SECONDS]
 #
-# Prints one line per renderer (gl, software). Needs xdotool.
+# Prints one line per renderer (gl, software). Needs xdotool. With XSERVER_PID set to the X
+# server's process (Xvfb), its processor time is counted too: the software renderer hands
+# the server whole frames to copy, which the game's own time would not show.
 set -euo pipefail
 BUILD=${1:-build/release}
 SECONDS_MEASURED=${2:-8}
@@ -31,23 +33,26 @@ for renderer in gl software; do
     sleep 2
     t0=$(date +%s.%N)
     c0=$(cpu_ticks "$pid")
+    x0=$([ -n "${XSERVER_PID:-}" ] && cpu_ticks "$XSERVER_PID" || echo 0)
     end=$(($(date +%s) + SECONDS_MEASURED))
     while [ "$(date +%s)" -lt "$end" ]; do
         xdotool key --window "$window" space
         sleep 0.4
     done
     c1=$(cpu_ticks "$pid")
+    x1=$([ -n "${XSERVER_PID:-}" ] && cpu_ticks "$XSERVER_PID" || echo 0)
     t1=$(date +%s.%N)
     rss=$(awk '/VmRSS/ { print $2 }' "/proc/$pid/status")
     kill -TERM "$pid"
     wait "$pid" || true
     fps=$(sed -nE 's/.*Window session: [0-9]+ frames in [0-9.]+ s \(([0-9.]+) per second\)/\1/p' \
         "$data/marimbo.log" | tail -n 1)
-    awk -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" -v hz="$TICKS" -v fps="$fps" \
+    awk -v c0="$c0" -v c1="$c1" -v x0="$x0" -v x1="$x1" -v t0="$t0" -v t1="$t1" -v hz="$TICKS" -v fps="$fps" \
         -v r="$renderer" -v rss="$rss" -v start="$(head -n 1 "$data/stderr")" 'BEGIN {
         cpu = (c1 - c0) / hz; wall = t1 - t0; frames = wall * fps;
-        printf "%-8s %5.1f fps, %5.1f%% of a core, %6.2f ms of processor time per frame, resident memory %d MB\n",
-               r, fps, 100 * cpu / wall, 1000 * cpu / frames, rss / 1024;
+        xcpu = (x1 - x0) / hz;
+        printf "%-8s %5.1f fps, %5.1f%% of a core, %6.2f ms of processor time per frame (X server %.2f ms), resident memory %d MB\n",
+               r, fps, 100 * cpu / wall, 1000 * cpu / frames, 1000 * xcpu / frames, rss / 1024;
         print "         " start }'
     rm -rf "$data"
 done
