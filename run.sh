@@ -12,7 +12,7 @@ cd "$(dirname "$0")"
 PACKAGES=(build-essential cmake pkg-config ccache clang libclang-rt-14-dev clang-format
           libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
           nlohmann-json3-dev libssl-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
-          fonts-dejavu-core fonts-quicksand xvfb xauth xdotool zlib1g-dev dpkg-dev
+          fonts-dejavu-core fonts-quicksand xvfb xauth xdotool x11-utils zlib1g-dev dpkg-dev
           desktop-file-utils appstream)
 
 install_missing() {

@@ -167,6 +167,9 @@ if [ "$have_xdotool" -eq 1 ]; then
         if command -v xprop >/dev/null 2>&1; then
             xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (64 x 64)' ||
                 fail "the window has no 64x64 icon"
+            # The task bar finds the installed desktop entry by the window's class.
+            xprop -id "$window" WM_CLASS | grep -q '"org.marimbo.Marimbo"' ||
+                fail "the window's class: $(xprop -id "$window" WM_CLASS)"
         fi
         # xdotool returns once X holds the events; SDL reads them before the quit request
         # below, so a clean exit after it means the game has taken all of them in.

@@ -19,6 +19,9 @@ struct PlatformSettings {
     int width = 1280;
     int height = 720;
     std::string title = "Marimbo";
+    // The desktop's name for the program (its desktop entry's id), so task bars put the
+    // window under the installed entry and its icon.
+    std::string appId = "org.marimbo.Marimbo";
     double headlessFrameSeconds = 1.0 / 60.0;
     int frameRateLimit = 60;  // 0: unlimited
     // TrueType font for Renderer::drawText (relative paths are from the working directory).

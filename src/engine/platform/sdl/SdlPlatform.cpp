@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -66,6 +67,12 @@ std::unique_ptr<Platform> SdlPlatform::create(const PlatformSettings& settings, 
     // Touch and mouse each report for themselves; no synthetic events of the other kind.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // SDL reads the window's class (X11) and app id (Wayland) from the environment; a value
+    // the player set is kept.
+    if (!settings.appId.empty()) {
+        setenv("SDL_VIDEO_X11_WMCLASS", settings.appId.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", settings.appId.c_str(), 0);
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         log.problem(std::string("Cannot open a window: SDL cannot start: ") + SDL_GetError());
         SDL_Quit();
