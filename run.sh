@@ -4,13 +4,16 @@
 #   ./run.sh test             install what is missing, build and run every test, then the
 #                             same tests under AddressSanitizer + UndefinedBehaviorSanitizer
 #   ./run.sh build            install and build only
+#   ./run.sh package          install and build, then make the Debian package
+#                             (build/release/package/marimbo_VERSION_ARCH.deb)
 set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(build-essential cmake pkg-config ccache clang libclang-rt-14-dev clang-format
           libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
           nlohmann-json3-dev libssl-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
-          fonts-dejavu-core fonts-quicksand xvfb xauth xdotool)
+          fonts-dejavu-core fonts-quicksand xvfb xauth xdotool x11-utils zlib1g-dev dpkg-dev
+          desktop-file-utils appstream)
 
 install_missing() {
     local missing=()
@@ -59,6 +62,11 @@ case "$mode" in
     build)
         install_missing
         build release
+        ;;
+    package)
+        install_missing
+        build release
+        (cd build/release && cpack -G DEB -B package 2>&1 | { grep -E 'generated|Error|error' || true; })
         ;;
     *)
         install_missing

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The windowed game under a virtual X server it starts itself: the window opens at its
-# size, a session logs the seed of its world (a fresh one per launch unless --seed fixes
-# it), clicks and keys do not upset it, and a quit request ends it with 0.
+# size, a session's one start line on stderr names the seed of its world (a fresh one per
+# launch unless --seed fixes it) while every other line goes to the log file, clicks and
+# keys do not upset it, F12 saves a screenshot of the window into the data directory, and
+# a quit request ends it with 0.
 # Every wait is for a condition, with a bound. Skips (exit 77, one SKIP line) only when
 # Xvfb is not installed or marimbo is built without SDL; without xdotool the window is
 # still tested, but not its input or its geometry as X sees it.
@@ -65,15 +67,31 @@ fi
 export DISPLAY=":$number"
 
 # Starts a window session (arguments: a name for its logs, then game options) and waits
-# for its window line; no sound card under Xvfb, the dummy driver keeps SDL_mixer running.
+# for its start line; no sound card under Xvfb, the dummy driver keeps SDL_mixer running
+# (AUDIO=default leaves the choice to SDL).
+AUDIO=dummy
 launch() {
     local name=$1
     shift
-    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
-        "$GAME" --data-dir "$WORK/data" --content-dir "$SOURCE_DIR/content" --size 800x600 "$@" \
-        >"$WORK/$name.out" 2>"$WORK/$name.err" &
+    if [ "$AUDIO" = dummy ]; then
+        SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+            "$GAME" --data-dir "$WORK/data" --content-dir "$SOURCE_DIR/content" --size 800x600 "$@" \
+            >"$WORK/$name.out" 2>"$WORK/$name.err" &
+    else
+        SDL_VIDEODRIVER=x11 \
+            "$GAME" --data-dir "$WORK/data" --content-dir "$SOURCE_DIR/content" --size 800x600 "$@" \
+            >"$WORK/$name.out" 2>"$WORK/$name.err" &
+    fi
     GAME_PID=$!
-    wait_for_line "$WORK/$name.err" 20 '^Window 800x600 pixels'
+    wait_for_line "$WORK/$name.err" 20 '^marimbo [0-9.]+: window 800x600, [a-z0-9]+ renderer'
+}
+
+# A session's stderr is its start line and nothing else; the log file has the rest.
+only_start_line() {
+    local name=$1
+    local lines
+    lines=$(wc -l <"$WORK/$name.err")
+    [ "$lines" -eq 1 ] || fail "$name: stderr has $lines lines, not just the start line: $(head -c 600 "$WORK/$name.err")"
 }
 
 # SDL turns SIGTERM into a quit request; the frame loop must end with status 0.
@@ -96,16 +114,18 @@ quit_game() {
 }
 
 seed_of() {
-    sed -nE 's/^Seed ([0-9]+) \(play this world again with --seed \1\)$/\1/p' "$WORK/$1.err" |
-        head -n 1
+    sed -nE 's/^marimbo .*; seed ([0-9]+) \(--seed \1 plays this world again\).*$/\1/p' \
+        "$WORK/$1.err" | head -n 1
 }
 
 if ! launch first; then
-    fail "no window line ($(head -c 400 "$WORK/first.err"))"
+    fail "no start line ($(head -c 400 "$WORK/first.err"))"
     exit 1
 fi
-wait_for_line "$WORK/first.err" 10 '^Seed [0-9]+ ' || fail "no seed line in the log"
 first_seed=$(seed_of first)
+[ -n "$first_seed" ] || fail "no seed in the start line: $(head -n 1 "$WORK/first.err")"
+wait_for_line "$WORK/data/marimbo.log" 10 '^Window 800x600 pixels' ||
+    fail "no window line in the log file"
 
 if [ "$have_xdotool" -eq 1 ]; then
     window=""
@@ -126,6 +146,31 @@ if [ "$have_xdotool" -eq 1 ]; then
         xdotool key space Down Right F1
         xdotool keydown Up
         xdotool keyup Up
+        # F12: a PNG of the window's size in the data directory's screenshots folder.
+        xdotool key F12
+        shot=""
+        for _ in $(seq 100); do
+            shot=$(ls "$WORK/data/screenshots/"*.png 2>/dev/null | head -n 1)
+            [ -n "$shot" ] && grep -q '^Screenshot saved: ' "$WORK/data/marimbo.log" && break
+            sleep 0.1
+        done
+        if [ -z "$shot" ]; then
+            fail "F12 saved no screenshot in $WORK/data/screenshots"
+        else
+            header=$(od -An -tx1 -N24 "$shot" | tr -d ' \n')
+            [ "${header:0:16}" = "89504e470d0a1a0a" ] || fail "the screenshot is not a PNG: $header"
+            [ "${header:32:16}" = "0000032000000258" ] ||
+                fail "the screenshot is not 800x600: IHDR ${header:32:16}"
+            grep -q "^Screenshot saved: $shot\$" "$WORK/data/marimbo.log" ||
+                fail "the log does not name the screenshot $shot"
+        fi
+        if command -v xprop >/dev/null 2>&1; then
+            xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (64 x 64)' ||
+                fail "the window has no 64x64 icon"
+            # The task bar finds the installed desktop entry by the window's class.
+            xprop -id "$window" WM_CLASS | grep -q '"org.marimbo.Marimbo"' ||
+                fail "the window's class: $(xprop -id "$window" WM_CLASS)"
+        fi
         # xdotool returns once X holds the events; SDL reads them before the quit request
         # below, so a clean exit after it means the game has taken all of them in.
     fi
@@ -140,10 +185,10 @@ if command -v import >/dev/null 2>&1; then
     echo "screenshot: $colours colours"
 fi
 quit_game
+only_start_line first
 
 # Another launch, another world; --seed fixes it.
 if launch second; then
-    wait_for_line "$WORK/second.err" 10 '^Seed [0-9]+ ' || fail "no seed line the second time"
     second_seed=$(seed_of second)
     [ -n "$first_seed" ] && [ "$first_seed" != "$second_seed" ] ||
         fail "two launches played the same seed ($first_seed, $second_seed)"
@@ -151,12 +196,25 @@ if launch second; then
 else
     fail "no window the second time"
 fi
-if launch fixed --seed 42; then
-    wait_for_line "$WORK/fixed.err" 10 '^Seed [0-9]+ ' || fail "no seed line with --seed"
+# Without the dummy audio driver SDL looks for a real sound device (there is none under
+# Xvfb): what ALSA says about that goes to the log file, not to the terminal.
+AUDIO=default
+if launch fixed --seed 42 --renderer software; then
     [ "$(seed_of fixed)" = "42" ] || fail "--seed 42 played seed $(seed_of fixed)"
+    grep -q ', software renderer (asked for)' "$WORK/fixed.err" ||
+        fail "--renderer software: $(head -n 1 "$WORK/fixed.err")"
     quit_game
+    only_start_line fixed
 else
     fail "no window with --seed"
+fi
+AUDIO=dummy
+if launch gl --renderer gl; then
+    grep -q ', opengl renderer (asked for)' "$WORK/gl.err" ||
+        fail "--renderer gl: $(head -n 1 "$WORK/gl.err")"
+    quit_game
+else
+    fail "no window with --renderer gl"
 fi
 
 [ "$failures" -eq 0 ] || exit 1

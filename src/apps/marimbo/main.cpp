@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/render/IconArt.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/SafeRead.h"
 #include "engine/storage/WriteTarget.h"
@@ -59,6 +60,9 @@ constexpr const char* kUsage =
     "  --content-dir DIR     where the game's content is (default: next to the executable)\n"
     "  --language NAME       the language of the texts (ENGLISH, SPANISH, or a locale\n"
     "                        such as es_ES; default: the desktop's)\n"
+    "  --renderer R          how the window is drawn: gl, software, or auto (default:\n"
+    "                        OpenGL on a graphics card, software where OpenGL itself\n"
+    "                        runs on the processor)\n"
     "  --fps                 show the frame rate\n"
     "  --analytics-file      append every analytics event to analytics.jsonl in the data\n"
     "                        directory (nothing is sent anywhere)\n"
@@ -93,6 +97,7 @@ struct Options {
     int width = 1280;
     int height = 720;
     std::optional<mr::eArea> startArea;
+    mr::engine::RendererChoice renderer = mr::engine::RendererChoice::Auto;
 };
 
 bool parseNumber(const char* text, long long& out) {
@@ -136,6 +141,14 @@ int parseArgs(int argc, char** argv, Options& o) {
                 return 2;
             }
             o.language = v;
+        } else if (a == "--renderer") {
+            const char* v = value();
+            const auto choice = v ? mr::engine::parseRendererChoice(v) : std::nullopt;
+            if (!choice) {
+                std::fprintf(stderr, "marimbo: --renderer needs gl, software or auto\n%s", kUsage);
+                return 2;
+            }
+            o.renderer = *choice;
         } else if (a == "--frames") {
             if (!parseNumber(value(), n) || n < 0) {
                 std::fprintf(stderr, "marimbo: --frames needs a whole number >= 0\n%s", kUsage);
@@ -269,6 +282,29 @@ fs::path findContentDir() {
     return exe / "content";
 }
 
+// The window's icon, drawn from the same sprite of the game's art as the installed icons.
+void setWindowIcon(mr::engine::Platform& platform, const fs::path& contentDir,
+                   mr::engine::Log& log) {
+    constexpr int kIconPixels = 64;
+    const fs::path art = contentDir / MARIMBO_ICON_ART;
+    std::string problem;
+    const std::optional<std::string> text =
+        mr::engine::readRegularTextFile(art, mr::engine::ReadCaps::VECTOR_ART, problem);
+    if (!text) {
+        log.line("No window icon: " + problem);
+        return;
+    }
+    const mr::engine::IconSvgResult svg =
+        mr::engine::makeIconSvg(*text, art.filename().string(), MARIMBO_ICON_SPRITE);
+    const std::optional<mr::engine::RgbaImage> icon =
+        svg.svg ? mr::engine::renderIcon(*svg.svg, kIconPixels, problem) : std::nullopt;
+    if (!icon) {
+        log.line("No window icon: " + (svg.svg ? problem : svg.error));
+        return;
+    }
+    platform.setWindowIcon(icon->width, icon->height, icon->pixels.data());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -330,11 +366,18 @@ int main(int argc, char** argv) {
     ps.width = opts.width;
     ps.height = opts.height;
     ps.fontPath = (gameOptions.contentDir / "fonts" / "DejaVuSans.ttf").string();
+    ps.renderer = opts.renderer;
+    // A window session keeps its terminal quiet: every line goes to the log file in the
+    // data directory, and standard error shows the start line and what is wrong.
+    const bool window = !opts.headless;
+    gameOptions.echoLog = !window;
     if (replay) {
         ps.headlessFrameSeconds = replay->frameSeconds;
     }
 
-    mr::engine::Log bootLog;
+    mr::engine::Log bootLog;  // the platform's lines, until the game's log takes them
+    bootLog.setEchoToStderr(!window);
+    bootLog.setCapture(window);
     auto platform = mr::engine::createPlatform(ps, bootLog);
     const auto soundStart = std::chrono::steady_clock::now();  // the audio device is open
     if (!platform) {
@@ -352,10 +395,16 @@ int main(int argc, char** argv) {
     }
 
     mr::Game game(*platform, gameOptions, mr::marimboAssembly());
+    if (window) {
+        if (!game.log().hasFile()) {
+            game.log().setEchoToStderr(true);  // nowhere else for the lines to go
+        }
+        bootLog.forwardTo(&game.log());
+    }
     game.interfaceOptions().language = opts.language;
     game.interfaceOptions().showFps = opts.showFps;
     if (std::string problem = game.boot(); !problem.empty()) {
-        game.log().line("Cannot start: " + problem);
+        game.log().problem("Cannot start: " + problem);
         return 1;
     }
 
@@ -374,10 +423,34 @@ int main(int argc, char** argv) {
     }
 
     if (!opts.headless) {
-        game.log().line("Seed " + std::to_string(opts.seed) +
-                        " (play this world again with --seed " + std::to_string(opts.seed) + ")");
+        setWindowIcon(*platform, gameOptions.contentDir, game.log());
+        const std::string_view saved = game.localization().get("screenshotSaved");
+        platform->setScreenshots((gameOptions.dataDir / "screenshots").string(),
+                                 std::string(saved));
+        // The one line a player sees: what the machine gave the game, the seed to play this
+        // world again, and where the rest of the log is.
+        std::string start = std::string("marimbo ") + MARIMBO_VERSION + ": " + platform->summary() +
+                            "; seed " + std::to_string(opts.seed) + " (--seed " +
+                            std::to_string(opts.seed) + " plays this world again)";
+        if (game.log().hasFile()) {
+            start += "; log in " + (gameOptions.dataDir / "marimbo.log").string();
+        }
+        game.log().line(start);
+        if (game.log().hasFile()) {
+            std::fprintf(stderr, "%s\n", start.c_str());
+        }
+        const double playStart = platform->realtimeSeconds();
+        const long bootFrames = game.clock().frameCount();
         while (game.frame()) {
         }
+        const double seconds = platform->realtimeSeconds() - playStart;
+        char end[128];
+        std::snprintf(end, sizeof end, "Window session: %ld frames in %.1f s (%.1f per second)",
+                      game.clock().frameCount() - bootFrames, seconds,
+                      seconds > 0.0
+                          ? static_cast<double>(game.clock().frameCount() - bootFrames) / seconds
+                          : 0.0);
+        game.log().line(end);
         return 0;
     }
 

@@ -15,7 +15,32 @@ Log::~Log() {
 }
 
 void Log::line(std::string_view text) {
-    if (echo_) {
+    write(text, false);
+}
+
+void Log::problem(std::string_view text) {
+    write(text, true);
+}
+
+void Log::forwardTo(Log* next) {
+    forward_ = next;
+    if (next) {
+        for (const std::string& l : captured_) {
+            next->line(l);
+        }
+    }
+}
+
+void Log::write(std::string_view text, bool problem) {
+    if (forward_) {
+        if (problem) {
+            forward_->problem(text);
+        } else {
+            forward_->line(text);
+        }
+        return;
+    }
+    if (echo_ || problem) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
     }
     if (file_) {

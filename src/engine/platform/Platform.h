@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/input/Input.h"
+#include "engine/platform/RendererChoice.h"
 #include "engine/render/Renderer.h"
 
 namespace mr::engine {
@@ -17,6 +19,9 @@ struct PlatformSettings {
     int width = 1280;
     int height = 720;
     std::string title = "Marimbo";
+    // The desktop's name for the program (its desktop entry's id), so task bars put the
+    // window under the installed entry and its icon.
+    std::string appId = "org.marimbo.Marimbo";
     double headlessFrameSeconds = 1.0 / 60.0;
     int frameRateLimit = 60;  // 0: unlimited
     // TrueType font for Renderer::drawText (relative paths are from the working directory).
@@ -26,6 +31,9 @@ struct PlatformSettings {
     // Headless: play through the machine's audio device (when built with SDL) and pace the
     // frames to real time, so what it plays can be heard or recorded as it happens.
     bool headlessSound = false;
+    // How the window is drawn (Auto: OpenGL on a graphics card, software where OpenGL
+    // itself runs on the processor).
+    RendererChoice renderer = RendererChoice::Auto;
 };
 
 // What the engine needs from the machine: events and touches, frame timing, a renderer,
@@ -62,6 +70,15 @@ class Platform {
     // Opens a web address with the desktop's own opener (never through a shell); false
     // when it could not. A backend without a desktop keeps the address and says true.
     virtual bool openUrl(const std::string&) { return false; }
+    // What the player's machine gave the game, for the start line ("window 1280x720,
+    // software renderer (...), no sound device"); empty for a backend without a window.
+    virtual std::string summary() const { return {}; }
+    // The picture in the window's title bar and task bar: `width` x `height` RGBA8 pixels
+    // (bytes R, G, B, A; row 0 at the top).
+    virtual void setWindowIcon(int /*width*/, int /*height*/, const std::uint32_t* /*rgba*/) {}
+    // Where the screenshot key saves its PNG files, and the note shown after a save (the
+    // file's path follows it). A backend without a window saves none.
+    virtual void setScreenshots(const std::string& /*folder*/, const std::string& /*savedNote*/) {}
 };
 
 // Picks the SDL backend when built with it and not asked for headless.

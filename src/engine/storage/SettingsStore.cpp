@@ -240,7 +240,7 @@ std::string SettingsStore::decode(std::string_view bytes, Values& out) {
 
 void SettingsStore::note(const std::string& line) const {
     if (log_) {
-        log_->line(line);
+        log_->problem(line);  // every note is about a file that is not as it should be
     }
 }
 

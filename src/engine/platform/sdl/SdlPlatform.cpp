@@ -3,31 +3,98 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <string>
 
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/platform/sdl/AlsaQuiet.h"
 #include "engine/platform/sdl/SdlAudioDevice.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 
 namespace mr::engine {
 
+namespace {
+
+// The OpenGL renderer string (GL_RENDERER) of a context on a small hidden window; empty
+// when the machine has no OpenGL.
+std::string probeGlRenderer() {
+    SDL_Window* probe = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 16,
+                                         16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (probe == nullptr) {
+        return {};
+    }
+    std::string name;
+    if (SDL_GLContext context = SDL_GL_CreateContext(probe); context != nullptr) {
+        using GetString = const unsigned char* (*)(unsigned int);
+        constexpr unsigned int kGlRenderer = 0x1F01;
+        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const unsigned char* text = getString != nullptr ? getString(kGlRenderer) : nullptr;
+        if (text != nullptr) {
+            name = reinterpret_cast<const char*>(text);
+        }
+        SDL_GL_DeleteContext(context);
+    }
+    SDL_DestroyWindow(probe);
+    return name;
+}
+
+// A file name for a new screenshot in `folder`: the local date and time, and a counter when
+// several are taken in one second. Empty when no free name is found.
+std::string screenshotPath(const std::filesystem::path& folder) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "marimbo-%Y%m%d-%H%M%S", &local);
+    for (int i = 1; i < 100; ++i) {
+        const std::string name =
+            std::string(stamp) + (i == 1 ? "" : "-" + std::to_string(i)) + ".png";
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(folder / name, ec))) {
+            return (folder / name).string();
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
 std::unique_ptr<Platform> SdlPlatform::create(const PlatformSettings& settings, Log& log) {
     // Touch and mouse each report for themselves; no synthetic events of the other kind.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // SDL reads the window's class (X11) and app id (Wayland) from the environment; a value
+    // the player set is kept.
+    if (!settings.appId.empty()) {
+        setenv("SDL_VIDEO_X11_WMCLASS", settings.appId.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", settings.appId.c_str(), 0);
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
-        log.line(std::string("Cannot open a window: SDL cannot start: ") + SDL_GetError());
+        log.problem(std::string("Cannot open a window: SDL cannot start: ") + SDL_GetError());
         SDL_Quit();
         return nullptr;
     }
     if (SDL_GetNumVideoDisplays() < 1) {
-        log.line("Cannot open a window: no display");
+        log.problem("Cannot open a window: no display");
         SDL_Quit();
         return nullptr;
     }
     const int width = settings.width > 0 ? settings.width : 1280;
     const int height = settings.height > 0 ? settings.height : 720;
+    const std::string glRenderer =
+        settings.renderer == RendererChoice::Auto ? probeGlRenderer() : std::string();
+    const RendererDecision decision = decideRenderer(settings.renderer, glRenderer);
+    if (decision.software) {
+        // The software renderer draws into the window's own pixels, not into a texture of
+        // an OpenGL context (which on a software OpenGL is the costly part).
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    } else if (settings.renderer == RendererChoice::Gl) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -35,24 +102,34 @@ std::unique_ptr<Platform> SdlPlatform::create(const PlatformSettings& settings, 
     SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (window == nullptr) {
-        log.line(std::string("Cannot open a window: ") + SDL_GetError());
+        log.problem(std::string("Cannot open a window: ") + SDL_GetError());
         SDL_Quit();
         return nullptr;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    std::string rendererNote = decision.reason;
+    SDL_Renderer* renderer = nullptr;
+    if (!decision.software) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (renderer == nullptr) {
+            log.problem(std::string("No accelerated renderer (") + SDL_GetError() +
+                        "), drawing in software");
+            rendererNote = "no accelerated renderer";
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
+    }
     if (renderer == nullptr) {
-        log.line(std::string("No accelerated renderer (") + SDL_GetError() +
-                 "), drawing in software");
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (renderer == nullptr) {
-        log.line(std::string("Cannot open a window: no renderer: ") + SDL_GetError());
+        log.problem(std::string("Cannot open a window: no renderer: ") + SDL_GetError());
         SDL_DestroyWindow(window);
         SDL_Quit();
         return nullptr;
     }
     IMG_Init(IMG_INIT_PNG);
-    return std::unique_ptr<Platform>(new SdlPlatform(settings, log, window, renderer));
+    auto platform = std::unique_ptr<SdlPlatform>(new SdlPlatform(settings, log, window, renderer));
+    platform->rendererNote_ = rendererNote;
+    return platform;
 }
 
 SdlPlatform::SdlPlatform(const PlatformSettings& settings, Log& log, SDL_Window* window,
@@ -64,6 +141,7 @@ SdlPlatform::SdlPlatform(const PlatformSettings& settings, Log& log, SDL_Window*
       frameRateLimit_(settings.frameRateLimit) {
     frameTouches_.reserve(32);
     controllers_.reserve(4);
+    quietAlsa(&log);  // ALSA's complaints about a missing sound card go to the log file
     audio_ = SdlAudioDevice::open(settings.audioVoices, log);
     if (!audio_) {
         auto silent = std::make_unique<NullAudioDevice>(settings.audioVoices, &log);
@@ -84,6 +162,7 @@ SdlPlatform::SdlPlatform(const PlatformSettings& settings, Log& log, SDL_Window*
 SdlPlatform::~SdlPlatform() {
     renderer_.reset();
     audio_.reset();
+    quietAlsa(nullptr);
     for (SDL_GameController* c : controllers_) {
         SDL_GameControllerClose(c);
     }
@@ -95,6 +174,93 @@ SdlPlatform::~SdlPlatform() {
 
 Renderer& SdlPlatform::renderer() {
     return *renderer_;
+}
+
+std::string SdlPlatform::summary() const {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdlRenderer_, &info);
+    const std::string name = info.name != nullptr ? info.name : "?";
+    std::string text = "window " + std::to_string(outputWidth_) + "x" +
+                       std::to_string(outputHeight_) + ", " + name + " renderer";
+    if (!rendererNote_.empty()) {
+        text += " (" + rendererNote_ + ")";
+    }
+    if (silentAudio_ != nullptr) {
+        text += ", no sound device";
+    }
+    return text;
+}
+
+void SdlPlatform::setWindowIcon(int width, int height, const std::uint32_t* rgba) {
+    if (width <= 0 || height <= 0 || rgba == nullptr) {
+        return;
+    }
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(rgba), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon == nullptr) {
+        log_->line(std::string("No window icon: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);  // SDL keeps its own copy
+    SDL_FreeSurface(icon);
+}
+
+void SdlPlatform::setScreenshots(const std::string& folder, const std::string& savedNote) {
+    screenshotFolder_ = folder;
+    if (!savedNote.empty()) {
+        screenshotNote_ = savedNote;
+    }
+}
+
+void SdlPlatform::takeScreenshot() {
+    if (screenshotFolder_.empty()) {
+        showNote("No screenshots without a data directory");
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(screenshotFolder_, ec);
+    if (ec || !std::filesystem::is_directory(screenshotFolder_, ec)) {
+        log_->problem("Cannot save a screenshot: cannot make the folder " + screenshotFolder_);
+        showNote("Cannot save a screenshot: cannot make the folder " + screenshotFolder_);
+        return;
+    }
+    const std::string path = screenshotPath(screenshotFolder_);
+    if (path.empty()) {
+        log_->problem("Cannot save a screenshot: no free file name in " + screenshotFolder_);
+        return;
+    }
+    renderer_->requestCapture(path);  // saved when this frame is presented
+}
+
+void SdlPlatform::showNote(const std::string& text) {
+    constexpr double kNoteSeconds = 3.0;
+    renderer_->setNote(text);
+    renderer_->setNoteOpacity(1.0f);
+    noteUntil_ = realtimeSeconds() + kNoteSeconds;
+}
+
+void SdlPlatform::updateNote() {
+    SdlRenderer::CaptureResult capture;
+    if (renderer_->takeCaptureResult(capture)) {
+        if (capture.problem.empty()) {
+            log_->line("Screenshot saved: " + capture.path);
+            showNote(screenshotNote_ + " " + capture.path);
+        } else {
+            log_->problem("Cannot save a screenshot: " + capture.problem);
+            showNote("Cannot save a screenshot: " + capture.problem);
+        }
+    }
+    if (noteUntil_ <= 0.0) {
+        return;
+    }
+    constexpr double kFadeSeconds = 0.8;
+    const double left = noteUntil_ - realtimeSeconds();
+    if (left <= 0.0) {
+        noteUntil_ = 0.0;
+        renderer_->setNoteOpacity(0.0f);
+        return;
+    }
+    renderer_->setNoteOpacity(static_cast<float>(left < kFadeSeconds ? left / kFadeSeconds : 1.0));
 }
 
 void SdlPlatform::refreshSizes() {
@@ -298,6 +464,7 @@ bool SdlPlatform::pollEvents(Input& input) {
     }
     gestures_.emit(input);
     input.setScreenDpi(dpi_);
+    updateNote();
     return keepRunning;
 }
 
@@ -403,6 +570,9 @@ void SdlPlatform::handle(const SDL_Event& event, Input& input) {
                     break;
                 case SDLK_F4:
                     input.pressKey(Key::Debug4);
+                    break;
+                case SDLK_F12:
+                    takeScreenshot();
                     break;
                 default:
                     break;

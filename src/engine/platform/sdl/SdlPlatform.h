@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/input/GestureSynth.h"
@@ -44,6 +45,9 @@ class SdlPlatform final : public Platform {
     bool isHeadless() const override { return false; }
     bool takeResized() override;
     void setKeepAwake(bool awake) override;
+    std::string summary() const override;
+    void setWindowIcon(int width, int height, const std::uint32_t* rgba) override;
+    void setScreenshots(const std::string& folder, const std::string& savedNote) override;
 
     static constexpr int kMouseFinger = 0;
     static constexpr int kMaxFingers = 11;  // the mouse and ten touches
@@ -69,6 +73,9 @@ class SdlPlatform final : public Platform {
     int touchFinger(std::int64_t device, std::int64_t sdlId, bool allocate);
     Vec2 mousePixels(int x, int y) const;
     void cancelFingers();
+    void takeScreenshot();
+    void showNote(const std::string& text);
+    void updateNote();
     void openController(int deviceIndex);
     void closeController(int instanceId);
 
@@ -92,6 +99,10 @@ class SdlPlatform final : public Platform {
     float dpi_ = 0.0f;
     unsigned held_ = 0;
     bool resized_ = false;
+    std::string rendererNote_;  // why this renderer, for the start line
+    std::string screenshotFolder_;
+    std::string screenshotNote_ = "Screenshot saved:";
+    double noteUntil_ = 0.0;  // real seconds; the note fades out before then
 };
 
 }  // namespace mr::engine

@@ -93,7 +93,70 @@ void SdlRenderer::drawSprite(const SpriteDraw& sprite) {
 
 void SdlRenderer::endFrame() {
     lastCalls_ = calls_;
+    if (captureRequested_) {
+        capture();  // the frame as the game drew it, without the note
+    }
+    if (noteOpacity_ > 0.0f && !note_.empty()) {
+        drawNote();
+    }
     SDL_RenderPresent(renderer_);
+}
+
+void SdlRenderer::requestCapture(std::string path) {
+    capturePath_ = std::move(path);
+    captureRequested_ = true;
+}
+
+bool SdlRenderer::takeCaptureResult(CaptureResult& out) {
+    if (!captureDone_) {
+        return false;
+    }
+    captureDone_ = false;
+    out = captureResult_;
+    return true;
+}
+
+void SdlRenderer::capture() {
+    captureRequested_ = false;
+    captureDone_ = true;
+    captureResult_ = {capturePath_, {}};
+    int w = 0;
+    int h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
+        captureResult_.problem = std::string("no picture to save: ") + SDL_GetError();
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+    if (surface == nullptr) {
+        captureResult_.problem = std::string("no memory for the picture: ") + SDL_GetError();
+        return;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, surface->pixels,
+                             surface->pitch) != 0) {
+        captureResult_.problem = std::string("cannot read the window's pixels: ") + SDL_GetError();
+    } else if (IMG_SavePNG(surface, capturePath_.c_str()) != 0) {
+        captureResult_.problem =
+            std::string("cannot write ") + capturePath_ + ": " + IMG_GetError();
+    }
+    SDL_FreeSurface(surface);
+}
+
+void SdlRenderer::setNoteOpacity(float opacity) {
+    noteOpacity_ = std::clamp(opacity, 0.0f, 1.0f);
+}
+
+void SdlRenderer::drawNote() {
+    // A dark strip across the top with the note in white, scaled with the window.
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    const int size = outputHeight_ / 32 < kMinTextSize ? kMinTextSize : outputHeight_ / 32;
+    const Vec2 box = measureText(note_, size);
+    const float pad = static_cast<float>(size) * 0.5f;
+    const auto alpha = static_cast<unsigned char>(noteOpacity_ * 255.0f);
+    const Rect strip{0.0f, static_cast<float>(outputHeight_) - box.y - 2.0f * pad,
+                     static_cast<float>(outputWidth_), box.y + 2.0f * pad};
+    fillRect(strip, {0, 0, 0, static_cast<unsigned char>(noteOpacity_ * 170.0f)});
+    drawText(note_, {pad, strip.y + pad}, size, {255, 255, 255, alpha});
 }
 
 TextureId SdlRenderer::addTexture(SDL_Texture* tex) {

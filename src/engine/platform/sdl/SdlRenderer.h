@@ -48,6 +48,19 @@ class SdlRenderer final : public Renderer {
 
     int drawCallsLastFrame() const override { return lastCalls_; }
 
+    // Saves the next finished frame, as shown, to a PNG file at `path` (just before it is
+    // presented); takeCaptureResult() then says how it went, once.
+    void requestCapture(std::string path);
+    struct CaptureResult {
+        std::string path;
+        std::string problem;  // empty when saved
+    };
+    bool takeCaptureResult(CaptureResult& out);
+    // A one-line note across the top, over everything else (not in a capture), at an
+    // opacity from 0 (hidden) to 1.
+    void setNote(std::string text) { note_ = std::move(text); }
+    void setNoteOpacity(float opacity);
+
     // Output size in pixels; the platform refreshes it when the window changes size.
     void setOutputSize(int width, int height);
     int textCacheMisses() const { return textMisses_; }
@@ -107,6 +120,15 @@ class SdlRenderer final : public Renderer {
     int outputHeight_ = 0;
     int calls_ = 0;
     int lastCalls_ = 0;
+    void capture();
+    void drawNote();
+
+    std::string capturePath_;
+    bool captureRequested_ = false;
+    bool captureDone_ = false;
+    CaptureResult captureResult_;
+    std::string note_;
+    float noteOpacity_ = 0.0f;
     // drawGeometry's vertices in SDL's form, kept between frames.
     std::vector<SDL_Vertex> geometry_;
 };
