@@ -7,6 +7,7 @@
 #include "game/assembly/PlayWiring.h"
 #include "game/assembly/ProgressionWiring.h"
 #include "game/assembly/RunScreenWiring.h"
+#include "game/assembly/SocialWiring.h"
 #include "game/assembly/StandIns.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
@@ -41,6 +42,7 @@ void wireGameParts(Game& game) {
             MRAchievementManager::serviceRecords(),
             dir.empty() ? std::filesystem::path() : dir / "achievements.json", &game.log()));
     }
+    wireSocial(game);
     // The banana bookkeeping and the rocket landing of the object manager.
     wirePickups(game);
     // The movement controller, the main character and the world parts they reach.

@@ -40,6 +40,15 @@ struct GameOptions {
     bool echoLog = true;
 };
 
+// Whose game this is (set before boot): empty for the machine's default profile (its files
+// in the data directory itself), else a valid profile name whose files are in the data
+// directory (the profile's folder) while machineDataDir holds what the machine's profiles
+// share (the cloud folder and its configuration). machineDataDir empty: the data directory.
+struct ProfileOptions {
+    std::string profileName;
+    std::filesystem::path machineDataDir;
+};
+
 // What the player chose for the interface on the command line (set before boot).
 struct InterfaceOptions {
     std::string language;  // the texts' language; empty: the desktop locale's
@@ -92,6 +101,8 @@ class Game {
     const engine::Atlas& atlas() const { return atlas_; }
     const engine::AnimatorLibrary& animations() const { return animations_; }
     const GameOptions& options() const { return options_; }
+    ProfileOptions& profileOptions() { return profileOptions_; }
+    const ProfileOptions& profileOptions() const { return profileOptions_; }
     InterfaceOptions& interfaceOptions() { return interfaceOptions_; }
     const InterfaceOptions& interfaceOptions() const { return interfaceOptions_; }
     Globals& globals() { return globals_; }
@@ -192,6 +203,7 @@ class Game {
     engine::Platform* platform_;
     GameOptions options_;
     InterfaceOptions interfaceOptions_;
+    ProfileOptions profileOptions_;
     GameAssembly assembly_;
     mutable engine::Log log_;
     engine::DataDirectory dataDirectory_;  // held (locked) for the game's whole life
