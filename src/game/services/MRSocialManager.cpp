@@ -283,6 +283,10 @@ void MRSocialManager::updateFriendMarkers(float unscaledDt) {
         if (_currentWait <= 0.0f) {
             _currentScores = _active->getFriendScores(DISTANCE_BOARD);
             _currentWait = FRIEND_SCORE_WAIT;
+            if (_currentScores) {
+                game().log().line("Friend scores: " + std::to_string(_currentScores->size()) +
+                                  " other players");
+            }
         }
         return;
     }
@@ -313,6 +317,8 @@ void MRSocialManager::updateFriendMarkers(float unscaledDt) {
                 marker.scoreLabel->setNumber(friendScore.score, " m");
                 marker.object->setActive(true);
                 _markerParent->setActive(true);
+                game().log().line("Friend marker: " + friendScore.name + " at " +
+                                  std::to_string(friendScore.score) + " m");
                 break;
             }
             ++_scoreTabCurrentIndex;
