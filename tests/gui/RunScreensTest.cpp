@@ -19,8 +19,8 @@
 #include "game/objects/PowerupManager.h"
 #include "game/progression/ProfileData.h"
 #include "game/progression/ShopManager.h"
-#include "game/services/MRSocialManager.h"
 #include "game/services/GameServices.h"
+#include "game/services/MRSocialManager.h"
 #include "support/BootedGame.h"
 #include "support/GuiTaps.h"
 

@@ -53,8 +53,8 @@ struct Client {
         saved = &objects->addComponent<LocalSavedGames>(*game);
         // The automatic sign-in at the late start is the social manager's, on the local
         // game services.
-        game->addService<IGameServices>(std::make_unique<LocalGameServices>(
-            std::vector<LocalGameServices::Record>{}));
+        game->addService<IGameServices>(
+            std::make_unique<LocalGameServices>(std::vector<LocalGameServices::Record>{}));
         objects->addComponent<MRSocialManager>(*game);
         saved->SetSaveGameListeners(
             [this](const std::string& result, const std::vector<std::uint8_t>& data) {

@@ -113,13 +113,13 @@ TEST(LeaderboardSharing, ADamagedSharedFileIsReportedAndSkippedAndTheOwnBestsSta
         SCOPED_TRACE(b.file);
         bool named = false;
         for (const std::string& p : bob.services->sharedProblems()) {
-            named = named || (p.find(b.file) != std::string::npos &&
-                              p.find(b.problem) != std::string::npos);
+            named = named ||
+                    (p.find(b.file) != std::string::npos && p.find(b.problem) != std::string::npos);
         }
         EXPECT_TRUE(named);
-        EXPECT_TRUE(bob.logged(std::string("skipped a shared score file: ") +
-                               (scores / b.file).string()) ||
-                    std::string(b.file) == "huge.json");
+        EXPECT_TRUE(
+            bob.logged(std::string("skipped a shared score file: ") + (scores / b.file).string()) ||
+            std::string(b.file) == "huge.json");
     }
     const auto rows = bob.services->getLeaderboardEntries(DISTANCE);
     ASSERT_EQ(rows.size(), 2u);

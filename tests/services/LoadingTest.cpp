@@ -21,19 +21,19 @@ TEST(LoadingQuality, DecidedFromTheMemoryAndTheOption) {
         bool useHQ;
         bool hasLowMemory;
     } cases[] = {
-        {0, false, true, false},       // no size reported
-        {-1, false, true, false},      // nonsense: as none
-        {256, false, false, true},     //
-        {500, false, false, true},     //
-        {512, false, false, true},     // the low-memory limit itself
-        {513, false, false, false},    //
-        {700, false, false, false},    //
-        {800, false, false, false},    // the high-quality limit itself
-        {801, false, true, false},     //
-        {24000, false, true, false},   //
-        {24000, true, false, false},   // --low-quality
-        {0, true, false, false},       //
-        {500, true, false, true},      //
+        {0, false, true, false},      // no size reported
+        {-1, false, true, false},     // nonsense: as none
+        {256, false, false, true},    //
+        {500, false, false, true},    //
+        {512, false, false, true},    // the low-memory limit itself
+        {513, false, false, false},   //
+        {700, false, false, false},   //
+        {800, false, false, false},   // the high-quality limit itself
+        {801, false, true, false},    //
+        {24000, false, true, false},  //
+        {24000, true, false, false},  // --low-quality
+        {0, true, false, false},      //
+        {500, true, false, true},     //
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.mb) + (c.lowQuality ? " --low-quality" : ""));
@@ -69,7 +69,7 @@ TEST(LoadingBar, NeverMovesBackwardsAndStopsAtFull) {
         float current;
         float progress;
         float fill;
-    } cases[] = {{0.0f, 0.3f, 0.3f}, {0.5f, 0.2f, 0.5f}, {0.5f, 1.7f, 1.0f},
+    } cases[] = {{0.0f, 0.3f, 0.3f},  {0.5f, 0.2f, 0.5f},        {0.5f, 1.7f, 1.0f},
                  {0.9f, -1.0f, 0.9f}, {0.4f, 0.0f / 0.0f, 0.4f}, {1.0f, 0.99f, 1.0f}};
     for (const auto& c : cases) {
         EXPECT_EQ(Loading::nextFill(c.current, c.progress), c.fill);

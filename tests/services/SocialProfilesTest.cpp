@@ -82,7 +82,8 @@ TEST(SocialSignIn, TheLateStartSignsInUnlessAvoided) {
         bool lowMemory;
         bool signsIn;
         int storedAfter;
-    } cases[] = {{0, false, true, 0}, {1, false, false, 1}, {5, false, true, 0}, {0, true, false, 0}};
+    } cases[] = {
+        {0, false, true, 0}, {1, false, false, 1}, {5, false, true, 0}, {0, true, false, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.avoidStartSignIn) + (c.lowMemory ? " low memory" : ""));
         test::TempDir machine;
@@ -169,8 +170,7 @@ TEST(SocialProfileChooser, StepsThroughTheProfilesAndPlaysAsTheOneShown) {
         }
     }
     ASSERT_NE(chooser, nullptr);
-    EXPECT_EQ(chooser->choices(),
-              (std::vector<std::string>{"", "alice", "bob", "player-1"}));
+    EXPECT_EQ(chooser->choices(), (std::vector<std::string>{"", "alice", "bob", "player-1"}));
     EXPECT_EQ(chooser->shown(), "bob");
     chooser->useShown();  // already playing as bob: nothing
     EXPECT_TRUE(asked.empty());

@@ -447,8 +447,9 @@ int main(int argc, char** argv) {
                         (opts.lowQuality ? ", --low-quality" : "") + ")");
     }
     const std::string bootProblem =
-        loading ? game.boot([&](std::string_view step, float done) { loading->progress(step, done); })
-                : game.boot();
+        loading
+            ? game.boot([&](std::string_view step, float done) { loading->progress(step, done); })
+            : game.boot();
     if (!bootProblem.empty()) {
         game.log().line("Cannot start: " + bootProblem);
         return 1;

@@ -244,7 +244,8 @@ std::string loadArtDirectory(const std::filesystem::path& directory, Renderer& r
             builder.add(sprite.name, std::move(image), sprite.pivot, doc.pixelsPerUnit * fileScale);
         }
         ++rasterised;
-        report(0.1f + 0.85f * static_cast<float>(rasterised) / static_cast<float>(documents.size()));
+        report(0.1f +
+               0.85f * static_cast<float>(rasterised) / static_cast<float>(documents.size()));
     }
     std::string built = builder.build(renderer, atlas, kAtlasPageSize, kAtlasPadding);
     report(1.0f);

@@ -12,9 +12,9 @@
 #include "game/gui/IPopupPresenter.h"
 #include "game/gui/ObjectThrower.h"
 #include "game/gui/PopupManager.h"
-#include "game/services/MRSocialManager.h"
 #include "game/services/GameServices.h"
 #include "game/services/IAnalytics.h"
+#include "game/services/MRSocialManager.h"
 
 namespace mr {
 

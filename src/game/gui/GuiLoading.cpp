@@ -23,10 +23,9 @@ GuiLoading::GuiLoading(engine::Platform& platform, engine::Log& log)
     : _platform(platform), _log(log) {}
 
 std::string GuiLoading::prepare(const std::filesystem::path& contentDir) {
-    const float scale =
-        std::max(1.0f, static_cast<float>(_platform.screenHeight()) / 720.0f);
-    std::string problem = engine::loadArtDirectory(contentDir / SPLASH_FOLDER,
-                                                   _platform.renderer(), _atlas, scale);
+    const float scale = std::max(1.0f, static_cast<float>(_platform.screenHeight()) / 720.0f);
+    std::string problem =
+        engine::loadArtDirectory(contentDir / SPLASH_FOLDER, _platform.renderer(), _atlas, scale);
     if (!problem.empty()) {
         _log.line("Loading: no splash picture: " + problem);
     }

@@ -51,10 +51,9 @@ LeaderboardFile::Parsed LeaderboardFile::parse(std::span<const std::uint8_t> byt
             return fail(path + ": must be a whole number");
         }
         // Read through the widest type first, so a huge unsigned value is not wrapped.
-        if (value.is_number_unsigned() ? value.get<std::uint64_t>() >
-                                             static_cast<std::uint64_t>(MAX_SCORE)
-                                       : (value.get<std::int64_t>() < 0 ||
-                                          value.get<std::int64_t>() > MAX_SCORE)) {
+        if (value.is_number_unsigned()
+                ? value.get<std::uint64_t>() > static_cast<std::uint64_t>(MAX_SCORE)
+                : (value.get<std::int64_t>() < 0 || value.get<std::int64_t>() > MAX_SCORE)) {
             return fail(path + ": must be between 0 and " + std::to_string(MAX_SCORE));
         }
         if (knownBoard && !knownBoard(board)) {

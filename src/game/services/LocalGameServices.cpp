@@ -208,7 +208,8 @@ void LocalGameServices::writeSharedScores() {
     for (const auto& [board, players] : _leaderboards) {
         auto it = players.find(_playerName);
         if (it != players.end() && knownLeaderboard(board)) {
-            mine.scores[board] = std::clamp<std::int64_t>(it->second, 0, LeaderboardFile::MAX_SCORE);
+            mine.scores[board] =
+                std::clamp<std::int64_t>(it->second, 0, LeaderboardFile::MAX_SCORE);
         }
     }
     std::error_code ec;
@@ -218,7 +219,8 @@ void LocalGameServices::writeSharedScores() {
                 (_sharedFolder / LeaderboardFile::FOLDER).string() + ": " + ec.message());
         return;
     }
-    if (std::string problem = engine::writeFileAtomically(sharedScoreFile(_playerName), mine.format());
+    if (std::string problem =
+            engine::writeFileAtomically(sharedScoreFile(_playerName), mine.format());
         !problem.empty()) {
         logLine("LocalGameServices: " + problem);
         return;
@@ -240,8 +242,8 @@ void LocalGameServices::reloadLeaderboards() {
     }
     std::vector<std::filesystem::path> files;
     std::filesystem::directory_iterator it(folder, ec);
-    for (std::size_t seen = 0; !ec && it != std::filesystem::directory_iterator() &&
-                               seen < 4 * MAX_SHARED_PLAYERS;
+    for (std::size_t seen = 0;
+         !ec && it != std::filesystem::directory_iterator() && seen < 4 * MAX_SHARED_PLAYERS;
          it.increment(ec), ++seen) {
         const std::filesystem::path& path = it->path();
         if (path.extension() == LeaderboardFile::EXTENSION) {

@@ -150,9 +150,9 @@ std::optional<LocalSavedGames::StoredMetadata> LocalSavedGames::storedMetadata(
         meta.description = it->get<std::string>();
     }
     // A played time that is not a sane number of seconds (up to a century) counts as 0.
-    if (auto it = doc.find("playedTimeSeconds");
-        it != doc.end() && it->is_number() && it->get<double>() >= 0.0 &&
-        it->get<double>() < 3.2e9) {
+    if (auto it = doc.find("playedTimeSeconds"); it != doc.end() && it->is_number() &&
+                                                 it->get<double>() >= 0.0 &&
+                                                 it->get<double>() < 3.2e9) {
         meta.playedSeconds = it->get<double>();
     }
     if (auto it = doc.find("coverImage"); it != doc.end() && it->is_string()) {
@@ -234,11 +234,12 @@ std::string LocalSavedGames::writeSnapshot(const std::string& fileName,
     }
     // The played time: what the snapshot had when it was opened and the time since.
     const double now = game().clock().unscaledTime();
-    const double played = _sgMeta ? _sgMeta->playedSeconds + std::max(0.0, now - _sgMeta->openTime)
-                                  : 0.0;
+    const double played =
+        _sgMeta ? _sgMeta->playedSeconds + std::max(0.0, now - _sgMeta->openTime) : 0.0;
     nlohmann::json meta = {
         {"name", fileName}, {"description", description}, {"playedTimeSeconds", played}};
-    const std::vector<std::uint8_t> cover = captureCover ? captureCover() : std::vector<std::uint8_t>();
+    const std::vector<std::uint8_t> cover =
+        captureCover ? captureCover() : std::vector<std::uint8_t>();
     if (!cover.empty()) {
         if (std::string problem =
                 engine::writeFileAtomically(_snapshotFolder / (fileName + ".png"), cover);

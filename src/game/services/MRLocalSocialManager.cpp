@@ -238,8 +238,8 @@ bool MRLocalSocialManager::updateAchievementStatus(const std::string& id, double
         log("MRAndroidSocialManager: Achievement " + id + " has been unlocked.");
         return true;
     }
-    const long long steps = static_cast<long long>(std::floor(currentValue)) -
-                            static_cast<long long>(std::floor(old));
+    const long long steps =
+        static_cast<long long>(std::floor(currentValue)) - static_cast<long long>(std::floor(old));
     log("MRAndroidSocialManager: Achievement " + id + " new progress is set to " +
         number(currentValue) + " from " + number(old) + ".");
     if (steps > 0) {

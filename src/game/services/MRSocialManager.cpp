@@ -128,8 +128,9 @@ void MRSocialManager::initManager() {
     showIngameScoreTabs = profile && profile->getData(ProfileData::tutorialEnabled) ==
                                          ProfileManager::Configuration::TURNED_OFF;
     if (logic) {
-        _frame = logic->onUpdate.subscribe(
-            [this] { updateFriendMarkers(static_cast<float>(game().clock().unscaledDeltaTime())); });
+        _frame = logic->onUpdate.subscribe([this] {
+            updateFriendMarkers(static_cast<float>(game().clock().unscaledDeltaTime()));
+        });
     }
 }
 

@@ -22,7 +22,8 @@ class MRAchievement;
 // the camera comes near it, and goes once it is far behind.
 //
 // Scene fields: "friendScorePool" (markers in the pool, 0..32, default 6) and
-// "markerHeight" (their height in interface pixels, default -84: the posts stand on the ground of a 16:9 window).
+// "markerHeight" (their height in interface pixels, default -84: the posts stand on the ground of a
+// 16:9 window).
 class MRSocialManager : public Singleton<MRSocialManager> {
   public:
     static constexpr float FRIEND_SCORE_WAIT = 5.0f;

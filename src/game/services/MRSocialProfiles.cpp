@@ -41,8 +41,8 @@ std::vector<std::string> listProfiles(const std::filesystem::path& machineDataDi
     }
     std::filesystem::directory_iterator it(folder, ec);
     // Bounded: a folder with very many entries is not walked to its end.
-    for (std::size_t seen = 0; !ec && it != std::filesystem::directory_iterator() &&
-                               seen < 4096 && names.size() < limit;
+    for (std::size_t seen = 0;
+         !ec && it != std::filesystem::directory_iterator() && seen < 4096 && names.size() < limit;
          it.increment(ec), ++seen) {
         const std::string name = it->path().filename().string();
         if (validProfileName(name) && it->is_directory(ec) && !it->is_symlink(ec)) {
