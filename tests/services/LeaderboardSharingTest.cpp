@@ -76,7 +76,15 @@ TEST(LeaderboardSharing, TheScoreScreensButtonOpensTheLeaderboards) {
     for (int i = 0; i < 300 && gui->getCurrentMenuType() != MenuType::Leaderboards; ++i) {
         g.game.frame();
     }
-    EXPECT_EQ(gui->getCurrentMenuType(), MenuType::Leaderboards);
+    ASSERT_EQ(gui->getCurrentMenuType(), MenuType::Leaderboards);
+    for (int i = 0; i < 300 && gui->isMenuAnimating(); ++i) {
+        g.game.frame();
+    }
+    gui->onPressBackButton();
+    for (int i = 0; i < 300 && gui->getCurrentMenuType() == MenuType::Leaderboards; ++i) {
+        g.game.frame();
+    }
+    EXPECT_EQ(gui->getCurrentMenuType(), MenuType::ScoreScreen);
 }
 
 TEST(LeaderboardSharing, ADamagedSharedFileIsReportedAndSkippedAndTheOwnBestsStay) {
