@@ -10,6 +10,7 @@
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/progression/ProfileManager.h"
+#include "game/services/MRSocialProfiles.h"
 
 namespace mr {
 
@@ -41,15 +42,20 @@ void LocalSavedGames::chooseFolder() {
     if (dataDir.empty()) {
         return;  // snapshots in memory
     }
-    struct SnapshotFolder {
-        LocalSavedGames& self;
-        const std::string& profile;
-        ~SnapshotFolder() {
-            self._snapshotFolder =
-                profile.empty() ? self._folder : self._folder / "profiles" / profile;
-        }
-    } snapshotFolder{*this, options.profileName};
+    if (!options.profileName.empty() && !profiles::validProfileName(options.profileName)) {
+        game().log().line("LocalSavedGames: the profile name is not one (" +
+                          profiles::checkProfileName(options.profileName) +
+                          "); snapshots stay in memory");
+        return;
+    }
     _folder = dataDir / DEFAULT_FOLDER_NAME;
+    readCloudFolderConfig(dataDir);
+    // Every profile shares the folder; a named one keeps its snapshots apart in it.
+    _snapshotFolder =
+        options.profileName.empty() ? _folder : _folder / "profiles" / options.profileName;
+}
+
+void LocalSavedGames::readCloudFolderConfig(const std::filesystem::path& dataDir) {
     const std::filesystem::path config = dataDir / CONFIG_FILE_NAME;
     std::string problem;
     bool missing = false;

@@ -142,6 +142,7 @@ class LocalSavedGames final : public GameComponent, public ISavedGames {
 
   private:
     void chooseFolder();
+    void readCloudFolderConfig(const std::filesystem::path& dataDir);
     void deliver();
     void later(std::function<void()> result);
     void loginSucceedEvent();
