@@ -267,6 +267,23 @@ TEST(SoundBankTest, FastSoundsAreDistinctFromEachOther) {
                 kAlike);
 }
 
+// Each track has its own character: no two share their spectrum and their beat.
+TEST(SoundBankTest, MusicTracksAreDistinctFromEachOther) {
+    std::vector<std::pair<std::string, Print>> prints;
+    for (const auto& [name, r] : contentBank()) {
+        if (name.rfind("Music/", 0) == 0) {
+            prints.emplace_back(name, fingerprint(r));
+        }
+    }
+    ASSERT_EQ(prints.size(), 9u);
+    for (std::size_t i = 0; i < prints.size(); ++i) {
+        for (std::size_t j = i + 1; j < prints.size(); ++j) {
+            EXPECT_GT(distance(prints[i].second, prints[j].second), kAlike)
+                << prints[i].first << " and " << prints[j].first;
+        }
+    }
+}
+
 TEST(SoundBankTest, LoopsJoinTheirEndToTheirStartWithoutAClick) {
     int checked = 0;
     for (const auto& [name, r] : contentBank()) {

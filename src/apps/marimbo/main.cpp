@@ -64,6 +64,8 @@ constexpr const char* kUsage =
     "                        every profile shares the cloud folder and its leaderboards\n"
     "  --low-quality         the low-quality look (fewer particles and layers), whatever\n"
     "                        the machine's memory\n"
+    "  --analytics-file      append every analytics event to analytics.jsonl in the data\n"
+    "                        directory (nothing is sent anywhere)\n"
     "  --fullscreen          start in desktop fullscreen\n"
     "  --size WxH            window size in pixels (default 1280x720)\n"
     "  --start-area AREA     developer option: the first run moves into AREA (JUNGLE,\n"
@@ -92,6 +94,7 @@ struct Options {
     bool showFps = false;
     std::string profile;
     bool lowQuality = false;
+    bool analyticsFile = false;
     int width = 1280;
     int height = 720;
     std::optional<mr::eArea> startArea;
@@ -140,6 +143,8 @@ int parseArgs(int argc, char** argv, Options& o) {
                 return 2;
             }
             o.profile = v;
+        } else if (a == "--analytics-file") {
+            o.analyticsFile = true;
         } else if (a == "--language") {
             const char* v = value();
             if (!v || !*v) {
@@ -373,6 +378,7 @@ int main(int argc, char** argv) {
     }
     mr::GameOptions gameOptions;
     gameOptions.seed = opts.seed;
+    gameOptions.analyticsFile = opts.analyticsFile;
     gameOptions.contentDir = opts.contentDir ? *opts.contentDir : findContentDir();
     if (opts.dataDir) {
         gameOptions.dataDir = *opts.dataDir;

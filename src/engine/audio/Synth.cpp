@@ -346,6 +346,27 @@ void addMallet(const MalletTone& tone, float freq, float velocity, std::size_t a
     const float pitchDecay = std::sqrt(262.0f / std::max(freq, 20.0f));
     // A soft mallet stays on the bar a little longer: a raised-cosine onset of 1..5 ms.
     const auto attack = static_cast<std::size_t>((0.001f + 0.004f * (1.0f - hard)) * fr);
+    // The mallet's knock on the bar: a few milliseconds of darkened noise, louder for a
+    // hard mallet, from a generator seeded by the note so every render is the same.
+    {
+        std::uint32_t state = static_cast<std::uint32_t>(at) * 2654435761u +
+                              static_cast<std::uint32_t>(freq * 16.0f) + 1u;
+        const float cutoff = std::min(3.0f * freq + 800.0f, 0.4f * fr);
+        const float a = 1.0f - std::exp(-kTwoPi * cutoff / fr);
+        const auto length =
+            std::min<std::size_t>(static_cast<std::size_t>(0.012f * fr), out.size() - at);
+        const float rise = 0.0006f * fr;
+        const float fall = 0.003f * fr;
+        float y = 0.0f;
+        for (std::size_t n = 0; n < length; ++n) {
+            state = state * 1664525u + 1013904223u;
+            const float white = static_cast<float>(state >> 8) / 8388608.0f - 1.0f;
+            y += a * (white - y);
+            const float t = static_cast<float>(n);
+            const float env = (t < rise ? t / rise : 1.0f) * std::exp(-t / fall);
+            out[at + n] += y * env * 0.12f * hard * velocity;
+        }
+    }
     const int partials = std::clamp(tone.partials, 1, 4);
     for (int p = 0; p < partials; ++p) {
         const float f = freq * tone.ratios[p];

@@ -40,6 +40,7 @@ struct GameOptions {
     std::filesystem::path contentDir;  // where main_scene.json and the rest of content live
     bool logToFile = true;
     bool echoLog = true;
+    bool analyticsFile = false;  // append every analytics report to <dataDir>/analytics.jsonl
 };
 
 // Whose game this is (set before boot): empty for the machine's default profile (its files
