@@ -21,6 +21,7 @@
 #include "game/progression/ProfileData.h"
 #include "game/progression/ShopManager.h"
 #include "game/services/GameServices.h"
+#include "game/services/MRSocialManager.h"
 #include "support/BootedGame.h"
 #include "support/GuiTaps.h"
 
@@ -243,6 +244,12 @@ TEST(RunScreensTest, NewBestScoreOnlyWhenAboveTheBest) {
 // services' two leaderboards, where the leaderboards screen reads them.
 TEST(RunScreensTest, TheScoreScreenPublishesTheBestsToTheLeaderboards) {
     RunScreens t;
+    // Scores are posted for a signed-in player.
+    auto* social = t.game.find<MRSocialManager>();
+    ASSERT_NE(social, nullptr);
+    social->login();
+    t.game.frame();
+    ASSERT_TRUE(social->isAuthenticated());
     t.endRunOn(MenuType::Hud);
     t.controller->commitStats();
     t.profile->setData(ProfileData::bestDistance, 1234);

@@ -17,7 +17,9 @@
 #include "game/core/GameLogic.h"
 #include "game/progression/ProfileData.h"
 #include "game/progression/ProfileManager.h"
+#include "game/services/LocalGameServices.h"
 #include "game/services/LocalSavedGames.h"
+#include "game/services/MRSocialManager.h"
 #include "support/TestSupport.h"
 
 namespace mr {
@@ -49,6 +51,11 @@ struct Client {
         profile = &objects->addComponent<ProfileManager>(*game);
         logic = &objects->addComponent<GameLogic>(*game);
         saved = &objects->addComponent<LocalSavedGames>(*game);
+        // The automatic sign-in at the late start is the social manager's, on the local
+        // game services.
+        game->addService<IGameServices>(
+            std::make_unique<LocalGameServices>(std::vector<LocalGameServices::Record>{}));
+        objects->addComponent<MRSocialManager>(*game);
         saved->SetSaveGameListeners(
             [this](const std::string& result, const std::vector<std::uint8_t>& data) {
                 loads.push_back({result, data});

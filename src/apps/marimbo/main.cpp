@@ -27,6 +27,9 @@
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
 #include "game/services/SoundLibrary.h"
+#include "game/gui/GuiLoading.h"
+#include "game/services/Loading.h"
+#include "game/services/MRSocialProfiles.h"
 #include "game/world/Area.h"
 
 namespace fs = std::filesystem;
@@ -64,6 +67,11 @@ constexpr const char* kUsage =
     "                        OpenGL on a graphics card, software where OpenGL itself\n"
     "                        runs on the processor)\n"
     "  --fps                 show the frame rate\n"
+    "  --profile NAME        play as the profile NAME (letters, digits, '-' and '_', up to\n"
+    "                        32): its own progress in profiles/NAME of the data directory;\n"
+    "                        every profile shares the cloud folder and its leaderboards\n"
+    "  --low-quality         the low-quality look (fewer particles and layers), whatever\n"
+    "                        the machine's memory\n"
     "  --analytics-file      append every analytics event to analytics.jsonl in the data\n"
     "                        directory (nothing is sent anywhere)\n"
     "  --fullscreen          start in desktop fullscreen\n"
@@ -93,6 +101,8 @@ struct Options {
     bool fullscreen = false;
     std::string language;
     bool showFps = false;
+    std::string profile;
+    bool lowQuality = false;
     bool analyticsFile = false;
     int width = 1280;
     int height = 720;
@@ -132,6 +142,17 @@ int parseArgs(int argc, char** argv, Options& o) {
             o.fullscreen = true;
         } else if (a == "--fps") {
             o.showFps = true;
+        } else if (a == "--low-quality") {
+            o.lowQuality = true;
+        } else if (a == "--profile") {
+            const char* v = value();
+            const std::string problem =
+                v ? mr::profiles::checkProfileName(v) : std::string("it needs a name");
+            if (!problem.empty()) {
+                std::fprintf(stderr, "marimbo: --profile: %s\n%s", problem.c_str(), kUsage);
+                return 2;
+            }
+            o.profile = v;
         } else if (a == "--analytics-file") {
             o.analyticsFile = true;
         } else if (a == "--language") {
@@ -305,6 +326,56 @@ void setWindowIcon(mr::engine::Platform& platform, const fs::path& contentDir,
     platform.setWindowIcon(icon->width, icon->height, icon->pixels.data());
 }
 
+// Real seconds since this process started (the kernel's start time, in clock ticks);
+// -1 when it cannot tell.
+double processAgeSeconds() {
+    std::string problem;
+    const auto stat = mr::engine::readRegularTextFile("/proc/self/stat", 4096, problem);
+    const auto uptime = mr::engine::readRegularTextFile("/proc/uptime", 4096, problem);
+    if (!stat || !uptime) {
+        return -1.0;
+    }
+    // Field 22 is the start time; the command name (field 2) may hold spaces, so count
+    // from the closing parenthesis.
+    const std::size_t close = stat->rfind(')');
+    if (close == std::string::npos) {
+        return -1.0;
+    }
+    std::size_t at = close + 2;
+    for (int field = 3; field < 22 && at < stat->size(); ++field) {
+        at = stat->find(' ', at);
+        if (at == std::string::npos) {
+            return -1.0;
+        }
+        ++at;
+    }
+    const double startTicks = std::strtod(stat->c_str() + std::min(at, stat->size()), nullptr);
+    const double up = std::strtod(uptime->c_str(), nullptr);
+    const long ticks = sysconf(_SC_CLK_TCK);
+    if (ticks <= 0 || !(up > 0.0)) {
+        return -1.0;
+    }
+    return up - startTicks / static_cast<double>(ticks);
+}
+
+// The arguments to start again with as another profile: the same, with --profile replaced.
+std::vector<std::string> argumentsForProfile(int argc, char** argv, const std::string& profile) {
+    std::vector<std::string> args;
+    args.emplace_back(argv[0]);
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--profile") == 0) {
+            ++i;
+            continue;
+        }
+        args.emplace_back(argv[i]);
+    }
+    if (!profile.empty()) {
+        args.emplace_back("--profile");
+        args.push_back(profile);
+    }
+    return args;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -358,6 +429,12 @@ int main(int argc, char** argv) {
     } else if (!opts.headless) {
         gameOptions.dataDir = defaultDataDir();
     }
+    // A named profile keeps its files in a folder of its own; the machine's folder holds
+    // what every profile shares.
+    const fs::path machineDataDir = gameOptions.dataDir;
+    if (!opts.profile.empty() && !machineDataDir.empty()) {
+        gameOptions.dataDir = mr::profiles::profileDataDir(machineDataDir, opts.profile);
+    }
 
     mr::engine::PlatformSettings ps;
     ps.headless = opts.headless;
@@ -394,6 +471,14 @@ int main(int argc, char** argv) {
         headless->setScreenDpi(replay->dpi);
     }
 
+    // The splash first: on screen before anything else is loaded.
+    std::optional<mr::GuiLoading> loading;
+    if (!opts.headless) {
+        loading.emplace(*platform, bootLog);
+        loading->prepare(gameOptions.contentDir);
+        loading->drawSplash();
+    }
+
     mr::Game game(*platform, gameOptions, mr::marimboAssembly());
     if (window) {
         if (!game.log().hasFile()) {
@@ -403,9 +488,42 @@ int main(int argc, char** argv) {
     }
     game.interfaceOptions().language = opts.language;
     game.interfaceOptions().showFps = opts.showFps;
-    if (std::string problem = game.boot(); !problem.empty()) {
-        game.log().problem("Cannot start: " + problem);
+    game.profileOptions().profileName = opts.profile;
+    game.profileOptions().machineDataDir = machineDataDir;
+    std::string switchTo;
+    bool switchProfile = false;
+    if (!opts.headless) {
+        game.profileOptions().switchProfile = [&](const std::string& name) {
+            switchTo = name;
+            switchProfile = true;
+            game.engine().requestQuit();
+        };
+    }
+    // The machine's quality, decided before any part reads it.
+    const long long memoryMB = mr::Loading::machineMemoryMB();
+    game.quality() = mr::Loading::decideQuality(memoryMB, opts.lowQuality);
+    if (loading) {
+        game.log().line("First frame on screen " +
+                        std::to_string(static_cast<long>(processAgeSeconds() * 1000.0)) +
+                        " ms after the start");
+        game.log().line("Quality: " + std::string(game.quality().useHQ ? "high" : "low") +
+                        (game.quality().hasLowMemory ? ", low memory" : "") + " (" +
+                        std::to_string(memoryMB) + " MB" +
+                        (opts.lowQuality ? ", --low-quality" : "") + ")");
+    }
+    const std::string bootProblem =
+        loading
+            ? game.boot([&](std::string_view step, float done) { loading->progress(step, done); })
+            : game.boot();
+    if (!bootProblem.empty()) {
+        game.log().problem("Cannot start: " + bootProblem);
         return 1;
+    }
+    if (loading) {
+        loading->finish();
+        if (loading->quitRequested()) {
+            return 0;
+        }
     }
 
     // The trace of a run with sound: seconds since the audio device opened.
@@ -451,6 +569,23 @@ int main(int argc, char** argv) {
                           ? static_cast<double>(game.clock().frameCount() - bootFrames) / seconds
                           : 0.0);
         game.log().line(end);
+        if (switchProfile) {
+            // The same game again, as the chosen profile (the lock on this profile's folder
+            // goes with this process image).
+            const std::vector<std::string> args = argumentsForProfile(argc, argv, switchTo);
+            std::vector<char*> argvNew;
+            for (const std::string& arg : args) {
+                argvNew.push_back(const_cast<char*>(arg.c_str()));
+            }
+            argvNew.push_back(nullptr);
+            game.log().line("Switching to the profile " +
+                            (switchTo.empty() ? std::string("default") : switchTo));
+            platform.reset();
+            execv("/proc/self/exe", argvNew.data());
+            std::fprintf(stderr, "marimbo: cannot start again as another profile: %s\n",
+                         std::strerror(errno));
+            return 1;
+        }
         return 0;
     }
 

@@ -121,7 +121,14 @@ std::string AtlasBuilder::build(Renderer& renderer, Atlas& atlas, int maxSize, i
 }
 
 std::string loadArtDirectory(const std::filesystem::path& directory, Renderer& renderer,
-                             Atlas& atlas, float scale) {
+                             Atlas& atlas, float scale,
+                             const std::function<void(float)>& progress) {
+    // Reading and parsing is the first tenth of the work, rasterising the rest.
+    auto report = [&progress](float share) {
+        if (progress) {
+            progress(share);
+        }
+    };
     std::error_code ec;
     if (!std::filesystem::is_directory(directory, ec)) {
         return directory.string() + ": no such art folder";
@@ -182,6 +189,7 @@ std::string loadArtDirectory(const std::filesystem::path& directory, Renderer& r
             cappedWorkAtLimit += doc.work.pixels * m * m;
         }
         documents.emplace_back(name, std::move(*parsed.document));
+        report(0.1f * static_cast<float>(documents.size()) / static_cast<float>(files.size()));
     }
     if (canvasPixels > static_cast<double>(kMaxAtlasTexels)) {
         return directory.string() + ": the art covers " +
@@ -216,6 +224,7 @@ std::string loadArtDirectory(const std::filesystem::path& directory, Renderer& r
         scale = std::min(scale, static_cast<float>(room / freeCrossings));
     }
     AtlasBuilder builder;
+    std::size_t rasterised = 0;
     for (const auto& [name, doc] : documents) {
         const float side = std::max(doc.width, doc.height);
         float fileScale =
@@ -234,8 +243,13 @@ std::string loadArtDirectory(const std::filesystem::path& directory, Renderer& r
             }
             builder.add(sprite.name, std::move(image), sprite.pivot, doc.pixelsPerUnit * fileScale);
         }
+        ++rasterised;
+        report(0.1f +
+               0.85f * static_cast<float>(rasterised) / static_cast<float>(documents.size()));
     }
-    return builder.build(renderer, atlas, kAtlasPageSize, kAtlasPadding);
+    std::string built = builder.build(renderer, atlas, kAtlasPageSize, kAtlasPadding);
+    report(1.0f);
+    return built;
 }
 
 }  // namespace mr::engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,7 +68,9 @@ class AtlasBuilder {
 // unit follow, so they keep their size in the world); art that exceeds a budget at scale 1
 // is refused.
 // Empty on success, else the first problem (the file, line, element and what).
+// `progress` (optional) hears the share of the work done, 0..1, after each file.
 std::string loadArtDirectory(const std::filesystem::path& directory, Renderer& renderer,
-                             Atlas& atlas, float scale = 1.0f);
+                             Atlas& atlas, float scale = 1.0f,
+                             const std::function<void(float)>& progress = {});
 
 }  // namespace mr::engine

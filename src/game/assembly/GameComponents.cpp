@@ -70,6 +70,7 @@
 #include "game/services/LocalSavedGames.h"
 #include "game/services/MusicManager.h"
 #include "game/services/SoundManager.h"
+#include "game/services/MRSocialManager.h"
 #include "game/world/Area.h"
 #include "game/world/BackgroundManager.h"
 #include "game/world/BananaWave.h"
@@ -146,6 +147,7 @@ void registerGameComponents(engine::ComponentFactory& factory, Game& game) {
     addComponentType<RewardManager>(factory, game, "RewardManager");
     addComponentType<MRAchievementManager>(factory, game, "MRAchievementManager");
     addComponentType<LocalSavedGames>(factory, game, "LocalSavedGames");
+    addComponentType<MRSocialManager>(factory, game, "MRSocialManager");
     addComponentType<CloudManager>(factory, game, "CloudManager");
     addJsonType<SpriteAnimator>(factory, game, "SpriteAnimator");
     addJsonType<RandomKnot>(factory, game, "RandomKnot");

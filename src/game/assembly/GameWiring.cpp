@@ -9,6 +9,7 @@
 #include "game/assembly/RunScreenWiring.h"
 #include "game/assembly/ServicesWiring.h"
 #include "game/assembly/SoundWiring.h"
+#include "game/assembly/SocialWiring.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/progression/CloudManager.h"
@@ -42,6 +43,7 @@ void wireGameParts(Game& game) {
             MRAchievementManager::serviceRecords(),
             dir.empty() ? std::filesystem::path() : dir / "achievements.json", &game.log()));
     }
+    wireSocial(game);
     // The banana bookkeeping and the rocket landing of the object manager.
     wirePickups(game);
     // The movement controller, the main character and the world parts they reach.

@@ -15,6 +15,7 @@
 #include "game/services/GameServices.h"
 #include "game/services/IAnalytics.h"
 #include "game/services/MRAdManager.h"
+#include "game/services/MRSocialManager.h"
 
 namespace mr {
 
@@ -72,15 +73,24 @@ void bindLinks(Game& game, RunScreenLinks& links) {
                         popups->showYesNo(key, std::move(answer));
                     }
                 });
-    // The local game services keep nothing per run.
-    bindIfEmpty(links.resetSocialElements, [] {});
+    // The game services: the friend markers, the scores and the leaderboards screen.
+    bindIfEmpty(links.resetSocialElements, [&game] {
+        if (auto* social = game.find<MRSocialManager>()) {
+            social->resetSocialElements();
+        }
+    });
     bindIfEmpty(links.publishScore, [&game](const std::string& id, long long score) {
-        if (auto* services = game.find<IGameServices>()) {
+        if (auto* social = game.find<MRSocialManager>()) {
+            social->publishScore(score, id);
+        } else if (auto* services = game.find<IGameServices>()) {
             services->publishScore(score, id);
         }
     });
-    bindIfEmpty(links.showLeaderboard,
-                [&game](const std::string& id) { game.log().line("Leaderboard: " + id); });
+    bindIfEmpty(links.showLeaderboard, [&game](const std::string& id) {
+        if (auto* social = game.find<MRSocialManager>()) {
+            social->showLeaderboard(id);
+        }
+    });
     bindIfEmpty(links.text, [&game](std::string_view key) {
         return std::string(game.localization().get(key));
     });

@@ -33,6 +33,7 @@ Game::Game(engine::Platform& platform, GameOptions options, GameAssembly assembl
       rng_(options_.seed),
       glyphs_(platform.renderer()),
       engine_(platform) {
+    renderSoundsAtBoot_ = !platform.isHeadless();
     log_.setEchoToStderr(options_.echoLog);
     if (!options_.dataDir.empty()) {
         // Nothing is read or saved unless the folder is ours alone and takes files: a
@@ -72,14 +73,14 @@ void Game::logMissingInstance(const char* mangledName) const {
     log_.line("Singleton not on scene " + shortTypeName(mangledName));
 }
 
-std::string Game::loadArt() {
+std::string Game::loadArt(const std::function<void(float)>& progress) {
     const std::filesystem::path art = options_.contentDir / "art";
     if (std::filesystem::is_directory(art)) {
         // Art is authored at 100 pixels per unit; rasterise at the screen's scale so
         // sprites stay sharp on large windows.
         const float scale = std::max(1.0f, static_cast<float>(platform_->screenHeight()) / 720.0f);
         if (std::string problem =
-                engine::loadArtDirectory(art, platform_->renderer(), atlas_, scale);
+                engine::loadArtDirectory(art, platform_->renderer(), atlas_, scale, progress);
             !problem.empty()) {
             return problem;
         }
@@ -110,16 +111,48 @@ std::string Game::loadTexts() {
     return {};
 }
 
-std::string Game::boot() {
+std::string Game::loadSounds(const std::function<void(float)>& progress) {
+    const std::filesystem::path folder = options_.contentDir / "sounds";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        return {};
+    }
+    if (!renderSoundsAtBoot_) {
+        return {};
+    }
+    std::string error;
+    if (!soundBank_.load(folder, platform_->audio(), error, progress)) {
+        return error;
+    }
+    return {};
+}
+
+std::string Game::boot(const BootProgress& progress) {
     if (!dataDirProblem_.empty()) {
         return dataDirProblem_;
     }
-    if (std::string problem = loadArt(); !problem.empty()) {
+    // The shares of the whole: rasterising the art and rendering the sounds take most of it.
+    constexpr float kArt = 0.45f;
+    constexpr float kTexts = 0.5f;
+    constexpr float kSounds = 0.85f;
+    auto report = [&progress](std::string_view step, float from, float to) {
+        return [&progress, step, from, to](float share) {
+            if (progress) {
+                progress(step, from + (to - from) * std::clamp(share, 0.0f, 1.0f));
+            }
+        };
+    };
+    if (std::string problem = loadArt(report("art", 0.0f, kArt)); !problem.empty()) {
         return problem;
     }
     if (std::string problem = loadTexts(); !problem.empty()) {
         return problem;
     }
+    report("texts", kArt, kTexts)(1.0f);
+    if (std::string problem = loadSounds(report("sounds", kTexts, kSounds)); !problem.empty()) {
+        return problem;
+    }
+    report("sounds", kTexts, kSounds)(1.0f);
     // The interface's root object, and its step: after input is polled and before the
     // run loop hands the touches to the game's gestures (the run loop subscribes later).
     if (!uiRoot_.rootObject()) {
@@ -138,7 +171,9 @@ std::string Game::boot() {
     if (assembly_.wireParts) {
         assembly_.wireParts(*this);
     }
+    report("scene", kSounds, 1.0f)(0.5f);
     built.activate();
+    report("scene", kSounds, 1.0f)(1.0f);
     return startRefusal_;
 }
 

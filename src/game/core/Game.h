@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/anim/AnimatorLibrary.h"
+#include "engine/audio/SoundBank.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Rng.h"
@@ -41,6 +43,18 @@ struct GameOptions {
     bool analyticsFile = false;  // append every analytics report to <dataDir>/analytics.jsonl
 };
 
+// Whose game this is (set before boot): empty for the machine's default profile (its files
+// in the data directory itself), else a valid profile name whose files are in the data
+// directory (the profile's folder) while machineDataDir holds what the machine's profiles
+// share (the cloud folder and its configuration). machineDataDir empty: the data directory.
+struct ProfileOptions {
+    std::string profileName;
+    std::filesystem::path machineDataDir;
+    // Starts the game again as another profile (empty: the default one); set by the
+    // executable where it can (a window session), empty elsewhere.
+    std::function<void(const std::string& profileName)> switchProfile;
+};
+
 // What the player chose for the interface on the command line (set before boot).
 struct InterfaceOptions {
     std::string language;  // the texts' language; empty: the desktop locale's
@@ -62,10 +76,23 @@ class Game {
     // content/main_scene.json inactive (engine::buildSceneFile, the loader templates use
     // too), wires the parts (the assembly's wireParts), and activates the objects.
     // Empty on success; otherwise the problem (file, JSON path, what is wrong).
-    std::string boot();
+    //
+    // `progress` (optional) hears each step of the work and the share of the whole done,
+    // 0..1, as the loading screen shows it: "art" (rasterised), "texts", "sounds"
+    // (rendered), "scene" (built and wired), then 1.
+    using BootProgress = std::function<void(std::string_view step, float done)>;
+    std::string boot(const BootProgress& progress = {});
     // Rasterises content/art into the atlas and loads content/anim (boot does this first).
     // Empty on success, else the first problem.
-    std::string loadArt();
+    std::string loadArt(const std::function<void(float)>& progress = {});
+    // Renders the sounds of content/sounds into the bank (boot does this after the texts).
+    std::string loadSounds(const std::function<void(float)>& progress = {});
+    // Every sound of the game by name, rendered at boot.
+    const engine::SoundBank& soundBank() const { return soundBank_; }
+    // Whether boot renders the sounds: by default where they can be heard (not headless);
+    // a headless session that wants the signal (a recording) switches it on before boot.
+    void setRenderSoundsAtBoot(bool value) { renderSoundsAtBoot_ = value; }
+    bool rendersSoundsAtBoot() const { return renderSoundsAtBoot_; }
     // Loads content/localization (when there) and picks the language (boot does this).
     std::string loadTexts();
     // A part that finds, while the scene is built and woken, that the game cannot be
@@ -93,6 +120,8 @@ class Game {
     const engine::Atlas& atlas() const { return atlas_; }
     const engine::AnimatorLibrary& animations() const { return animations_; }
     const GameOptions& options() const { return options_; }
+    ProfileOptions& profileOptions() { return profileOptions_; }
+    const ProfileOptions& profileOptions() const { return profileOptions_; }
     InterfaceOptions& interfaceOptions() { return interfaceOptions_; }
     const InterfaceOptions& interfaceOptions() const { return interfaceOptions_; }
     Globals& globals() { return globals_; }
@@ -193,6 +222,7 @@ class Game {
     engine::Platform* platform_;
     GameOptions options_;
     InterfaceOptions interfaceOptions_;
+    ProfileOptions profileOptions_;
     GameAssembly assembly_;
     mutable engine::Log log_;
     engine::DataDirectory dataDirectory_;  // held (locked) for the game's whole life
@@ -203,6 +233,8 @@ class Game {
     engine::ComponentFactory factory_;
     engine::Atlas atlas_;
     engine::AnimatorLibrary animations_;
+    engine::SoundBank soundBank_;
+    bool renderSoundsAtBoot_ = false;
     engine::RenderSystem renderSystem_;
     Globals globals_;
     QualitySettings quality_;

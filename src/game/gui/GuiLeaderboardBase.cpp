@@ -119,7 +119,8 @@ void GuiLeaderboardBase::onPressBackButton() {
     if (isAnimating()) {
         return;
     }
-    leaveTo(MenuType::MainMenu);
+    // Opened from the score screen, back returns there (the run is over, not left).
+    leaveTo(mainMenuOrScoreScreen());
 }
 
 }  // namespace mr

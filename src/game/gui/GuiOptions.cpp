@@ -5,6 +5,7 @@
 #include "game/core/ConstantsMR.h"
 #include "game/core/Game.h"
 #include "game/gui/GuiController.h"
+#include "game/gui/GuiProfileChooser.h"
 #include "game/gui/MenuSupport.h"
 #include "game/progression/ProfileData.h"
 #include "game/progression/ProfileManager.h"
@@ -47,6 +48,7 @@ void GuiOptions::onAwake() {
     if (MenuTitle) {
         MenuTitle->setKey("ctOptionsOptions");
     }
+    GuiProfileChooser::addTo(*this);
 }
 
 void GuiOptions::bindButton(UiButton* button, void (GuiOptions::*handler)()) {

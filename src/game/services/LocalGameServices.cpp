@@ -11,6 +11,8 @@
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/SafeRead.h"
 #include "engine/storage/SetAside.h"
+#include "game/services/LeaderboardFile.h"
+#include "game/services/MRSocialProfiles.h"
 
 namespace mr {
 
@@ -29,8 +31,7 @@ LocalGameServices::LocalGameServices(const std::vector<Record>& records, std::fi
             "LocalGameServices: Achievement " + r.serviceID + " has been unlocked.";
     }
     _unlockedNow.reserve(_records.size());
-    const char* user = std::getenv("USER");
-    _playerName = user && *user ? user : "Player";
+    _playerName = profiles::playerName({});
     if (!_file.empty()) {
         load();
     }
@@ -173,23 +174,153 @@ bool LocalGameServices::publishScore(std::int64_t score, const std::string& lead
     auto& players = _leaderboards[leaderboard];
     auto it = players.find(_playerName);
     if (it != players.end() && it->second >= score) {
+        if (!_sharedWritten) {
+            writeSharedScores();  // the folder hears of it once per session at least
+        }
         return true;  // the best stays
     }
     players[_playerName] = score;
     if (!_file.empty()) {
         save();
     }
+    writeSharedScores();
     return true;
+}
+
+bool LocalGameServices::knownLeaderboard(const std::string& id) {
+    return id == DISTANCE_BOARD || id == BANANA_BOARD;
+}
+
+void LocalGameServices::setSharedFolder(std::filesystem::path folder) {
+    _sharedFolder = std::move(folder);
+}
+
+std::filesystem::path LocalGameServices::sharedScoreFile(const std::string& player) const {
+    return _sharedFolder / LeaderboardFile::FOLDER / (player + LeaderboardFile::EXTENSION);
+}
+
+void LocalGameServices::writeSharedScores() {
+    if (_sharedFolder.empty() || !profiles::validProfileName(_playerName)) {
+        return;
+    }
+    LeaderboardFile mine;
+    mine.name = _playerName;
+    for (const auto& [board, players] : _leaderboards) {
+        auto it = players.find(_playerName);
+        if (it != players.end() && knownLeaderboard(board)) {
+            mine.scores[board] =
+                std::clamp<std::int64_t>(it->second, 0, LeaderboardFile::MAX_SCORE);
+        }
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(_sharedFolder / LeaderboardFile::FOLDER, ec);
+    if (ec) {
+        logLine("LocalGameServices: cannot create " +
+                (_sharedFolder / LeaderboardFile::FOLDER).string() + ": " + ec.message());
+        return;
+    }
+    if (std::string problem =
+            engine::writeFileAtomically(sharedScoreFile(_playerName), mine.format());
+        !problem.empty()) {
+        logLine("LocalGameServices: " + problem);
+        return;
+    }
+    _sharedWritten = true;
+}
+
+void LocalGameServices::reloadLeaderboards() {
+    _shared.clear();
+    _sharedProblems.clear();
+    _leaderboardsLoaded = true;
+    if (_sharedFolder.empty()) {
+        return;
+    }
+    const std::filesystem::path folder = _sharedFolder / LeaderboardFile::FOLDER;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        return;
+    }
+    std::vector<std::filesystem::path> files;
+    std::filesystem::directory_iterator it(folder, ec);
+    for (std::size_t seen = 0;
+         !ec && it != std::filesystem::directory_iterator() && seen < 4 * MAX_SHARED_PLAYERS;
+         it.increment(ec), ++seen) {
+        const std::filesystem::path& path = it->path();
+        if (path.extension() == LeaderboardFile::EXTENSION) {
+            files.push_back(path);
+        }
+    }
+    std::sort(files.begin(), files.end());
+    if (files.size() > MAX_SHARED_PLAYERS) {
+        _sharedProblems.push_back(folder.string() + ": more than " +
+                                  std::to_string(MAX_SHARED_PLAYERS) +
+                                  " players; the first ones by name are shown");
+        files.resize(MAX_SHARED_PLAYERS);
+    }
+    for (const std::filesystem::path& path : files) {
+        const std::string player = path.stem().string();
+        if (!profiles::validProfileName(player)) {
+            _sharedProblems.push_back(path.string() + ": not a player's file name");
+            continue;
+        }
+        if (player == _playerName) {
+            continue;  // the player's own bests are their own, never the folder's
+        }
+        std::string problem;
+        const auto bytes = engine::readRegularFile(path, LeaderboardFile::MAX_BYTES, problem);
+        if (!bytes) {
+            _sharedProblems.push_back(problem);
+            continue;
+        }
+        LeaderboardFile::Parsed parsed =
+            LeaderboardFile::parse(*bytes, path.string(), player, &knownLeaderboard);
+        if (!parsed.file) {
+            _sharedProblems.push_back(parsed.error);
+            continue;
+        }
+        _shared[player] = std::move(parsed.file->scores);
+    }
+    for (const std::string& problem : _sharedProblems) {
+        logLine("LocalGameServices: skipped a shared score file: " + problem);
+    }
+}
+
+std::optional<std::vector<MRLeaderboardData>> LocalGameServices::getFriendScores(
+    const std::string& leaderboard) const {
+    if (!_leaderboardsLoaded) {
+        return std::nullopt;
+    }
+    std::vector<MRLeaderboardData> rows;
+    for (const MRLeaderboardData& row : getLeaderboardEntries(leaderboard)) {
+        if (row.name != _playerName) {
+            rows.push_back(row);
+        }
+    }
+    std::stable_sort(
+        rows.begin(), rows.end(),
+        [](const MRLeaderboardData& a, const MRLeaderboardData& b) { return a.score < b.score; });
+    return rows;
 }
 
 std::vector<MRLeaderboardData> LocalGameServices::getLeaderboardEntries(
     const std::string& leaderboard) const {
-    std::vector<MRLeaderboardData> rows;
-    auto it = _leaderboards.find(leaderboard);
-    if (it == _leaderboards.end()) {
-        return rows;
+    // This store's players, then everyone of the shared folder; a player on both keeps
+    // the higher score.
+    std::map<std::string, std::int64_t> best;
+    if (auto it = _leaderboards.find(leaderboard); it != _leaderboards.end()) {
+        best = it->second;
     }
-    for (const auto& [name, score] : it->second) {
+    for (const auto& [name, boards] : _shared) {
+        if (auto it = boards.find(leaderboard); it != boards.end()) {
+            auto [slot, fresh] = best.emplace(name, it->second);
+            if (!fresh) {
+                slot->second = std::max(slot->second, it->second);
+            }
+        }
+    }
+    std::vector<MRLeaderboardData> rows;
+    rows.reserve(best.size());
+    for (const auto& [name, score] : best) {
         rows.push_back({leaderboard, score, name});
     }
     std::stable_sort(

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,9 +53,35 @@ class LocalGameServices final : public IGameServices {
     bool publishScore(std::int64_t score, const std::string& leaderboard) override;
     std::vector<MRLeaderboardData> getLeaderboardEntries(
         const std::string& leaderboard) const override;
-    // The name the local player posts under (the desktop user's, else "Player").
+    // The name the local player posts under (the profile's; for the default profile the
+    // desktop user's, else "Player").
     const std::string& playerName() const { return _playerName; }
     void setPlayerName(std::string name) { _playerName = std::move(name); }
+
+    // The two leaderboards the game keeps.
+    static constexpr const char* DISTANCE_BOARD = "leaderboard_marimbo_distance";
+    static constexpr const char* BANANA_BOARD = "leaderboard_marimbo_bananas";
+    static bool knownLeaderboard(const std::string& id);
+    // At most this many players' files are read from the shared folder.
+    static constexpr std::size_t MAX_SHARED_PLAYERS = 256;
+
+    // The shared cloud folder: every player who shares it writes its bests into
+    // "<folder>/scores/<player>.json" (replaced atomically) and reads everyone's, so the
+    // leaderboards and the friend markers show the other players. Empty: no sharing.
+    void setSharedFolder(std::filesystem::path folder);
+    const std::filesystem::path& sharedFolder() const { return _sharedFolder; }
+    std::filesystem::path sharedScoreFile(const std::string& player) const;
+    // Reads every player's bests from the shared folder (the leaderboard data of a
+    // sign-in). A damaged or oversized file is named in the log and skipped; the player's
+    // own bests are never taken from the folder, so nothing of theirs is lost by it.
+    void reloadLeaderboards();
+    bool leaderboardsLoaded() const { return _leaderboardsLoaded; }
+    // The other players' rows of a leaderboard, lowest score first; none until the
+    // leaderboards were loaded.
+    std::optional<std::vector<MRLeaderboardData>> getFriendScores(
+        const std::string& leaderboard) const;
+    // Why files of the last reload were skipped, one line each.
+    const std::vector<std::string>& sharedProblems() const { return _sharedProblems; }
 
     // Identifiers unlocked by reports since construction, in order.
     std::vector<std::string> unlockedNow() const;
@@ -66,10 +93,17 @@ class LocalGameServices final : public IGameServices {
     // Empty when the "leaderboards" object of the file is well formed.
     static std::string checkLeaderboards(const nlohmann::json& boards);
     void logLine(const std::string& text) const;
+    void writeSharedScores();
 
     std::map<std::string, MRAchievementData> _records;
     std::map<std::string, std::map<std::string, std::int64_t>> _leaderboards;
     std::string _playerName;
+    std::filesystem::path _sharedFolder;
+    // Other players' bests read from the shared folder: player -> board -> score.
+    std::map<std::string, std::map<std::string, std::int64_t>> _shared;
+    std::vector<std::string> _sharedProblems;
+    bool _leaderboardsLoaded = false;
+    bool _sharedWritten = false;  // this session's bests are in the shared folder
     // Made at construction, so that an unlock in the middle of a run allocates nothing
     // (unless the progress goes to a file).
     std::map<std::string, std::string> _unlockLines;

@@ -1,5 +1,7 @@
 #include "game/services/LocalSavedGames.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/storage/AtomicFile.h"
@@ -8,6 +10,7 @@
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/progression/ProfileManager.h"
+#include "game/services/MRSocialProfiles.h"
 
 namespace mr {
 
@@ -33,11 +36,26 @@ LocalSavedGames::~LocalSavedGames() {
 }
 
 void LocalSavedGames::chooseFolder() {
-    const std::filesystem::path dataDir = game().options().dataDir;
+    const ProfileOptions& options = game().profileOptions();
+    const std::filesystem::path dataDir =
+        options.machineDataDir.empty() ? game().options().dataDir : options.machineDataDir;
     if (dataDir.empty()) {
         return;  // snapshots in memory
     }
+    if (!options.profileName.empty() && !profiles::validProfileName(options.profileName)) {
+        game().log().line("LocalSavedGames: the profile name is not one (" +
+                          profiles::checkProfileName(options.profileName) +
+                          "); snapshots stay in memory");
+        return;
+    }
     _folder = dataDir / DEFAULT_FOLDER_NAME;
+    readCloudFolderConfig(dataDir);
+    // Every profile shares the folder; a named one keeps its snapshots apart in it.
+    _snapshotFolder =
+        options.profileName.empty() ? _folder : _folder / "profiles" / options.profileName;
+}
+
+void LocalSavedGames::readCloudFolderConfig(const std::filesystem::path& dataDir) {
     const std::filesystem::path config = dataDir / CONFIG_FILE_NAME;
     std::string problem;
     bool missing = false;
@@ -66,14 +84,10 @@ void LocalSavedGames::chooseFolder() {
 
 void LocalSavedGames::onEnable() {
     _frameToken = game().engine().onFrame.subscribe([this] { deliver(); });
-    if (auto* logic = game().find<GameLogic>()) {
-        _lateStartToken = logic->onLateGameStart.subscribe([this] { lateGameStart(); });
-    }
 }
 
 void LocalSavedGames::onDisable() {
     _frameToken.reset();
-    _lateStartToken.reset();
 }
 
 void LocalSavedGames::later(std::function<void()> result) {
@@ -110,7 +124,57 @@ bool LocalSavedGames::validSnapshotName(const std::string& fileName) {
 }
 
 std::filesystem::path LocalSavedGames::snapshotPath(const std::string& fileName) const {
-    return _folder.empty() ? std::filesystem::path() : _folder / (fileName + SNAPSHOT_EXTENSION);
+    return _snapshotFolder.empty() ? std::filesystem::path()
+                                   : _snapshotFolder / (fileName + SNAPSHOT_EXTENSION);
+}
+
+void LocalSavedGames::checkCloudPermission(
+    const std::function<void(const std::string& result)>& continuation) {
+    ++_permissionChecks;
+    if (continuation) {
+        continuation(SUCCESS);
+    }
+}
+
+std::optional<LocalSavedGames::StoredMetadata> LocalSavedGames::storedMetadata(
+    const std::string& fileName) const {
+    if (_snapshotFolder.empty() || !validSnapshotName(fileName)) {
+        return std::nullopt;
+    }
+    std::string problem;
+    const auto bytes = engine::readRegularFile(_snapshotFolder / (fileName + DESCRIPTION_EXTENSION),
+                                               MAX_CONFIG_BYTES, problem);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    const auto doc = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        return std::nullopt;
+    }
+    StoredMetadata meta;
+    if (auto it = doc.find("description"); it != doc.end() && it->is_string()) {
+        meta.description = it->get<std::string>();
+    }
+    // A played time that is not a sane number of seconds (up to a century) counts as 0.
+    if (auto it = doc.find("playedTimeSeconds"); it != doc.end() && it->is_number() &&
+                                                 it->get<double>() >= 0.0 &&
+                                                 it->get<double>() < 3.2e9) {
+        meta.playedSeconds = it->get<double>();
+    }
+    if (auto it = doc.find("coverImage"); it != doc.end() && it->is_string()) {
+        meta.hasCover = it->get<std::string>() == fileName + ".png";
+    }
+    return meta;
+}
+
+void LocalSavedGames::openSnapshot(const std::string& fileName) {
+    SnapshotMetadata meta;
+    meta.name = fileName;
+    meta.openTime = game().clock().unscaledTime();
+    if (auto stored = storedMetadata(fileName)) {
+        meta.playedSeconds = stored->playedSeconds;
+    }
+    _sgMeta = meta;
 }
 
 void LocalSavedGames::reportLoad(std::string result, std::vector<std::uint8_t> data) {
@@ -139,6 +203,8 @@ void LocalSavedGames::LoadSnapshot(const std::string& fileName) {
         reportLoad(AUTHENTICATION_ERROR, {});
         return;
     }
+    checkCloudPermission({});
+    openSnapshot(fileName);
     if (_folder.empty()) {
         auto it = _memory.find(fileName);
         reportLoad(SUCCESS, it == _memory.end() ? std::vector<std::uint8_t>() : it->second);
@@ -164,19 +230,42 @@ std::string LocalSavedGames::writeSnapshot(const std::string& fileName,
                                            const std::string& description,
                                            const std::vector<std::uint8_t>& savedata) {
     std::error_code ec;
-    std::filesystem::create_directories(_folder, ec);
+    std::filesystem::create_directories(_snapshotFolder, ec);
     if (ec) {
-        return "cannot create " + _folder.string() + ": " + ec.message();
+        return "cannot create " + _snapshotFolder.string() + ": " + ec.message();
     }
     if (std::string problem = engine::writeFileAtomically(snapshotPath(fileName), savedata);
         !problem.empty()) {
         return problem;
     }
-    const nlohmann::json meta = {{"name", fileName}, {"description", description}};
+    // The played time: what the snapshot had when it was opened and the time since.
+    const double now = game().clock().unscaledTime();
+    const double played =
+        _sgMeta ? _sgMeta->playedSeconds + std::max(0.0, now - _sgMeta->openTime) : 0.0;
+    nlohmann::json meta = {
+        {"name", fileName}, {"description", description}, {"playedTimeSeconds", played}};
+    const std::vector<std::uint8_t> cover =
+        captureCover ? captureCover() : std::vector<std::uint8_t>();
+    if (!cover.empty()) {
+        if (std::string problem =
+                engine::writeFileAtomically(_snapshotFolder / (fileName + ".png"), cover);
+            problem.empty()) {
+            meta["coverImage"] = fileName + ".png";
+        } else {
+            game().log().line("LocalSavedGames: no cover image: " + problem);
+        }
+    }
     const std::string text = meta.dump(2) + "\n";
     const std::span<const std::uint8_t> textBytes(
         reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-    return engine::writeFileAtomically(_folder / (fileName + DESCRIPTION_EXTENSION), textBytes);
+    if (std::string problem = engine::writeFileAtomically(
+            _snapshotFolder / (fileName + DESCRIPTION_EXTENSION), textBytes);
+        !problem.empty()) {
+        return problem;
+    }
+    // Saved: the played time counts on from now.
+    _sgMeta = SnapshotMetadata{fileName, now, played};
+    return {};
 }
 
 void LocalSavedGames::SaveSnapshot(const std::string& fileName, const std::string& description,
@@ -188,6 +277,18 @@ void LocalSavedGames::SaveSnapshot(const std::string& fileName, const std::strin
     if (!_signedIn) {
         reportSave(AUTHENTICATION_ERROR);
         return;
+    }
+    // Make sure the snapshot is open: the one open already, else a permission check and
+    // an open now.
+    if (!_sgMeta || _sgMeta->name != fileName) {
+        std::string permission;
+        checkCloudPermission([&permission](const std::string& result) { permission = result; });
+        if (permission != SUCCESS) {
+            game().log().line("DRIVE PERMISSION ERROR: " + permission);
+            reportSave(permission);
+            return;
+        }
+        openSnapshot(fileName);
     }
     if (_folder.empty()) {
         _memory[fileName] = std::move(savedata);
@@ -203,31 +304,42 @@ void LocalSavedGames::SaveSnapshot(const std::string& fileName, const std::strin
     reportSave(SUCCESS);
 }
 
+void LocalSavedGames::DeleteSnapshot(const std::string& fileName) {
+    if (!validSnapshotName(fileName) || !_signedIn) {
+        return;
+    }
+    std::string permission;
+    checkCloudPermission([&permission](const std::string& result) { permission = result; });
+    if (permission != SUCCESS) {
+        game().log().line("DRIVE PERMISSION ERROR: " + permission);
+        return;
+    }
+    if (_snapshotFolder.empty()) {
+        _memory.erase(fileName);
+    } else {
+        for (const char* extension : {SNAPSHOT_EXTENSION, DESCRIPTION_EXTENSION, ".png"}) {
+            std::error_code ec;
+            const std::filesystem::path path = _snapshotFolder / (fileName + extension);
+            std::filesystem::remove(path, ec);
+            if (ec) {
+                game().log().line("LocalSavedGames: cannot delete " + path.string() + ": " +
+                                  ec.message());
+            }
+        }
+    }
+    _sgMeta.reset();
+}
+
 void LocalSavedGames::onFinishCloudLoad() {
     game().log().line("onFinishCloudLoad");
     ++_finishedCloudLoads;
+    onCloudLoadFinished.fire();
 }
 
 void LocalSavedGames::saveProfile() {
     if (auto* profile = game().find<ProfileManager>()) {
         profile->saveData(false);
     }
-}
-
-void LocalSavedGames::lateGameStart() {
-    auto* profile = game().find<ProfileManager>();
-    if (!profile) {
-        return;
-    }
-    const int avoid = profile->getData(ProfileData::avoidStartSignIn);
-    if (avoid != 0 && avoid != 1) {
-        profile->setData(ProfileData::avoidStartSignIn, 0);
-        saveProfile();
-    }
-    if (profile->getData(ProfileData::avoidStartSignIn) != 0 || game().quality().hasLowMemory) {
-        return;  // no automatic sign-in
-    }
-    login();
 }
 
 void LocalSavedGames::login() {
@@ -238,6 +350,7 @@ void LocalSavedGames::login() {
 void LocalSavedGames::loginSucceedEvent() {
     game().log().line("loginSucceedEvent");
     _signedIn = true;
+    onLoginSucceeded.fire();
     auto* profile = game().find<ProfileManager>();
     if (!profile) {
         return;
@@ -253,6 +366,7 @@ void LocalSavedGames::loginSucceedEvent() {
 void LocalSavedGames::logout() {
     game().log().line("logoutEvent");
     _signedIn = false;
+    onLoggedOut.fire();
     if (auto* profile = game().find<ProfileManager>()) {
         profile->setData(ProfileData::avoidStartSignIn, 1);
         saveProfile();

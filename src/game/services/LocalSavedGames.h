@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ class ISavedGames {
     virtual void LoadSnapshot(const std::string& fileName) = 0;
     virtual void SaveSnapshot(const std::string& fileName, const std::string& description,
                               std::vector<std::uint8_t> savedata) = 0;
+    // Deletes a snapshot (its bytes, description and cover); the save listener is not told.
+    virtual void DeleteSnapshot(const std::string& fileName) { (void)fileName; }
     // The cloud manager has finished with a load, well or badly.
     virtual void onFinishCloudLoad() = 0;
     // Signs the player in (the result arrives later), and out.
@@ -47,16 +50,20 @@ class ISavedGames {
 };
 
 // Saved games for the local player. Signing in always succeeds, on the next frame. A
-// snapshot is the file "<name>.snapshot" in the cloud folder, with "<name>.json" beside it
-// holding its description; both are written atomically. The cloud folder is "cloud" in the
-// data directory unless "<dataDir>/config.json" names another one with "cloudFolder" (a
-// path, relative to the data directory unless absolute), so that a synced folder can carry
-// the snapshot to another machine. Without a data directory snapshots live in memory.
+// snapshot is the file "<name>.snapshot" in the player's snapshot folder, with "<name>.json"
+// beside it holding its description and total played time, and "<name>.png" its cover (the
+// screen when it was saved, where the screen can be read); all are written atomically. The
+// cloud folder is "cloud" in the machine's data directory unless its "config.json" names
+// another one with "cloudFolder" (a path, relative to the data directory unless absolute),
+// so that a synced folder can carry the snapshot to another machine. Every profile of the
+// machine shares it: the default profile's snapshots are in the folder itself, a named
+// profile's in "profiles/<name>" inside it. Without a data directory snapshots live in
+// memory.
 //
-// The sign-in at the late start of the game (the main menu's intro has ended) happens only
-// when the player has not refused or left it before (avoidStartSignIn 0) and the device is
-// not short of memory. A successful sign-in opens the main snapshot unless cloud sync is
-// switched off, and saves the profile.
+// The cloud folder needs no permission on a desktop: the check answers granted. The sign-in
+// at the late start of the game is the social manager's (MRLocalSocialManager::init). A
+// successful sign-in opens the main snapshot unless cloud sync is switched off, and saves
+// the profile.
 class LocalSavedGames final : public GameComponent, public ISavedGames {
   public:
     static constexpr const char* SNAPSHOT_EXTENSION = ".snapshot";
@@ -78,15 +85,47 @@ class LocalSavedGames final : public GameComponent, public ISavedGames {
     void LoadSnapshot(const std::string& fileName) override;
     void SaveSnapshot(const std::string& fileName, const std::string& description,
                       std::vector<std::uint8_t> savedata) override;
+    void DeleteSnapshot(const std::string& fileName) override;
     void onFinishCloudLoad() override;
+
+    // The cloud permission check: the desktop's folder is the player's own, so the answer
+    // is granted and `continuation` runs at once with "Success".
+    void checkCloudPermission(const std::function<void(const std::string& result)>& continuation);
+    int permissionChecks() const { return _permissionChecks; }
+
+    // The open snapshot (the last one loaded or saved): its name, when it was opened (game
+    // clock, unscaled seconds) and the played time it had then.
+    struct SnapshotMetadata {
+        std::string name;
+        double openTime = 0.0;
+        double playedSeconds = 0.0;
+    };
+    const std::optional<SnapshotMetadata>& sgMeta() const { return _sgMeta; }
+    // What the description file of a snapshot says (nothing when there is none or it is
+    // damaged): its description and played time.
+    struct StoredMetadata {
+        std::string description;
+        double playedSeconds = 0.0;
+        bool hasCover = false;
+    };
+    std::optional<StoredMetadata> storedMetadata(const std::string& fileName) const;
+    // Reads the screen for a snapshot's cover (PNG bytes); empty where it cannot be read.
+    std::function<std::vector<std::uint8_t>()> captureCover;
+
+    // Sign-in results for the social manager (on the frame after login()).
+    engine::Event<> onLoginSucceeded;
+    engine::Event<> onCloudLoadFinished;
+    engine::Event<> onLoggedOut;
 
     // Signs the local player in; the result arrives on the next frame.
     void login() override;
     // Signs out: no automatic sign-in at later starts until the next successful sign-in.
     void logout() override;
 
-    // Empty when snapshots live in memory.
+    // Empty when snapshots live in memory. The cloud folder, shared by every profile, and
+    // this profile's snapshot folder inside it.
     const std::filesystem::path& folder() const { return _folder; }
+    const std::filesystem::path& snapshotFolder() const { return _snapshotFolder; }
     std::filesystem::path snapshotPath(const std::string& fileName) const;
     // Loads that have been reported finished.
     int finishedCloudLoads() const { return _finishedCloudLoads; }
@@ -103,10 +142,11 @@ class LocalSavedGames final : public GameComponent, public ISavedGames {
 
   private:
     void chooseFolder();
+    void readCloudFolderConfig(const std::filesystem::path& dataDir);
     void deliver();
     void later(std::function<void()> result);
-    void lateGameStart();
     void loginSucceedEvent();
+    void openSnapshot(const std::string& fileName);
     void reportLoad(std::string result, std::vector<std::uint8_t> data);
     void reportSave(std::string result);
     // Empty on success, otherwise the problem.
@@ -115,6 +155,9 @@ class LocalSavedGames final : public GameComponent, public ISavedGames {
     void saveProfile();
 
     std::filesystem::path _folder;
+    std::filesystem::path _snapshotFolder;
+    std::optional<SnapshotMetadata> _sgMeta;
+    int _permissionChecks = 0;
     std::map<std::string, std::vector<std::uint8_t>> _memory;
     LoadSnapshotCallback _loadSnapshotCallback;
     SaveSnapshotCallback _saveSnapshotCallback;
@@ -122,7 +165,6 @@ class LocalSavedGames final : public GameComponent, public ISavedGames {
     bool _signedIn = false;
     int _finishedCloudLoads = 0;
     engine::Subscription _frameToken;
-    engine::Subscription _lateStartToken;
 };
 
 }  // namespace mr
