@@ -25,6 +25,8 @@
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
+#include "game/services/DesktopSettings.h"
+#include "game/services/RunReplays.h"
 #include "game/world/Area.h"
 
 namespace fs = std::filesystem;
@@ -48,7 +50,11 @@ constexpr const char* kUsage =
     "                        when one breaks\n"
     "  --record FILE         headless: write the seed, settings and every frame's input\n"
     "  --replay FILE         headless: play a recorded session back and check that it\n"
-    "                        reaches the recorded state (exit 1 when it does not)\n"
+    "                        reaches the recorded state (exit 1 when it does not); a\n"
+    "                        window session keeps its runs as replays in the data\n"
+    "                        directory's replays folder\n"
+    "  --watch               with --replay: play it in a window to watch it (Escape or\n"
+    "                        closing the window stops)\n"
     "  --data-dir DIR        where the profile and log live\n"
     "                        (default $XDG_DATA_HOME/marimbo or ~/.local/share/marimbo;\n"
     "                        a headless run keeps its profile in memory unless given one)\n"
@@ -58,6 +64,8 @@ constexpr const char* kUsage =
     "  --fps                 show the frame rate\n"
     "  --fullscreen          start in desktop fullscreen\n"
     "  --size WxH            window size in pixels (default 1280x720)\n"
+    "  --virtual-gamepad     developer option: plug in a gamepad that exists only in the\n"
+    "                        game (to try the gamepad's controls and hints without one)\n"
     "  --start-area AREA     developer option: the first run moves into AREA (JUNGLE,\n"
     "                        CAVE, TREE_TOP, UNDERWATER or BEACH) as soon as it starts\n"
     "                        running, through the same area switch the game's own\n"
@@ -80,6 +88,9 @@ struct Options {
     std::optional<fs::path> dataDir;
     std::optional<fs::path> contentDir;
     bool fullscreen = false;
+    bool sizeGiven = false;
+    bool virtualGamepad = false;
+    bool watch = false;
     std::string language;
     bool showFps = false;
     int width = 1280;
@@ -117,6 +128,10 @@ int parseArgs(int argc, char** argv, Options& o) {
             o.headless = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--watch") {
+            o.watch = true;
+        } else if (a == "--virtual-gamepad") {
+            o.virtualGamepad = true;
         } else if (a == "--fps") {
             o.showFps = true;
         } else if (a == "--language") {
@@ -199,6 +214,7 @@ int parseArgs(int argc, char** argv, Options& o) {
             }
             o.width = w;
             o.height = h;
+            o.sizeGiven = true;
         } else {
             std::fprintf(stderr, "marimbo: unknown option '%s'\n%s", a.c_str(), kUsage);
             return 2;
@@ -208,6 +224,18 @@ int parseArgs(int argc, char** argv, Options& o) {
         std::fprintf(stderr, "marimbo: --start-area does not combine with --record or --replay\n%s",
                      kUsage);
         return 2;
+    }
+    if (o.watch && !o.replayFile) {
+        std::fprintf(stderr, "marimbo: --watch needs --replay FILE\n%s", kUsage);
+        return 2;
+    }
+    if (o.watch) {
+        if (o.checkInvariants) {
+            std::fprintf(stderr, "marimbo: --watch plays in a window; no --check-invariants\n%s",
+                         kUsage);
+            return 2;
+        }
+        o.headless = false;
     }
     if (o.replayFile && (o.autoplay || o.recordFile)) {
         std::fprintf(stderr,
@@ -303,10 +331,29 @@ int main(int argc, char** argv) {
     mr::GameOptions gameOptions;
     gameOptions.seed = opts.seed;
     gameOptions.contentDir = opts.contentDir ? *opts.contentDir : findContentDir();
-    if (opts.dataDir) {
+    if (opts.watch) {
+        // Watching touches nothing of the player's: its profile is the replay's, in memory.
+    } else if (opts.dataDir) {
         gameOptions.dataDir = *opts.dataDir;
     } else if (!opts.headless) {
         gameOptions.dataDir = defaultDataDir();
+    }
+
+    mr::engine::Log bootLog;
+    // The player's options: a window session reads and keeps them; a headless run plays
+    // with the defaults unless it was given a data directory.
+    mr::DesktopSettings desktop(opts.headless && !opts.dataDir ? fs::path() : gameOptions.dataDir,
+                                &bootLog);
+    desktop.load();
+    if (!opts.headless && !opts.watch) {
+        if (!opts.sizeGiven) {
+            opts.width = desktop.get(mr::DesktopSettings::WINDOW_WIDTH);
+            opts.height = desktop.get(mr::DesktopSettings::WINDOW_HEIGHT);
+        }
+        opts.fullscreen = opts.fullscreen || desktop.get(mr::DesktopSettings::FULLSCREEN) != 0;
+        if (opts.language.empty()) {
+            opts.language = desktop.languageName();
+        }
     }
 
     mr::engine::PlatformSettings ps;
@@ -319,7 +366,6 @@ int main(int argc, char** argv) {
         ps.headlessFrameSeconds = replay->frameSeconds;
     }
 
-    mr::engine::Log bootLog;
     auto platform = mr::engine::createPlatform(ps, bootLog);
     if (!platform) {
         std::fprintf(stderr, "marimbo: cannot open a window (no display?); try --headless\n");
@@ -331,16 +377,35 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "marimbo: no headless platform in this build\n");
         return 1;
     }
-    if (replay) {
+    if (replay && headless) {
         headless->setScreenDpi(replay->dpi);
     }
 
     mr::Game game(*platform, gameOptions, mr::marimboAssembly());
     game.interfaceOptions().language = opts.language;
     game.interfaceOptions().showFps = opts.showFps;
+    game.registerInstance<mr::DesktopSettings>(&desktop);
+    if (replay) {
+        mr::applyReplayProfile(*replay, game);  // the profile the recorded session had
+    }
+    std::optional<mr::RunReplays> replays;
+    if (!opts.headless && !opts.watch) {
+        replays.emplace(game, gameOptions.dataDir, MARIMBO_VERSION);
+        game.registerInstance<mr::RunReplays>(&*replays);
+    }
     if (std::string problem = game.boot(); !problem.empty()) {
         game.log().line("Cannot start: " + problem);
         return 1;
+    }
+    if (!opts.headless && !opts.watch) {
+        // The command line's language and fullscreen win over the stored ones this time.
+        mr::DesktopSettings session = desktop;
+        session.set(mr::DesktopSettings::FULLSCREEN, opts.fullscreen ? 1 : 0);
+        session.set(mr::DesktopSettings::LANGUAGE, mr::DesktopSettings::LANGUAGE_DESKTOP);
+        session.apply(game);
+        if (opts.virtualGamepad && platform->attachVirtualGamepad()) {
+            game.log().line("A virtual gamepad is plugged in");
+        }
     }
 
     std::optional<mr::StartAreaOption> startArea;
@@ -348,11 +413,22 @@ int main(int argc, char** argv) {
         startArea.emplace(game, *opts.startArea);
     }
 
+    if (opts.watch) {
+        mr::ReplayScript script(*replay);
+        platform->setScript(&script);
+        while (game.frame()) {
+        }
+        platform->setScript(nullptr);
+        return 0;
+    }
     if (!opts.headless) {
         game.log().line("Seed " + std::to_string(opts.seed) +
                         " (play this world again with --seed " + std::to_string(opts.seed) + ")");
         while (game.frame()) {
+            replays->frameDone();
         }
+        desktop.rememberWindow(*platform);
+        desktop.flush();
         return 0;
     }
 

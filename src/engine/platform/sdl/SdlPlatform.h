@@ -44,6 +44,13 @@ class SdlPlatform final : public Platform {
     bool isHeadless() const override { return false; }
     bool takeResized() override;
     void setKeepAwake(bool awake) override;
+    std::string keyName(int code) const override;
+    void setFullscreen(bool fullscreen) override;
+    int windowedWidth() const override { return windowedWidth_; }
+    int windowedHeight() const override { return windowedHeight_; }
+    bool gamepadConnected() const override { return !controllers_.empty(); }
+    bool attachVirtualGamepad() override;
+    void setVirtualGamepadButton(int button, bool down) override;
 
     static constexpr int kMouseFinger = 0;
     static constexpr int kMaxFingers = 11;  // the mouse and ten touches
@@ -57,7 +64,7 @@ class SdlPlatform final : public Platform {
         Vec2 position;
     };
     // Sources that hold the synthetic finger down; it lifts when the last one lets go.
-    enum HoldSource : unsigned { kHoldSpace = 1u, kHoldUp = 2u, kHoldPadA = 4u, kHoldPadUp = 8u };
+    enum HoldSource : unsigned { kHoldJump = 1u, kHoldGlide = 2u, kHoldPadA = 4u, kHoldPadUp = 8u };
 
     SdlPlatform(const PlatformSettings& settings, Log& log, SDL_Window* window,
                 SDL_Renderer* renderer);
@@ -71,6 +78,8 @@ class SdlPlatform final : public Platform {
     void cancelFingers();
     void openController(int deviceIndex);
     void closeController(int instanceId);
+    void keyDown(int code, Input& input);
+    void keyUp(int code);
 
     Log* log_;
     SDL_Window* window_;
@@ -90,6 +99,9 @@ class SdlPlatform final : public Platform {
     int outputWidth_ = 1;
     int outputHeight_ = 1;
     float dpi_ = 0.0f;
+    int windowedWidth_ = 1280;
+    int windowedHeight_ = 720;
+    int virtualGamepad_ = -1;  // device index of the virtual gamepad, -1: none
     unsigned held_ = 0;
     bool resized_ = false;
 };
