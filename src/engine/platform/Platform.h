@@ -97,10 +97,10 @@ class Platform {
     virtual void setVirtualGamepadButton(int /*button*/, bool /*down*/) {}
 
     // Hands the window's input and frame times to a script (nullptr: back to the player).
-    virtual void setScript(PlatformScript* script) { script_ = script; }
+    virtual void setScript(PlatformScript* script) { platformScript_ = script; }
 
   protected:
-    PlatformScript* script_ = nullptr;
+    PlatformScript* platformScript_ = nullptr;
     KeyBindings bindings_;
     bool keyCapture_ = false;
     bool fullscreen_ = false;

@@ -144,8 +144,8 @@ double SdlPlatform::endFrameAndMeasure() {
     const std::uint64_t now = SDL_GetPerformanceCounter();
     double seconds = static_cast<double>(now - lastFrameCounter_) / frequency;
     lastFrameCounter_ = now;
-    if (script_ != nullptr) {
-        seconds = script_->frameSeconds();  // the recorded frame's time, paced in real time
+    if (platformScript_ != nullptr) {
+        seconds = platformScript_->frameSeconds();  // the recorded frame's time, paced in real time
     }
     if (silentAudio_ != nullptr) {
         silentAudio_->advance(seconds);  // its one-shots end as if they had played
@@ -239,20 +239,11 @@ void SdlPlatform::cancelFingers() {
 }
 
 void SdlPlatform::hold(unsigned source) {
-    if (held_ == 0) {
-        gestures_.press();
-    }
-    held_ |= source;
+    gestures_.hold(source);
 }
 
 void SdlPlatform::letGo(unsigned source) {
-    if ((held_ & source) == 0) {
-        return;
-    }
-    held_ &= ~source;
-    if (held_ == 0) {
-        gestures_.release();
-    }
+    gestures_.letGo(source);
 }
 
 void SdlPlatform::openController(int deviceIndex) {
@@ -289,24 +280,8 @@ void SdlPlatform::keyDown(int code, Input& input) {
     if (keyCapture_) {
         return;  // the options screen is choosing a key: it makes nothing else happen
     }
-    switch (bindings_.actionOf(code)) {
-        case KeyAction::Jump:
-            hold(kHoldJump);
-            return;
-        case KeyAction::Glide:
-            hold(kHoldGlide);
-            return;
-        case KeyAction::FastFall:
-            gestures_.keySwipe(GestureSynth::Swipe::Down);
-            return;
-        case KeyAction::PowerDash:
-            gestures_.keySwipe(GestureSynth::Swipe::Right);
-            return;
-        case KeyAction::Back:
-            input.pressBack();
-            return;
-        case KeyAction::Count:
-            break;
+    if (gestures_.keyDown(code, bindings_, input)) {
+        return;
     }
     switch (code) {
         case SDLK_AC_BACK:
@@ -333,11 +308,7 @@ void SdlPlatform::keyDown(int code, Input& input) {
 }
 
 void SdlPlatform::keyUp(int code) {
-    if (code == bindings_.key(KeyAction::Jump)) {
-        letGo(kHoldJump);
-    } else if (code == bindings_.key(KeyAction::Glide)) {
-        letGo(kHoldGlide);
-    }
+    gestures_.keyUp(code, bindings_);
 }
 
 std::string SdlPlatform::keyName(int code) const {
@@ -403,13 +374,13 @@ bool SdlPlatform::pollEvents(Input& input) {
         }
         handle(event, input);
     }
-    if (script_ != nullptr) {
+    if (platformScript_ != nullptr) {
         // Watching: the window's events only close it (or Escape); the script plays.
         const bool stop = input.backKeyPressed();
         input.beginFrame();
-        script_->fill(input);
+        platformScript_->fill(input);
         input.setScreenDpi(dpi_);
-        return keepRunning && !stop && !script_->finished();
+        return keepRunning && !stop && !platformScript_->finished();
     }
     for (const Touch& t : frameTouches_) {
         input.addTouch(t);
@@ -436,8 +407,7 @@ void SdlPlatform::handle(const SDL_Event& event, Input& input) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     // Key and button releases after this never reach us: let go of all.
                     cancelFingers();
-                    held_ = 0;
-                    gestures_.release();
+                    gestures_.letGoAll();
                     input.setFocus(false);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:

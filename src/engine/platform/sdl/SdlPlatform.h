@@ -64,7 +64,7 @@ class SdlPlatform final : public Platform {
         Vec2 position;
     };
     // Sources that hold the synthetic finger down; it lifts when the last one lets go.
-    enum HoldSource : unsigned { kHoldJump = 1u, kHoldGlide = 2u, kHoldPadA = 4u, kHoldPadUp = 8u };
+    enum HoldSource : unsigned { kHoldPadA = 4u, kHoldPadUp = 8u };
 
     SdlPlatform(const PlatformSettings& settings, Log& log, SDL_Window* window,
                 SDL_Renderer* renderer);
@@ -102,7 +102,6 @@ class SdlPlatform final : public Platform {
     int windowedWidth_ = 1280;
     int windowedHeight_ = 720;
     int virtualGamepad_ = -1;  // device index of the virtual gamepad, -1: none
-    unsigned held_ = 0;
     bool resized_ = false;
 };
 
