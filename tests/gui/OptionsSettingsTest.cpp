@@ -52,7 +52,7 @@ int linesWith(const engine::Log& log, const std::string& text) {
 TEST(DesktopSettings, ABrokenOrMissingValueFallsBackToItsDefaultWithOneLogLine) {
     struct Case {
         const char* key;
-        int value;          // what the file holds; kMissing: the key is not there
+        int value;  // what the file holds; kMissing: the key is not there
         Opt::Option option;
         const char* logged;  // what the one line says
     };

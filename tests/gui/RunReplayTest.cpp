@@ -70,9 +70,12 @@ struct WindowSession {
             stepUntil([] { return false; }, 60);
             tap("NoButton");
         }
-        stepUntil([&] { return !controller->isMenuAnimating() &&
-                               test::findActiveButton(game, "NoButton") == nullptr; },
-                  600);
+        stepUntil(
+            [&] {
+                return !controller->isMenuAnimating() &&
+                       test::findActiveButton(game, "NoButton") == nullptr;
+            },
+            600);
         if (!tap("PlayButton") ||
             !stepUntil([&] { return logic->isWaitingForStart() || logic->isGameRunning(); }, 600)) {
             ADD_FAILURE() << "Play did not start the run: menu "
@@ -100,7 +103,8 @@ struct WindowSession {
         return stepUntil(
             [&] {
                 if (controller->getCurrentMenuType() == MenuType::Missions &&
-                    !controller->isMenuAnimating() && test::findActiveButton(game, "continueButton")) {
+                    !controller->isMenuAnimating() &&
+                    test::findActiveButton(game, "continueButton")) {
                     tap("continueButton");
                 }
                 return controller->getCurrentMenuType() == MenuType::ScoreScreen;
@@ -225,12 +229,9 @@ TEST(RunReplays, TheFormatKeepsFrameTimesScreensAndTheProfile) {
         const char* says;
     };
     const Bad bad[] = {
-        {"1 dt -1", "dt needs seconds"},
-        {"1 dt 11", "dt needs seconds"},
-        {"1 screen 0 760", "screen needs"},
-        {"profile a=b 3", "profile key"},
-        {"profile bananas x", "profile needs"},
-        {"score 5", "a second"},
+        {"1 dt -1", "dt needs seconds"},        {"1 dt 11", "dt needs seconds"},
+        {"1 screen 0 760", "screen needs"},     {"profile a=b 3", "profile key"},
+        {"profile bananas x", "profile needs"}, {"score 5", "a second"},
     };
     for (const Bad& b : bad) {
         std::string broken = text;

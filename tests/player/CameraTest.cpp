@@ -52,15 +52,15 @@ TEST(MRCamera, EveryWindowShapeShowsTheApeAndWhatIsAheadOfHimWithTheInterfaceWho
         bool bars;
     };
     const Case cases[] = {
-        {600, 760, true},    // portrait
-        {720, 1280, true},   // tall portrait
-        {800, 600, true},    // 4:3
-        {1024, 1024, true},  // square
-        {1280, 800, false},  // 16:10
-        {1280, 720, false},  // 16:9
-        {2560, 1080, false}, // 21:9
-        {3440, 1440, false}, // 21:9
-        {3840, 1080, true},  // 32:9: bars at the sides
+        {600, 760, true},     // portrait
+        {720, 1280, true},    // tall portrait
+        {800, 600, true},     // 4:3
+        {1024, 1024, true},   // square
+        {1280, 800, false},   // 16:10
+        {1280, 720, false},   // 16:9
+        {2560, 1080, false},  // 21:9
+        {3440, 1440, false},  // 21:9
+        {3840, 1080, true},   // 32:9: bars at the sides
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
@@ -89,8 +89,8 @@ TEST(MRCamera, EveryWindowShapeShowsTheApeAndWhatIsAheadOfHimWithTheInterfaceWho
             const engine::Rect box = cam.visibleBox();
             EXPECT_GT(apeX - 0.5f, box.x) << "margin " << margin;
             EXPECT_LT(apeX + MRCamera::LOOK_AHEAD, box.x + box.w) << "margin " << margin;
-            const engine::Vec2 apePixel = cam.worldToScreen(
-                engine::Vec2{apeX, h.character->gameObject().position().y});
+            const engine::Vec2 apePixel =
+                cam.worldToScreen(engine::Vec2{apeX, h.character->gameObject().position().y});
             EXPECT_GT(apePixel.x, view.x);
             EXPECT_LT(apePixel.x, view.x + view.w);
         }

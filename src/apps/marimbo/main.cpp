@@ -65,7 +65,8 @@ constexpr const char* kUsage =
     "  --fullscreen          start in desktop fullscreen\n"
     "  --size WxH            window size in pixels (default 1280x720)\n"
     "  --virtual-gamepad     developer option: plug in a gamepad that exists only in the\n"
-    "                        game (to try the gamepad's controls and hints without one)\n"
+    "                        game, whose A is pressed every two seconds (to see the\n"
+    "                        gamepad's controls and hints without one)\n"
     "  --start-area AREA     developer option: the first run moves into AREA (JUNGLE,\n"
     "                        CAVE, TREE_TOP, UNDERWATER or BEACH) as soon as it starts\n"
     "                        running, through the same area switch the game's own\n"
@@ -424,8 +425,14 @@ int main(int argc, char** argv) {
     if (!opts.headless) {
         game.log().line("Seed " + std::to_string(opts.seed) +
                         " (play this world again with --seed " + std::to_string(opts.seed) + ")");
+        long frames = 0;
         while (game.frame()) {
             replays->frameDone();
+            if (opts.virtualGamepad && frames % 120 >= 30 && frames % 120 <= 36) {
+                // The virtual gamepad's A goes down and up every two seconds.
+                platform->setVirtualGamepadButton(0, frames % 120 == 30);
+            }
+            ++frames;
         }
         desktop.rememberWindow(*platform);
         desktop.flush();

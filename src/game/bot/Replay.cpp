@@ -542,9 +542,9 @@ namespace {
 // only moves forward (frames are asked for in order).
 double frameTimeOf(const ReplayData& data, long frame, std::size_t& cursor) {
     const std::vector<ReplayEvent>& events = data.events;
-    while (cursor < events.size() &&
-           (events[cursor].frame < frame ||
-            (events[cursor].frame == frame && events[cursor].kind != ReplayEvent::Kind::FrameTime))) {
+    while (cursor < events.size() && (events[cursor].frame < frame ||
+                                      (events[cursor].frame == frame &&
+                                       events[cursor].kind != ReplayEvent::Kind::FrameTime))) {
         ++cursor;
     }
     if (cursor < events.size() && events[cursor].frame == frame) {

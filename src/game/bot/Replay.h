@@ -48,7 +48,7 @@ struct ReplayEvent {
     long frame = 0;
     Kind kind = Kind::Touch;
     engine::Touch touch;
-    int value = 0;  // focus: 0/1; key: the key's number; swipe: its direction; screen: width
+    int value = 0;         // focus: 0/1; key: the key's number; swipe: its direction; screen: width
     int value2 = 0;        // screen: height
     double seconds = 0.0;  // frame time
 };

@@ -237,7 +237,8 @@ void GuiOptions::onClickLanguage() {
     stopCapture();
     buttonSound();
     DesktopSettings& d = desktopSettings();
-    const int next = (d.get(DesktopSettings::LANGUAGE) + 1) % (DesktopSettings::LANGUAGE_SPANISH + 1);
+    const int next =
+        (d.get(DesktopSettings::LANGUAGE) + 1) % (DesktopSettings::LANGUAGE_SPANISH + 1);
     d.set(DesktopSettings::LANGUAGE, next);
     if (next == DesktopSettings::LANGUAGE_DESKTOP) {
         game().setLanguage(engine::ui::Localization::desktopLocale());
@@ -263,8 +264,7 @@ void GuiOptions::onClickReducedFlashing() {
     stopCapture();
     buttonSound();
     DesktopSettings& d = desktopSettings();
-    d.set(DesktopSettings::REDUCED_FLASHING,
-          d.get(DesktopSettings::REDUCED_FLASHING) != 0 ? 0 : 1);
+    d.set(DesktopSettings::REDUCED_FLASHING, d.get(DesktopSettings::REDUCED_FLASHING) != 0 ? 0 : 1);
     settingsChanged();
 }
 
@@ -344,7 +344,8 @@ void GuiOptions::onUpdate(float unscaledDt) {
     }
     if (_capturing >= 0) {
         const int code = game().input().pressedKeyCode();
-        if (code == engine::KeyBindings::KEY_ESCAPE && _capturing != static_cast<int>(engine::KeyAction::Back)) {
+        if (code == engine::KeyBindings::KEY_ESCAPE &&
+            _capturing != static_cast<int>(engine::KeyAction::Back)) {
             stopCapture();  // Escape gives up (unless it is the back key being chosen)
         } else if (code != 0) {
             DesktopSettings& d = desktopSettings();

@@ -103,10 +103,10 @@ class MRCamera : public Singleton<MRCamera> {
     static constexpr float LOOK_AHEAD = 3.8f;
     struct ViewFit {
         int viewX = 0, viewY = 0, viewWidth = 1, viewHeight = 1;  // pixels, bottom-left
-        float zoom = 0.0f;         // the zoom factor of the view's shape
-        float halfHeight = 3.2f;   // the game camera's
+        float zoom = 0.0f;        // the zoom factor of the view's shape
+        float halfHeight = 3.2f;  // the game camera's
         float guiHalfHeight = 1.0f;
-        bool wideUi = false;       // the main menu's wide layout (zoom of the window <= 80)
+        bool wideUi = false;  // the main menu's wide layout (zoom of the window <= 80)
     };
     static ViewFit fitView(int width, int height);
 

@@ -149,8 +149,8 @@ bool RunReplays::watchLastRun() {
     std::string watchArg = "--watch";
     std::string contentArg = "--content-dir";
     std::string contentDir = _game.options().contentDir.string();
-    std::vector<char*> argv = {exePath.data(),    replayArg.data(), fileArg.data(),
-                               watchArg.data(),   contentArg.data(), contentDir.data(),
+    std::vector<char*> argv = {exePath.data(),  replayArg.data(),  fileArg.data(),
+                               watchArg.data(), contentArg.data(), contentDir.data(),
                                nullptr};
     pid_t pid = 0;
     const int status = posix_spawn(&pid, exePath.c_str(), nullptr, nullptr, argv.data(), environ);

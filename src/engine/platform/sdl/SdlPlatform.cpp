@@ -337,9 +337,8 @@ bool SdlPlatform::attachVirtualGamepad() {
     if (virtualGamepad_ >= 0) {
         return true;
     }
-    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
-                                                SDL_CONTROLLER_AXIS_MAX,
-                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    const int index = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
     if (index < 0) {
         log_->line(std::string("Cannot attach a virtual gamepad: ") + SDL_GetError());
         return false;
