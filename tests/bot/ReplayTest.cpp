@@ -71,7 +71,7 @@ TEST(ReplayFormat, RefusesBrokenInputWithTheLineAndTheReason) {
     const Case cases[] = {
         {"empty", "", "empty replay"},
         {"not a replay", "hello\n", "line 1: not a replay"},
-        {"future format", "marimbo-replay 2\n", "unsupported replay format 2"},
+        {"future format", "marimbo-replay 3\n", "unsupported replay format 3"},
         {"cut short", withBody("3 back\n", false), "cut short"},
         {"frame past the end", withBody("10 back\n"), "line 7: frame number outside 0..9"},
         {"negative frame", withBody("-1 back\n"), "line 7: unknown line"},

@@ -15,7 +15,7 @@ fail() {
 [ -x "$GAME" ] || fail "no $GAME"
 "$GAME" --headless --autoplay --runs 2 --seed 9 --max-seconds 30 --frames 6000 \
     --record "$WORK/session.replay" >"$WORK/rec.out" 2>/dev/null || fail "recording failed"
-head -1 "$WORK/session.replay" | grep -q '^marimbo-replay 1$' || fail "no replay header"
+head -1 "$WORK/session.replay" | grep -q '^marimbo-replay 2$' || fail "no replay header"
 grep -q '^seed 9$' "$WORK/session.replay" || fail "the seed is not recorded"
 grep -q ' touch ' "$WORK/session.replay" || fail "no touches recorded"
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/core/ConstantsMR.h"
 #include "player/MoveControllerTestSupport.h"
 
 using namespace mr;
@@ -9,26 +10,35 @@ using mr::test::ApeHarness;
 using mr::test::ApeHarnessOptions;
 
 TEST(MRCamera, ZoomFactorAndHalfHeightFollowTheScreenShape) {
+    // Landscape shapes from 16:10 to 2:1 keep the design's zoom line. A 4:3 window would
+    // show the backdrop under the ground's art at its zoom (half-height 3.84), and a 3:2
+    // one would see too little ahead of the ape, so both are drawn in a 16:10 view with
+    // bars above and below.
     struct Case {
         int width, height;
+        int viewWidth, viewHeight;
         float zoom, halfHeight;
         bool wideUi;
     };
     const Case cases[] = {
-        {1280, 720, 88.0f, 3.2727f, false},    // 16:9 (0.563)
-        {1280, 768, 94.419f, 3.2536f, false},  // 5:3 (0.600): the fitted line
-        {1024, 768, 100.0f, 3.84f, false},     // 4:3
-        {1440, 960, 105.0f, 3.2508f, false},   // 3:2 (0.667)
-        {1440, 720, 80.0f, 3.2f, true},        // 2:1, wide interface
+        {1280, 720, 1280, 720, 88.0f, 3.2727f, false},    // 16:9 (0.563)
+        {1280, 768, 1280, 768, 94.419f, 3.2536f, false},  // 5:3 (0.600): the fitted line
+        {1024, 768, 1024, 640, 98.438f, 3.2508f, false},  // 4:3: in a 16:10 view
+        {1440, 960, 1440, 900, 98.438f, 3.2508f, false},  // 3:2: in a 16:10 view too
+        {1440, 720, 1440, 720, 80.0f, 3.2f, true},        // 2:1, wide interface
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
-        EXPECT_NEAR(MRCamera::zoomFactor(c.width, c.height), c.zoom, 0.001f);
+        if (c.viewWidth == c.width && c.viewHeight == c.height) {
+            EXPECT_NEAR(MRCamera::zoomFactor(c.width, c.height), c.zoom, 0.001f);
+        }
         ApeHarness h({c.width, c.height});
         EXPECT_NEAR(h.camera->currentZoomFactor(), c.zoom, 0.001f);
         const engine::Camera2D& cam = h.camera->mainCamera();
+        EXPECT_EQ(cam.screenWidth(), c.viewWidth);
+        EXPECT_EQ(cam.screenHeight(), c.viewHeight);
         EXPECT_NEAR(cam.orthographicSize, c.halfHeight, 0.0005f);
-        const float halfWidth = cam.orthographicSize * c.width / c.height;
+        const float halfWidth = cam.orthographicSize * c.viewWidth / c.viewHeight;
         EXPECT_NEAR(h.camera->cameraWidth, 2.0f * halfWidth, 0.001f);
         EXPECT_NEAR(h.camera->cameraBounds.extents.y, c.halfHeight, 0.0005f);
         EXPECT_NEAR(h.camera->guiCamera().orthographicSize,
@@ -36,15 +46,61 @@ TEST(MRCamera, ZoomFactorAndHalfHeightFollowTheScreenShape) {
     }
 }
 
-TEST(MRCamera, PortraitStartKeepsTheDefaultWidthUntilTheScreenTurnsLandscape) {
-    ApeHarness h({720, 1280});
-    h.frames(3);
-    EXPECT_FALSE(h.camera->aspectAdjusted());
-    EXPECT_FLOAT_EQ(h.camera->cameraWidth, 20.48f);
-    h.platform.setScreenSize(1280, 720);
-    h.frame();
-    EXPECT_TRUE(h.camera->aspectAdjusted());
-    EXPECT_NEAR(h.camera->mainCamera().orthographicSize, 3.2727f, 0.0005f);
+TEST(MRCamera, EveryWindowShapeShowsTheApeAndWhatIsAheadOfHimWithTheInterfaceWhole) {
+    struct Case {
+        int width, height;
+        bool bars;
+    };
+    const Case cases[] = {
+        {600, 760, true},     // portrait
+        {720, 1280, true},    // tall portrait
+        {800, 600, true},     // 4:3
+        {1024, 1024, true},   // square
+        {1280, 800, false},   // 16:10
+        {1280, 720, false},   // 16:9
+        {2560, 1080, false},  // 21:9
+        {3440, 1440, false},  // 21:9
+        {3840, 1080, true},   // 32:9: bars at the sides
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        ApeHarness h({c.width, c.height});
+        h.startRun();
+        h.runFor(2.0f);
+        const engine::Camera2D& cam = h.camera->mainCamera();
+        const engine::Rect view = cam.viewport();
+        // The view lies inside the window, centred, and has bars exactly when asked.
+        EXPECT_GE(view.x, 0.0f);
+        EXPECT_GE(view.y, 0.0f);
+        EXPECT_LE(view.x + view.w, static_cast<float>(c.width));
+        EXPECT_LE(view.y + view.h, static_cast<float>(c.height));
+        EXPECT_EQ(view.x > 0.0f || view.y > 0.0f, c.bars);
+        // Never more below the centre than the ground's art covers.
+        EXPECT_LE(cam.orthographicSize, MRCamera::MAX_HALF_HEIGHT + 1e-6f);
+        // The ape and the stretch ahead of him are inside the view, at the start speed and
+        // at the top speed (the camera's follow lags further behind), and after a death
+        // moved the camera's margin.
+        for (float margin : {1.0f, -1.5f}) {
+            h.camera->SCREEN_MARGIN = margin;
+            h.mc().setDesiredVelocity(margin > 0.0f ? ConstantsMR::MAX_VELOCITY
+                                                    : ConstantsMR::INITIAL_VELOCITY);
+            h.frames(120);
+            const float apeX = h.character->gameObject().position().x;
+            const engine::Rect box = cam.visibleBox();
+            EXPECT_GT(apeX - 0.5f, box.x) << "margin " << margin;
+            EXPECT_LT(apeX + MRCamera::LOOK_AHEAD, box.x + box.w) << "margin " << margin;
+            const engine::Vec2 apePixel =
+                cam.worldToScreen(engine::Vec2{apeX, h.character->gameObject().position().y});
+            EXPECT_GT(apePixel.x, view.x);
+            EXPECT_LT(apePixel.x, view.x + view.w);
+        }
+        // The interface's 1024-unit-wide layout fits the window across (its camera shows
+        // at least 1024 / 320 units of width).
+        const engine::Camera2D& gui = h.camera->guiCamera();
+        EXPECT_GE(2.0f * gui.halfWidth() + 1e-4f, 1024.0f / 320.0f);
+        EXPECT_EQ(gui.screenWidth(), c.width);
+        EXPECT_EQ(gui.screenHeight(), c.height);
+    }
 }
 
 TEST(MRCamera, ADesktopWindowThatChangesShapeIsFittedAgain) {

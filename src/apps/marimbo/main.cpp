@@ -30,6 +30,8 @@
 #include "game/gui/GuiLoading.h"
 #include "game/services/Loading.h"
 #include "game/services/MRSocialProfiles.h"
+#include "game/services/DesktopSettings.h"
+#include "game/services/RunReplays.h"
 #include "game/world/Area.h"
 
 namespace fs = std::filesystem;
@@ -56,7 +58,11 @@ constexpr const char* kUsage =
     "                        when one breaks\n"
     "  --record FILE         headless: write the seed, settings and every frame's input\n"
     "  --replay FILE         headless: play a recorded session back and check that it\n"
-    "                        reaches the recorded state (exit 1 when it does not)\n"
+    "                        reaches the recorded state (exit 1 when it does not); a\n"
+    "                        window session keeps its runs as replays in the data\n"
+    "                        directory's replays folder\n"
+    "  --watch               with --replay: play it in a window to watch it (Escape or\n"
+    "                        closing the window stops)\n"
     "  --data-dir DIR        where the profile and log live\n"
     "                        (default $XDG_DATA_HOME/marimbo or ~/.local/share/marimbo;\n"
     "                        a headless run keeps its profile in memory unless given one)\n"
@@ -76,6 +82,9 @@ constexpr const char* kUsage =
     "                        directory (nothing is sent anywhere)\n"
     "  --fullscreen          start in desktop fullscreen\n"
     "  --size WxH            window size in pixels (default 1280x720)\n"
+    "  --virtual-gamepad     developer option: plug in a gamepad that exists only in the\n"
+    "                        game, whose A is pressed every two seconds (to see the\n"
+    "                        gamepad's controls and hints without one)\n"
     "  --start-area AREA     developer option: the first run moves into AREA (JUNGLE,\n"
     "                        CAVE, TREE_TOP, UNDERWATER or BEACH) as soon as it starts\n"
     "                        running, through the same area switch the game's own\n"
@@ -99,6 +108,9 @@ struct Options {
     std::optional<fs::path> dataDir;
     std::optional<fs::path> contentDir;
     bool fullscreen = false;
+    bool sizeGiven = false;
+    bool virtualGamepad = false;
+    bool watch = false;
     std::string language;
     bool showFps = false;
     std::string profile;
@@ -140,6 +152,10 @@ int parseArgs(int argc, char** argv, Options& o) {
             o.headless = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--watch") {
+            o.watch = true;
+        } else if (a == "--virtual-gamepad") {
+            o.virtualGamepad = true;
         } else if (a == "--fps") {
             o.showFps = true;
         } else if (a == "--low-quality") {
@@ -246,6 +262,7 @@ int parseArgs(int argc, char** argv, Options& o) {
             }
             o.width = w;
             o.height = h;
+            o.sizeGiven = true;
         } else {
             std::fprintf(stderr, "marimbo: unknown option '%s'\n%s", a.c_str(), kUsage);
             return 2;
@@ -255,6 +272,18 @@ int parseArgs(int argc, char** argv, Options& o) {
         std::fprintf(stderr, "marimbo: --start-area does not combine with --record or --replay\n%s",
                      kUsage);
         return 2;
+    }
+    if (o.watch && !o.replayFile) {
+        std::fprintf(stderr, "marimbo: --watch needs --replay FILE\n%s", kUsage);
+        return 2;
+    }
+    if (o.watch) {
+        if (o.checkInvariants) {
+            std::fprintf(stderr, "marimbo: --watch plays in a window; no --check-invariants\n%s",
+                         kUsage);
+            return 2;
+        }
+        o.headless = false;
     }
     if (o.replayFile && (o.autoplay || o.recordFile)) {
         std::fprintf(stderr,
@@ -424,7 +453,9 @@ int main(int argc, char** argv) {
     gameOptions.seed = opts.seed;
     gameOptions.analyticsFile = opts.analyticsFile;
     gameOptions.contentDir = opts.contentDir ? *opts.contentDir : findContentDir();
-    if (opts.dataDir) {
+    if (opts.watch) {
+        // Watching touches nothing of the player's: its profile is the replay's, in memory.
+    } else if (opts.dataDir) {
         gameOptions.dataDir = *opts.dataDir;
     } else if (!opts.headless) {
         gameOptions.dataDir = defaultDataDir();
@@ -434,6 +465,23 @@ int main(int argc, char** argv) {
     const fs::path machineDataDir = gameOptions.dataDir;
     if (!opts.profile.empty() && !machineDataDir.empty()) {
         gameOptions.dataDir = mr::profiles::profileDataDir(machineDataDir, opts.profile);
+    }
+
+    mr::engine::Log bootLog;
+    // The player's options: a window session reads and keeps them; a headless run plays
+    // with the defaults unless it was given a data directory.
+    mr::DesktopSettings desktop(opts.headless && !opts.dataDir ? fs::path() : gameOptions.dataDir,
+                                &bootLog);
+    desktop.load();
+    if (!opts.headless && !opts.watch) {
+        if (!opts.sizeGiven) {
+            opts.width = desktop.get(mr::DesktopSettings::WINDOW_WIDTH);
+            opts.height = desktop.get(mr::DesktopSettings::WINDOW_HEIGHT);
+        }
+        opts.fullscreen = opts.fullscreen || desktop.get(mr::DesktopSettings::FULLSCREEN) != 0;
+        if (opts.language.empty()) {
+            opts.language = desktop.languageName();
+        }
     }
 
     mr::engine::PlatformSettings ps;
@@ -452,7 +500,6 @@ int main(int argc, char** argv) {
         ps.headlessFrameSeconds = replay->frameSeconds;
     }
 
-    mr::engine::Log bootLog;  // the platform's lines, until the game's log takes them
     bootLog.setEchoToStderr(!window);
     bootLog.setCapture(window);
     auto platform = mr::engine::createPlatform(ps, bootLog);
@@ -467,7 +514,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "marimbo: no headless platform in this build\n");
         return 1;
     }
-    if (replay) {
+    if (replay && headless) {
         headless->setScreenDpi(replay->dpi);
     }
 
@@ -488,6 +535,15 @@ int main(int argc, char** argv) {
     }
     game.interfaceOptions().language = opts.language;
     game.interfaceOptions().showFps = opts.showFps;
+    game.registerInstance<mr::DesktopSettings>(&desktop);
+    if (replay) {
+        mr::applyReplayProfile(*replay, game);  // the profile the recorded session had
+    }
+    std::optional<mr::RunReplays> replays;
+    if (!opts.headless && !opts.watch) {
+        replays.emplace(game, gameOptions.dataDir, MARIMBO_VERSION);
+        game.registerInstance<mr::RunReplays>(&*replays);
+    }
     game.profileOptions().profileName = opts.profile;
     game.profileOptions().machineDataDir = machineDataDir;
     std::string switchTo;
@@ -526,6 +582,17 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (!opts.headless && !opts.watch) {
+        // The command line's language and fullscreen win over the stored ones this time.
+        mr::DesktopSettings session = desktop;
+        session.set(mr::DesktopSettings::FULLSCREEN, opts.fullscreen ? 1 : 0);
+        session.set(mr::DesktopSettings::LANGUAGE, mr::DesktopSettings::LANGUAGE_DESKTOP);
+        session.apply(game);
+        if (opts.virtualGamepad && platform->attachVirtualGamepad()) {
+            game.log().line("A virtual gamepad is plugged in");
+        }
+    }
+
     // The trace of a run with sound: seconds since the audio device opened.
     mr::engine::Subscription soundTrace;
     if (auto* sounds = game.find<mr::SoundLibrary>(); opts.sound && sounds) {
@@ -540,6 +607,14 @@ int main(int argc, char** argv) {
         startArea.emplace(game, *opts.startArea);
     }
 
+    if (opts.watch) {
+        mr::ReplayScript script(*replay);
+        platform->setScript(&script);
+        while (game.frame()) {
+        }
+        platform->setScript(nullptr);
+        return 0;
+    }
     if (!opts.headless) {
         setWindowIcon(*platform, gameOptions.contentDir, game.log());
         const std::string_view saved = game.localization().get("screenshotSaved");
@@ -559,7 +634,14 @@ int main(int argc, char** argv) {
         }
         const double playStart = platform->realtimeSeconds();
         const long bootFrames = game.clock().frameCount();
+        long frames = 0;
         while (game.frame()) {
+            replays->frameDone();
+            if (opts.virtualGamepad && frames % 120 >= 30 && frames % 120 <= 36) {
+                // The virtual gamepad's A goes down and up every two seconds.
+                platform->setVirtualGamepadButton(0, frames % 120 == 30);
+            }
+            ++frames;
         }
         const double seconds = platform->realtimeSeconds() - playStart;
         char end[128];
@@ -569,6 +651,8 @@ int main(int argc, char** argv) {
                           ? static_cast<double>(game.clock().frameCount() - bootFrames) / seconds
                           : 0.0);
         game.log().line(end);
+        desktop.rememberWindow(*platform);
+        desktop.flush();
         if (switchProfile) {
             // The same game again, as the chosen profile (the lock on this profile's folder
             // goes with this process image).

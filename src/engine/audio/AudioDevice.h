@@ -59,6 +59,10 @@ class AudioDevice {
 
     virtual void setMuted(AudioBus bus, bool muted) = 0;
     virtual bool isMuted(AudioBus bus) const = 0;
+    // The player's volume of a whole bus (0..1, clamped; 1 at start): every voice of the
+    // bus plays at its own volume times this. A mute still wins.
+    virtual void setBusVolume(AudioBus bus, float volume) = 0;
+    virtual float busVolume(AudioBus bus) const = 0;
 
     virtual void pauseAll() = 0;
     virtual void resumeAll() = 0;

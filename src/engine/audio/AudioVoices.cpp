@@ -80,7 +80,11 @@ float AudioVoices::effectiveVolume(VoiceId v) const {
     if (!valid(v) || muted(at(v).bus)) {
         return 0.0f;
     }
-    return at(v).volume;
+    return at(v).volume * busVolume(at(v).bus);
+}
+
+void AudioVoices::setBusVolume(AudioBus bus, float volume) {
+    busVolume_[index(bus)] = clampVolume(volume);
 }
 
 }  // namespace mr::engine

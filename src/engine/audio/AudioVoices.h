@@ -38,11 +38,14 @@ class AudioVoices {
     void addElapsed(VoiceId v, double seconds);
 
     VoiceState state(VoiceId v) const;
-    // What the mixer should use: the voice's volume, or 0 when its bus is muted.
+    // What the mixer should use: the voice's volume times its bus volume, or 0 when its
+    // bus is muted.
     float effectiveVolume(VoiceId v) const;
 
     void setMuted(AudioBus bus, bool muted) { muted_[index(bus)] = muted; }
     bool muted(AudioBus bus) const { return muted_[index(bus)]; }
+    void setBusVolume(AudioBus bus, float volume);
+    float busVolume(AudioBus bus) const { return busVolume_[index(bus)]; }
     void setAllPaused(bool paused) { allPaused_ = paused; }
     bool allPaused() const { return allPaused_; }
 
@@ -52,6 +55,7 @@ class AudioVoices {
     std::vector<Voice> voices_;
     std::uint64_t nextOrder_ = 1;
     bool muted_[2] = {false, false};
+    float busVolume_[2] = {1.0f, 1.0f};
     bool allPaused_ = false;
 };
 

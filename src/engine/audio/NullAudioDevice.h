@@ -41,6 +41,8 @@ class NullAudioDevice final : public AudioDevice {
 
     void setMuted(AudioBus bus, bool muted) override { voices_.setMuted(bus, muted); }
     bool isMuted(AudioBus bus) const override { return voices_.muted(bus); }
+    void setBusVolume(AudioBus bus, float volume) override { voices_.setBusVolume(bus, volume); }
+    float busVolume(AudioBus bus) const override { return voices_.busVolume(bus); }
 
     void pauseAll() override { voices_.setAllPaused(true); }
     void resumeAll() override { voices_.setAllPaused(false); }

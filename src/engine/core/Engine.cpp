@@ -5,6 +5,7 @@ namespace mr::engine {
 Engine::Engine(Platform& platform) : platform_(&platform) {}
 
 bool Engine::frame() {
+    frameStartSeconds_ = lastFrameSeconds_;
     clock_.beginFrame(lastFrameSeconds_);
     if (!platform_->pollEvents(input_)) {
         quit_ = true;

@@ -21,6 +21,8 @@ class Engine {
     Platform& platform() { return *platform_; }
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
+    // The real time the current (or last) frame started with, as the platform measured it.
+    double frameStartSeconds() const { return frameStartSeconds_; }
     Scene& scene() { return scene_; }
     TriggerWorld& triggers() { return triggers_; }
     Input& input() { return input_; }
@@ -46,6 +48,7 @@ class Engine {
     TriggerWorld triggers_;
     Input input_;
     double lastFrameSeconds_ = 1.0 / 60.0;
+    double frameStartSeconds_ = 1.0 / 60.0;
     bool quit_ = false;
     bool quitAnnounced_ = false;
 };

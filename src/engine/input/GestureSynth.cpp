@@ -26,6 +26,59 @@ void GestureSynth::release() {
     }
 }
 
+void GestureSynth::hold(unsigned source) {
+    if (held_ == 0) {
+        press();
+    }
+    held_ |= source;
+}
+
+void GestureSynth::letGo(unsigned source) {
+    if ((held_ & source) == 0) {
+        return;
+    }
+    held_ &= ~source;
+    if (held_ == 0) {
+        release();
+    }
+}
+
+void GestureSynth::letGoAll() {
+    held_ = 0;
+    release();
+}
+
+bool GestureSynth::keyDown(int code, const KeyBindings& bindings, Input& input) {
+    switch (bindings.actionOf(code)) {
+        case KeyAction::Jump:
+            hold(HOLD_JUMP_KEY);
+            return true;
+        case KeyAction::Glide:
+            hold(HOLD_GLIDE_KEY);
+            return true;
+        case KeyAction::FastFall:
+            keySwipe(Swipe::Down);
+            return true;
+        case KeyAction::PowerDash:
+            keySwipe(Swipe::Right);
+            return true;
+        case KeyAction::Back:
+            input.pressBack();
+            return true;
+        case KeyAction::Count:
+            break;
+    }
+    return false;
+}
+
+void GestureSynth::keyUp(int code, const KeyBindings& bindings) {
+    if (code == bindings.key(KeyAction::Jump)) {
+        letGo(HOLD_JUMP_KEY);
+    } else if (code == bindings.key(KeyAction::Glide)) {
+        letGo(HOLD_GLIDE_KEY);
+    }
+}
+
 void GestureSynth::swipe(Swipe direction, float distancePixels) {
     if (down_ || !queue_.empty()) {
         return;  // one gesture at a time

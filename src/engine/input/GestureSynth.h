@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/input/KeyBindings.h"
 
 namespace mr::engine {
 
@@ -37,6 +38,20 @@ class GestureSynth {
     // Delivered with the next emit(), whatever the finger is doing.
     void keySwipe(Swipe direction);
 
+    // Several sources (keys, gamepad buttons: one bit each) may hold the finger down; it
+    // goes down with the first and up when the last lets go.
+    void hold(unsigned source);
+    void letGo(unsigned source);
+    void letGoAll();
+    static constexpr unsigned HOLD_JUMP_KEY = 1u;
+    static constexpr unsigned HOLD_GLIDE_KEY = 2u;
+
+    // A keyboard key by the player's bindings: the jump and glide keys hold the finger,
+    // the fast-fall and power-dash keys swipe, the back key presses back. False for a key
+    // bound to nothing (the caller may give it a meaning of its own).
+    bool keyDown(int code, const KeyBindings& bindings, Input& input);
+    void keyUp(int code, const KeyBindings& bindings);
+
     // Emits this frame's touches of the synthetic finger.
     void emit(Input& input);
     bool idle() const { return queue_.empty() && !down_ && keySwipes_.empty(); }
@@ -51,6 +66,7 @@ class GestureSynth {
     std::vector<Step> queue_;
     std::vector<Swipe> keySwipes_;
     bool down_ = false;
+    unsigned held_ = 0;
     int width_ = 1280;
     int height_ = 720;
 };

@@ -41,6 +41,11 @@ class Input {
     bool focusChanged() const { return focusChanged_; }
     bool keyPressed(Key k) const { return keys_[static_cast<int>(k)]; }
     float screenDpi() const { return dpi_; }
+    // The key code of the first key pressed this frame (0: none), for choosing a binding.
+    int pressedKeyCode() const { return pressedKeyCode_; }
+    // Whether the player's last input came from a gamepad (kept across frames until a
+    // key, the mouse or a touch is used, or the gamepad is unplugged).
+    bool usingGamepad() const { return usingGamepad_; }
 
     // Whether a pixel position lies over an interface control; the UI layer installs it.
     bool isOverUI(Vec2 pixel) const { return overUI_ ? overUI_(pixel) : false; }
@@ -52,6 +57,7 @@ class Input {
         swipes_.clear();
         backKey_ = false;
         focusChanged_ = false;
+        pressedKeyCode_ = 0;
         for (bool& k : keys_) {
             k = false;
         }
@@ -67,6 +73,12 @@ class Input {
         }
     }
     void setScreenDpi(float dpi) { dpi_ = dpi; }
+    void notePressedKey(int code) {
+        if (pressedKeyCode_ == 0) {
+            pressedKeyCode_ = code;
+        }
+    }
+    void setUsingGamepad(bool gamepad) { usingGamepad_ = gamepad; }
 
   private:
     std::vector<Touch> touches_;
@@ -76,6 +88,8 @@ class Input {
     bool focusChanged_ = false;
     bool keys_[static_cast<int>(Key::Count)] = {};
     float dpi_ = 0.0f;
+    int pressedKeyCode_ = 0;
+    bool usingGamepad_ = false;
     std::function<bool(Vec2)> overUI_;
 };
 

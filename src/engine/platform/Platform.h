@@ -7,6 +7,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/input/Input.h"
 #include "engine/platform/RendererChoice.h"
+#include "engine/input/KeyBindings.h"
 #include "engine/render/Renderer.h"
 
 namespace mr::engine {
@@ -34,6 +35,18 @@ struct PlatformSettings {
     // How the window is drawn (Auto: OpenGL on a graphics card, software where OpenGL
     // itself runs on the processor).
     RendererChoice renderer = RendererChoice::Auto;
+};
+
+// Something other than the player drives a window (watching a recorded session): each
+// frame's input and real time come from it. The window's own events still close it.
+class PlatformScript {
+  public:
+    virtual ~PlatformScript() = default;
+    // Fills the input of the next frame (the input arrives cleared).
+    virtual void fill(Input& input) = 0;
+    // The real time of the frame that just ended.
+    virtual double frameSeconds() = 0;
+    virtual bool finished() const = 0;
 };
 
 // What the engine needs from the machine: events and touches, frame timing, a renderer,
@@ -79,6 +92,39 @@ class Platform {
     // Where the screenshot key saves its PNG files, and the note shown after a save (the
     // file's path follows it). A backend without a window saves none.
     virtual void setScreenshots(const std::string& /*folder*/, const std::string& /*savedNote*/) {}
+
+    // Desktop window and keyboard; a backend without a window keeps what it is told.
+    // The keys that make the gestures and the back key.
+    virtual void setKeyBindings(const KeyBindings& bindings) { bindings_ = bindings; }
+    const KeyBindings& keyBindings() const { return bindings_; }
+    // While on, keys only report their code (Input::pressedKeyCode) and make no gesture.
+    virtual void setKeyCapture(bool capture) { keyCapture_ = capture; }
+    bool keyCapture() const { return keyCapture_; }
+    // A key code's name as a player reads it ("Space", "Left Shift"); "?" when unknown.
+    virtual std::string keyName(int code) const { return code > 0 ? std::to_string(code) : "-"; }
+    // Desktop fullscreen on or off; the interface refits through takeResized().
+    virtual void setFullscreen(bool fullscreen) { fullscreen_ = fullscreen; }
+    virtual bool isFullscreen() const { return fullscreen_; }
+    // The window's size in desktop pixels when not fullscreen (what a restart reopens).
+    virtual int windowedWidth() const { return screenWidth(); }
+    virtual int windowedHeight() const { return screenHeight(); }
+    // Whether a gamepad is plugged in now.
+    virtual bool gamepadConnected() const { return false; }
+    // Plugs in a gamepad that exists only in this program (for trying the gamepad path on
+    // a machine without one); it comes in through the same hot-plug events as a real one.
+    // False where there are no gamepads.
+    virtual bool attachVirtualGamepad() { return false; }
+    // Presses (true) or lets go of a button of that gamepad (0 = A, 1 = B, 2 = X, ...).
+    virtual void setVirtualGamepadButton(int /*button*/, bool /*down*/) {}
+
+    // Hands the window's input and frame times to a script (nullptr: back to the player).
+    virtual void setScript(PlatformScript* script) { platformScript_ = script; }
+
+  protected:
+    PlatformScript* platformScript_ = nullptr;
+    KeyBindings bindings_;
+    bool keyCapture_ = false;
+    bool fullscreen_ = false;
 };
 
 // Picks the SDL backend when built with it and not asked for headless.

@@ -26,17 +26,31 @@ class Camera2D {
     }
     int screenWidth() const { return screenW_; }
     int screenHeight() const { return screenH_; }
+    // Where the view's bottom-left corner lies in the window, in pixels: a view narrower
+    // or flatter than its window is drawn in a rectangle of its own (bars around it).
+    void setViewportOrigin(int x, int y) {
+        originX_ = x;
+        originY_ = y;
+    }
+    int viewportX() const { return originX_; }
+    int viewportY() const { return originY_; }
+    Rect viewport() const {
+        return {static_cast<float>(originX_), static_cast<float>(originY_),
+                static_cast<float>(screenW_), static_cast<float>(screenH_)};
+    }
 
     float pixelsPerUnit() const { return static_cast<float>(screenH_) / (2.0f * orthographicSize); }
     Vec2 worldToScreen(Vec2 world) const {
         const Rect box = visibleBox();
         const float ppu = pixelsPerUnit();
-        return {(world.x - box.x) * ppu, (world.y - box.y) * ppu};
+        return {(world.x - box.x) * ppu + static_cast<float>(originX_),
+                (world.y - box.y) * ppu + static_cast<float>(originY_)};
     }
     Vec2 screenToWorld(Vec2 pixel) const {
         const Rect box = visibleBox();
         const float ppu = pixelsPerUnit();
-        return {box.x + pixel.x / ppu, box.y + pixel.y / ppu};
+        return {box.x + (pixel.x - static_cast<float>(originX_)) / ppu,
+                box.y + (pixel.y - static_cast<float>(originY_)) / ppu};
     }
     Rect worldToScreen(const Rect& world) const {
         const Vec2 p = worldToScreen(Vec2{world.x, world.y});
@@ -47,6 +61,8 @@ class Camera2D {
   private:
     int screenW_ = 1280;
     int screenH_ = 720;
+    int originX_ = 0;
+    int originY_ = 0;
 };
 
 }  // namespace mr::engine

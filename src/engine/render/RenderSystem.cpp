@@ -63,8 +63,34 @@ void RenderSystem::render(Renderer& renderer, const Camera2D& world, const Camer
     const Rect worldBox = world.visibleBox();
     const Camera2D& uiCamera = ui ? *ui : world;
     const Rect uiBox = uiCamera.visibleBox();
+    // A view with bars around it draws the world inside its own rectangle only; the bars
+    // are filled before the interface, which spans the whole window.
+    const bool bars = ui && (world.viewportX() != 0 || world.viewportY() != 0);
+    const Rect view = world.viewport();
+    bool barsDrawn = !bars;
+    if (bars) {
+        renderer.setClip(&view);
+    }
+    auto drawBars = [&] {
+        renderer.setClip(nullptr);
+        const float w = static_cast<float>(ui->screenWidth());
+        const float h = static_cast<float>(ui->screenHeight());
+        const Color black{0, 0, 0, 255};
+        if (view.y > 0.0f) {
+            renderer.fillRect({0.0f, 0.0f, w, view.y}, black);
+            renderer.fillRect({0.0f, view.y + view.h, w, h - view.y - view.h}, black);
+        }
+        if (view.x > 0.0f) {
+            renderer.fillRect({0.0f, 0.0f, view.x, h}, black);
+            renderer.fillRect({view.x + view.w, 0.0f, w - view.x - view.w, h}, black);
+        }
+        barsDrawn = true;
+    };
     for (const Renderable* r : order_) {
         const bool isUi = r->sortingLayer == SortingLayer::UI;
+        if (isUi && !barsDrawn) {
+            drawBars();
+        }
         const Camera2D& camera = isUi ? uiCamera : world;
         Rect bounds;
         if (!r->worldBounds(bounds) || !bounds.overlaps(isUi ? uiBox : worldBox)) {
@@ -73,6 +99,9 @@ void RenderSystem::render(Renderer& renderer, const Camera2D& world, const Camer
         }
         r->draw(renderer, camera);
         ++drawn_;
+    }
+    if (!barsDrawn) {
+        drawBars();
     }
 }
 

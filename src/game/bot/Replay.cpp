@@ -147,6 +147,7 @@ ReplayParseResult parseReplay(std::string_view text) {
     bool ended = false;
     bool haveFrames = false;
     bool haveSeed = false;
+    int formatVersion = 0;
     long lastFrame = 0;
     std::vector<std::string_view> seen;  // the setting lines read so far
     seen.reserve(8);
@@ -193,11 +194,12 @@ ReplayParseResult parseReplay(std::string_view text) {
                 result.error = lineError(lineNo, "not a replay (expected \"marimbo-replay 1\")");
                 return result;
             }
-            if (v != ReplayData::FORMAT_VERSION) {
+            if (v != 1 && v != ReplayData::FORMAT_VERSION) {
                 result.error = lineError(lineNo, "unsupported replay format " + std::to_string(v));
                 return result;
             }
             header = true;
+            formatVersion = static_cast<int>(v);
             continue;
         }
         const std::string_view key = w[0];
@@ -211,7 +213,8 @@ ReplayParseResult parseReplay(std::string_view text) {
         };
         long long n = 0;
         if (key == "version" || key == "seed" || key == "frame-seconds" || key == "screen" ||
-            key == "dpi" || key == "frames" || key == "run-limit" || key == "checksum") {
+            key == "dpi" || key == "frames" || key == "run-limit" || key == "checksum" ||
+            key == "score") {
             if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
                 result.error = lineError(lineNo, "a second \"" + std::string(key) + "\" line");
                 return result;
@@ -283,6 +286,34 @@ ReplayParseResult parseReplay(std::string_view text) {
                 return result;
             }
             data.checksum = c;
+        } else if (key == "score") {
+            if (!need(2) || !parseLong(w[1], 0, 2147483647, n)) {
+                if (result.error.empty()) {
+                    result.error = lineError(lineNo, "score must be a whole number >= 0");
+                }
+                return result;
+            }
+            data.score = static_cast<int>(n);
+        } else if (key == "profile") {
+            if (formatVersion < 2) {
+                result.error = lineError(lineNo, "\"profile\" needs format 2");
+                return result;
+            }
+            if (!need(3) || !parseLong(w[2], -2147483648LL, 2147483647LL, n)) {
+                if (result.error.empty()) {
+                    result.error = lineError(lineNo, "profile needs a key and a whole number");
+                }
+                return result;
+            }
+            if (data.profile.size() >= ReplayData::MAX_PROFILE_KEYS) {
+                result.error = lineError(lineNo, "too many profile lines");
+                return result;
+            }
+            if (w[1].size() > 200 || w[1].find('=') != std::string_view::npos) {
+                result.error = lineError(lineNo, "profile key longer than 200 or with '='");
+                return result;
+            }
+            data.profile.emplace_back(std::string(w[1]), static_cast<int>(n));
         } else if (key == "end") {
             if (!need(1)) {
                 return result;
@@ -354,6 +385,22 @@ ReplayParseResult parseReplay(std::string_view text) {
                 }
                 e.kind = ReplayEvent::Kind::Swipe;
                 e.value = static_cast<int>(a);
+            } else if (kind == "dt" && formatVersion >= 2) {
+                if (w.size() != 3 || !parseDouble(w[2], 0.0, 10.0, e.seconds)) {
+                    result.error = lineError(lineNo, "dt needs seconds in 0..10");
+                    return result;
+                }
+                e.kind = ReplayEvent::Kind::FrameTime;
+            } else if (kind == "screen" && formatVersion >= 2) {
+                if (w.size() != 4 || !parseLong(w[2], 1, 16384, a) ||
+                    !parseLong(w[3], 1, 16384, b)) {
+                    result.error =
+                        lineError(lineNo, "screen needs a width and a height in 1..16384");
+                    return result;
+                }
+                e.kind = ReplayEvent::Kind::Screen;
+                e.value = static_cast<int>(a);
+                e.value2 = static_cast<int>(b);
             } else {
                 result.error = lineError(lineNo, "unknown event \"" + std::string(kind) + "\"");
                 return result;
@@ -398,6 +445,12 @@ std::string formatReplay(const ReplayData& data) {
     if (data.runLimitSeconds > 0.0) {
         put(std::snprintf(buf, sizeof buf, "run-limit %.17g\n", data.runLimitSeconds));
     }
+    if (data.score) {
+        put(std::snprintf(buf, sizeof buf, "score %d\n", *data.score));
+    }
+    for (const auto& [key, value] : data.profile) {
+        out += "profile " + key + " " + std::to_string(value) + "\n";
+    }
     for (const ReplayEvent& e : data.events) {
         switch (e.kind) {
             case ReplayEvent::Kind::Touch:
@@ -417,6 +470,13 @@ std::string formatReplay(const ReplayData& data) {
                 break;
             case ReplayEvent::Kind::Swipe:
                 put(std::snprintf(buf, sizeof buf, "%ld swipe %d\n", e.frame, e.value));
+                break;
+            case ReplayEvent::Kind::FrameTime:
+                put(std::snprintf(buf, sizeof buf, "%ld dt %.17g\n", e.frame, e.seconds));
+                break;
+            case ReplayEvent::Kind::Screen:
+                put(std::snprintf(buf, sizeof buf, "%ld screen %d %d\n", e.frame, e.value,
+                                  e.value2));
                 break;
         }
     }
@@ -453,6 +513,90 @@ void ReplayRecorder::capture(long frame, const engine::Input& input) {
     _data.frames = frame + 1;
 }
 
+void ReplayRecorder::captureFrameTime(long frame, double seconds) {
+    if (seconds != _data.frameSeconds) {
+        ReplayEvent e;
+        e.frame = frame;
+        e.kind = ReplayEvent::Kind::FrameTime;
+        e.seconds = seconds;
+        _data.events.push_back(e);
+    }
+}
+
+void ReplayRecorder::captureScreen(long frame, int width, int height) {
+    if (width != _width || height != _height) {
+        _width = width;
+        _height = height;
+        ReplayEvent e;
+        e.frame = frame;
+        e.kind = ReplayEvent::Kind::Screen;
+        e.value = width;
+        e.value2 = height;
+        _data.events.push_back(e);
+    }
+}
+
+namespace {
+
+// The real time `frame` starts with: its dt event, else the data's frame-seconds. `cursor`
+// only moves forward (frames are asked for in order).
+double frameTimeOf(const ReplayData& data, long frame, std::size_t& cursor) {
+    const std::vector<ReplayEvent>& events = data.events;
+    while (cursor < events.size() && (events[cursor].frame < frame ||
+                                      (events[cursor].frame == frame &&
+                                       events[cursor].kind != ReplayEvent::Kind::FrameTime))) {
+        ++cursor;
+    }
+    if (cursor < events.size() && events[cursor].frame == frame) {
+        return events[cursor].seconds;
+    }
+    return data.frameSeconds;
+}
+
+}  // namespace
+
+void ReplayScript::fill(engine::Input& input) {
+    const std::vector<ReplayEvent>& events = _data.events;
+    while (_next < events.size() && events[_next].frame < _frame) {
+        ++_next;
+    }
+    while (_next < events.size() && events[_next].frame == _frame) {
+        const ReplayEvent& e = events[_next++];
+        switch (e.kind) {
+            case ReplayEvent::Kind::Touch:
+                input.addTouch(e.touch);
+                break;
+            case ReplayEvent::Kind::Back:
+                input.pressBack();
+                break;
+            case ReplayEvent::Kind::Focus:
+                input.setFocus(e.value != 0);
+                break;
+            case ReplayEvent::Kind::Key:
+                input.pressKey(static_cast<engine::Key>(e.value));
+                break;
+            case ReplayEvent::Kind::Swipe:
+                input.addSwipe(static_cast<engine::Swipe>(e.value));
+                break;
+            case ReplayEvent::Kind::FrameTime:
+            case ReplayEvent::Kind::Screen:
+                break;
+        }
+    }
+    ++_frame;
+}
+
+double ReplayScript::frameSeconds() {
+    // Called when the frame fill() last filled ends: the time the next one starts with.
+    return frameTimeOf(_data, _frame, _nextTime);
+}
+
+void applyReplayProfile(const ReplayData& data, Game& game) {
+    for (const auto& [key, value] : data.profile) {
+        game.settings().set(key, value);
+    }
+}
+
 void ReplayPlayer::queue(long frame) {
     const std::vector<ReplayEvent>& events = _data.events;
     while (_next < events.size() && events[_next].frame < frame) {
@@ -476,8 +620,15 @@ void ReplayPlayer::queue(long frame) {
             case ReplayEvent::Kind::Swipe:
                 _platform.gestures().keySwipe(static_cast<engine::Swipe>(e.value));
                 break;
+            case ReplayEvent::Kind::FrameTime:
+                break;
+            case ReplayEvent::Kind::Screen:
+                _platform.setScreenSize(e.value, e.value2);
+                break;
         }
     }
+    // The headless platform hands this out when the frame ends: the next frame's time.
+    _platform.setFrameSeconds(frameTimeOf(_data, frame + 1, _nextTime));
 }
 
 void StateChecksum::mix(std::uint64_t v) {

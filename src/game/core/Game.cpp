@@ -93,6 +93,12 @@ std::string Game::loadArt(const std::function<void(float)>& progress) {
     return {};
 }
 
+void Game::setLanguage(const std::string& nameOrLocale) {
+    localization_.setLanguage(nameOrLocale);
+    const std::string& font = localization_.font();
+    glyphs_.setDefaultFont(font.empty() ? kInterfaceFont : font);
+}
+
 std::string Game::loadTexts() {
     const std::filesystem::path folder = options_.contentDir / "localization";
     std::error_code ec;

@@ -59,6 +59,9 @@ struct ProfileOptions {
 struct InterfaceOptions {
     std::string language;  // the texts' language; empty: the desktop locale's
     bool showFps = false;  // the frame-rate readout, whatever the scene says
+    // Comfort switches: no camera shake, no blinking or flashing of the screen.
+    bool reducedShake = false;
+    bool reducedFlashing = false;
 };
 
 // One running game: owns the engine (scene, clock, triggers, input), the log, the random
@@ -95,6 +98,8 @@ class Game {
     bool rendersSoundsAtBoot() const { return renderSoundsAtBoot_; }
     // Loads content/localization (when there) and picks the language (boot does this).
     std::string loadTexts();
+    // Switches the shown texts (and their font) to another language's table.
+    void setLanguage(const std::string& nameOrLocale);
     // A part that finds, while the scene is built and woken, that the game cannot be
     // played (content it cannot do without is unusable) says why here; boot() then fails
     // with the first reason instead of starting a game that would break mid-run.

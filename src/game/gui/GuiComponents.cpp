@@ -2,6 +2,7 @@
 
 #include "game/core/ComponentType.h"
 #include "game/core/Game.h"
+#include "game/gui/ControlsHint.h"
 #include "game/gui/GuiController.h"
 #include "game/gui/GuiPartPopup.h"
 #include "game/gui/GuiParts.h"
@@ -21,6 +22,7 @@ void registerGuiComponents(Game& game) {
     addComponentType<GuiPartBlockInput>(factory, game, "GuiPartBlockInput");
     addComponentType<GuiPartPopup>(factory, game, "GuiPartPopup");
     addComponentType<GuiRewardPopup>(factory, game, "GuiRewardPopup");
+    addComponentType<ControlsHint>(factory, game, "ControlsHint");
 }
 
 }  // namespace mr

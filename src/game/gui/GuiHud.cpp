@@ -296,7 +296,9 @@ void GuiHud::frameStep(float dt) {
         } else if (remaining <= MAGNET_BLINK_FROM) {
             _magnetIconBlinkTimer -= dt;
             if (_magnetIconBlinkTimer <= 0.0f) {
-                _magnetIconBlinkState = !_magnetIconBlinkState;
+                // Without flashing the icon stays up to the end instead of blinking.
+                _magnetIconBlinkState =
+                    !_magnetIconBlinkState || game().interfaceOptions().reducedFlashing;
                 show(magnetIcon, _magnetIconBlinkState);
                 _magnetIconBlinkTimer = MAGNET_BLINK_TIME;
             }

@@ -11,6 +11,8 @@
 #include "game/progression/ProfileData.h"
 #include "game/progression/ProfileManager.h"
 #include "game/progression/ShopManager.h"
+#include "game/services/DesktopSettings.h"
+#include "game/services/RunReplays.h"
 
 namespace mr {
 
@@ -48,10 +50,50 @@ void GuiScoreScreen::onAwake() {
     subscribe("shareButton", [this] { onClickShare(); });
     subscribe("promoButtonBanana", [this] { onClickPromoBuy(); });
     subscribe("promoButtonHeart", [this] { onClickPromoBuy(); });
+    watchReplayButton = f.object("watchReplayButton");
+    saveReplayButton = f.object("saveReplayButton");
+    replayNote = f.widget<engine::ui::UiLabel>("replayNote", "UiLabel");
+    subscribe("watchReplayButton", [this] { onClickWatchReplay(); });
+    subscribe("saveReplayButton", [this] { onClickSaveReplay(); });
+}
+
+void GuiScoreScreen::onClickWatchReplay() {
+    RunReplays* replays = game().find<RunReplays>();
+    if (!ready() || !replays) {
+        return;
+    }
+    buttonSound();
+    if (replayNote) {
+        if (replays->watchLastRun()) {
+            replayNote->setKey("txtReplaying");
+        } else {
+            replayNote->setText("-");
+        }
+    }
+}
+
+void GuiScoreScreen::onClickSaveReplay() {
+    RunReplays* replays = game().find<RunReplays>();
+    if (!ready() || !replays) {
+        return;
+    }
+    buttonSound();
+    const std::filesystem::path file = replays->saveLastRun();
+    if (replayNote && !file.empty()) {
+        replayNote->setText(
+            fillInText(game().localization().get("txtReplaySaved"), {file.string()}));
+    }
 }
 
 void GuiScoreScreen::onEnableActions() {
     initScoreScreen();
+    // Only a window session keeps replays.
+    const bool replays = game().find<RunReplays>() != nullptr;
+    setVisible(watchReplayButton, replays);
+    setVisible(saveReplayButton, replays);
+    if (replayNote) {
+        replayNote->setText("");
+    }
     playTweens(MenuTweenType::Begin, nullptr);
 }
 

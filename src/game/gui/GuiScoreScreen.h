@@ -42,6 +42,10 @@ class GuiScoreScreen : public GuiMenuBase {
     void onClickScoreTwitter();
     void onClickShare();
     void onClickPromoBuy();
+    // The run's replay (a window session keeps one): watch it in a window of its own, or
+    // save it to a file of its own; the note under the buttons says where.
+    void onClickWatchReplay();
+    void onClickSaveReplay();
     void restartGameHud();
     void onPressBackButton() override { onClickHome(); }
 
@@ -91,6 +95,9 @@ class GuiScoreScreen : public GuiMenuBase {
     engine::SceneObject* shareButton = nullptr;
     engine::SceneObject* promoButtonBanana = nullptr;
     engine::SceneObject* promoButtonHeart = nullptr;
+    engine::SceneObject* watchReplayButton = nullptr;
+    engine::SceneObject* saveReplayButton = nullptr;
+    engine::ui::UiLabel* replayNote = nullptr;
     std::vector<engine::Subscription> _buttons;
     bool _restartingGUI = false;
     bool _scoreScreenLoaded = false;

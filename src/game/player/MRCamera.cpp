@@ -96,27 +96,50 @@ float MRCamera::zoomFactor(int width, int height) {
     }
 }
 
+MRCamera::ViewFit MRCamera::fitView(int width, int height) {
+    ViewFit fit;
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    fit.viewWidth = width;
+    fit.viewHeight = height;
+    if (aspect < MIN_VIEW_ASPECT) {
+        fit.viewHeight = std::max(1, static_cast<int>(std::lround(width / MIN_VIEW_ASPECT)));
+    } else if (aspect > MAX_VIEW_ASPECT) {
+        fit.viewWidth = std::max(1, static_cast<int>(std::lround(height * MAX_VIEW_ASPECT)));
+    }
+    fit.viewX = (width - fit.viewWidth) / 2;
+    fit.viewY = (height - fit.viewHeight) / 2;
+    fit.zoom = zoomFactor(fit.viewWidth, fit.viewHeight);
+    const float a = 2.0f * static_cast<float>(fit.viewWidth) / static_cast<float>(fit.viewHeight);
+    fit.halfHeight = std::min(1024.0f / (a * fit.zoom), MAX_HALF_HEIGHT);
+    // The interface is laid out 1024 units wide (a tall window gets more height), or 640
+    // high on very wide screens.
+    const float windowZoom = width >= height ? zoomFactor(width, height) : 1000.0f;
+    fit.wideUi = windowZoom <= 80.0f;
+    fit.guiHalfHeight = fit.wideUi ? 1.0f : 1024.0f / (2.0f * aspect * 320.0f);
+    return fit;
+}
+
 bool MRCamera::adjustToAspectRatio() {
     const int width = game().platform().screenWidth();
     const int height = game().platform().screenHeight();
-    if (width < height || height <= 0) {
+    if (width <= 0 || height <= 0) {
         return false;
     }
-    const float f = zoomFactor(width, height);
-    _zoomFactor = f;
-    const float a = 2.0f * static_cast<float>(width) / static_cast<float>(height);
-    _mainCamera.setScreen(width, height);
-    _mainCamera.orthographicSize = 1024.0f / (a * f);
+    const ViewFit fit = fitView(width, height);
+    _zoomFactor = fit.zoom;
+    _mainCamera.setScreen(fit.viewWidth, fit.viewHeight);
+    _mainCamera.setViewportOrigin(fit.viewX, fit.viewY);
+    _mainCamera.orthographicSize = fit.halfHeight;
     storeBounds();
     _initialScreenMargin = SCREEN_MARGIN;
     _cameraExtents = cameraBounds.extents.x;
     cameraWidth = 2.0f * _cameraExtents;
     _guiCamera.setScreen(width, height);
-    if (f <= 80.0f) {
-        _guiCamera.orthographicSize = 1.0f;
-        onSetUIForWideScreen.fire(f);
-    } else {
-        _guiCamera.orthographicSize = 1024.0f / (a * 320.0f);
+    _guiCamera.orthographicSize = fit.guiHalfHeight;
+    if (fit.wideUi) {
+        onSetUIForWideScreen.fire(zoomFactor(width, height));
     }
     updatePositionValues(_mainCamera.position.x);
     return true;
@@ -159,6 +182,9 @@ void MRCamera::lateUpdate() {
         if (_shakeCounter <= 0) {
             _shakeOffset.y =
                 game().rng().range(-_shakeStrength, std::min(_shakeStrength, MAX_SHAKE_UP));
+            if (game().interfaceOptions().reducedShake) {
+                _shakeOffset.y = 0.0f;  // drawn all the same, so a run stays the same run
+            }
             _shakeCounter = SHAKE_FRAMES;
         }
         if (_shakeDuration <= 0.0f) {

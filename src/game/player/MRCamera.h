@@ -90,6 +90,26 @@ class MRCamera : public Singleton<MRCamera> {
     // Zoom factor for a screen of this size (height / width rounded to three decimals).
     static float zoomFactor(int width, int height);
 
+    // How a window of any shape shows the run. The world is drawn in a view whose shape
+    // stays between MIN_VIEW_ASPECT and MAX_VIEW_ASPECT (a narrower or portrait window
+    // gets bars above and below, a wider one bars at the sides) and never shows more than
+    // MAX_HALF_HEIGHT above and below its centre (below that the ground's art ends); the
+    // interface spans the whole window.
+    static constexpr float MIN_VIEW_ASPECT = 1.6f;
+    static constexpr float MAX_VIEW_ASPECT = 2.4f;
+    static constexpr float MAX_HALF_HEIGHT = 3.3f;
+    // What the player sees ahead of the ape at least, in world units from his position,
+    // with the camera's follow lagging behind him at the top speed.
+    static constexpr float LOOK_AHEAD = 3.8f;
+    struct ViewFit {
+        int viewX = 0, viewY = 0, viewWidth = 1, viewHeight = 1;  // pixels, bottom-left
+        float zoom = 0.0f;        // the zoom factor of the view's shape
+        float halfHeight = 3.2f;  // the game camera's
+        float guiHalfHeight = 1.0f;
+        bool wideUi = false;  // the main menu's wide layout (zoom of the window <= 80)
+    };
+    static ViewFit fitView(int width, int height);
+
     engine::Camera2D& mainCamera() { return _mainCamera; }
     const engine::Camera2D& mainCamera() const { return _mainCamera; }
     engine::Camera2D& guiCamera() { return _guiCamera; }
@@ -97,7 +117,7 @@ class MRCamera : public Singleton<MRCamera> {
     float initialScreenMargin() const { return _initialScreenMargin; }
     bool isForcingSmoothTime() const { return _forcingSmoothTime; }
     bool aspectAdjusted() const { return _aspectAdjusted; }
-    // The zoom factor of the last fit (0 before the screen was landscape); the main menu
+    // The zoom factor of the last fit (0 before the first fit); the main menu
     // uses its wide layout when it is 80 or less.
     float currentZoomFactor() const { return _zoomFactor; }
     float shakeDuration() const { return _shakeDuration; }

@@ -120,7 +120,8 @@ void Rebirth::updateRebirth() {
     }
     auto* logic = game().find<GameLogic>();
     engine::SceneObject* ape = logic ? logic->mainCharacterObject() : nullptr;
-    if (_glow) {
+    // The flash on the ape is left out for players who asked for no flashing.
+    if (_glow && !game().interfaceOptions().reducedFlashing) {
         if (ape) {
             _glow->setPosition(ape->position());
         }

@@ -41,6 +41,17 @@ bool HeadlessPlatform::pollEvents(Input& input) {
         }
         script_.erase(it);
     }
+    for (const KeyCode& k : keyCodes_) {
+        if (!k.down) {
+            gestures_.keyUp(k.code, bindings_);
+            continue;
+        }
+        input.notePressedKey(k.code);
+        if (!keyCapture_) {
+            gestures_.keyDown(k.code, bindings_, input);
+        }
+    }
+    keyCodes_.clear();
     gestures_.emit(input);
     for (Key k : keys_) {
         input.pressKey(k);

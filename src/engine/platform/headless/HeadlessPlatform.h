@@ -73,6 +73,9 @@ class HeadlessPlatform final : public Platform {
     void queueBackKey() { back_ = true; }
     void queueFocus(bool focus) { focus_ = focus; }
     void queueKey(Key key) { keys_.push_back(key); }
+    // A keyboard key (by its key code) going down or up on the next poll: it goes through
+    // the key bindings as in a window.
+    void queueKeyCode(int code, bool down) { keyCodes_.push_back({code, down}); }
     // The window's close button: the next poll asks the game to quit.
     void queueQuit() { quit_ = true; }
     GestureSynth& gestures() { return gestures_; }
@@ -91,6 +94,11 @@ class HeadlessPlatform final : public Platform {
     GestureSynth gestures_;
     std::map<long, std::vector<Touch>> script_;
     std::vector<Key> keys_;
+    struct KeyCode {
+        int code;
+        bool down;
+    };
+    std::vector<KeyCode> keyCodes_;
     std::vector<std::string> openedUrls_;
     double frameSeconds_;
     double virtualTime_ = 0.0;

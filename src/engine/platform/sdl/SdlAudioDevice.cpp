@@ -236,6 +236,13 @@ void SdlAudioDevice::setMuted(AudioBus bus, bool muted) {
     }
 }
 
+void SdlAudioDevice::setBusVolume(AudioBus bus, float volume) {
+    voices_.setBusVolume(bus, volume);
+    for (VoiceId v = 0; v < voices_.count(); ++v) {
+        applyVolume(v);
+    }
+}
+
 void SdlAudioDevice::pauseAll() {
     voices_.setAllPaused(true);
     Mix_Pause(-1);

@@ -42,6 +42,8 @@ class SdlAudioDevice final : public AudioDevice {
 
     void setMuted(AudioBus bus, bool muted) override;
     bool isMuted(AudioBus bus) const override { return voices_.muted(bus); }
+    void setBusVolume(AudioBus bus, float volume) override;
+    float busVolume(AudioBus bus) const override { return voices_.busVolume(bus); }
 
     void pauseAll() override;
     void resumeAll() override;

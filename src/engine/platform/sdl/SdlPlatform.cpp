@@ -139,6 +139,9 @@ SdlPlatform::SdlPlatform(const PlatformSettings& settings, Log& log, SDL_Window*
       sdlRenderer_(renderer),
       renderer_(std::make_unique<SdlRenderer>(renderer, settings.fontPath, log)),
       frameRateLimit_(settings.frameRateLimit) {
+    fullscreen_ = settings.fullscreen;
+    windowedWidth_ = settings.width > 0 ? settings.width : 1280;
+    windowedHeight_ = settings.height > 0 ? settings.height : 720;
     frameTouches_.reserve(32);
     controllers_.reserve(4);
     quietAlsa(&log);  // ALSA's complaints about a missing sound card go to the log file
@@ -265,6 +268,11 @@ void SdlPlatform::updateNote() {
 
 void SdlPlatform::refreshSizes() {
     SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0 && windowWidth_ > 0 &&
+        windowHeight_ > 0) {
+        windowedWidth_ = windowWidth_;
+        windowedHeight_ = windowHeight_;
+    }
     if (SDL_GetRendererOutputSize(sdlRenderer_, &outputWidth_, &outputHeight_) != 0) {
         outputWidth_ = windowWidth_;
         outputHeight_ = windowHeight_;
@@ -300,8 +308,11 @@ double SdlPlatform::endFrameAndMeasure() {
         }
     }
     const std::uint64_t now = SDL_GetPerformanceCounter();
-    const double seconds = static_cast<double>(now - lastFrameCounter_) / frequency;
+    double seconds = static_cast<double>(now - lastFrameCounter_) / frequency;
     lastFrameCounter_ = now;
+    if (platformScript_ != nullptr) {
+        seconds = platformScript_->frameSeconds();  // the recorded frame's time, paced in real time
+    }
     if (silentAudio_ != nullptr) {
         silentAudio_->advance(seconds);  // its one-shots end as if they had played
     }
@@ -394,20 +405,11 @@ void SdlPlatform::cancelFingers() {
 }
 
 void SdlPlatform::hold(unsigned source) {
-    if (held_ == 0) {
-        gestures_.press();
-    }
-    held_ |= source;
+    gestures_.hold(source);
 }
 
 void SdlPlatform::letGo(unsigned source) {
-    if ((held_ & source) == 0) {
-        return;
-    }
-    held_ &= ~source;
-    if (held_ == 0) {
-        gestures_.release();
-    }
+    gestures_.letGo(source);
 }
 
 void SdlPlatform::openController(int deviceIndex) {
@@ -439,6 +441,92 @@ void SdlPlatform::closeController(int instanceId) {
     }
 }
 
+void SdlPlatform::keyDown(int code, Input& input) {
+    input.notePressedKey(code);
+    if (keyCapture_) {
+        return;  // the options screen is choosing a key: it makes nothing else happen
+    }
+    if (gestures_.keyDown(code, bindings_, input)) {
+        return;
+    }
+    switch (code) {
+        case SDLK_AC_BACK:
+            input.pressBack();
+            break;
+        case SDLK_F11:
+            setFullscreen(!fullscreen_);
+            break;
+        case SDLK_F1:
+            input.pressKey(Key::Debug1);
+            break;
+        case SDLK_F2:
+            input.pressKey(Key::Debug2);
+            break;
+        case SDLK_F3:
+            input.pressKey(Key::Debug3);
+            break;
+        case SDLK_F4:
+            input.pressKey(Key::Debug4);
+            break;
+        case SDLK_F12:
+            takeScreenshot();
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlPlatform::keyUp(int code) {
+    gestures_.keyUp(code, bindings_);
+}
+
+std::string SdlPlatform::keyName(int code) const {
+    if (code <= 0) {
+        return "-";
+    }
+    const char* name = SDL_GetKeyName(static_cast<SDL_Keycode>(code));
+    return name != nullptr && *name != '\0' ? std::string(name) : std::string("?");
+}
+
+void SdlPlatform::setFullscreen(bool fullscreen) {
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log_->line(std::string("Cannot change to ") + (fullscreen ? "fullscreen" : "a window") +
+                   ": " + SDL_GetError());
+        return;
+    }
+    fullscreen_ = fullscreen;
+    if (!fullscreen) {
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+    }
+    refreshSizes();
+    resized_ = true;
+}
+
+bool SdlPlatform::attachVirtualGamepad() {
+    if (virtualGamepad_ >= 0) {
+        return true;
+    }
+    const int index = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    if (index < 0) {
+        log_->line(std::string("Cannot attach a virtual gamepad: ") + SDL_GetError());
+        return false;
+    }
+    virtualGamepad_ = index;
+    return true;
+}
+
+void SdlPlatform::setVirtualGamepadButton(int button, bool down) {
+    if (virtualGamepad_ < 0) {
+        return;
+    }
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(virtualGamepad_);
+    SDL_Joystick* joystick = SDL_JoystickFromInstanceID(id);
+    if (joystick != nullptr) {
+        SDL_JoystickSetVirtualButton(joystick, button, down ? 1 : 0);
+    }
+}
+
 bool SdlPlatform::pollEvents(Input& input) {
     input.beginFrame();
     frameTouches_.clear();
@@ -453,6 +541,14 @@ bool SdlPlatform::pollEvents(Input& input) {
             continue;
         }
         handle(event, input);
+    }
+    if (platformScript_ != nullptr) {
+        // Watching: the window's events only close it (or Escape); the script plays.
+        const bool stop = input.backKeyPressed();
+        input.beginFrame();
+        platformScript_->fill(input);
+        input.setScreenDpi(dpi_);
+        return keepRunning && !stop && !platformScript_->finished();
     }
     for (const Touch& t : frameTouches_) {
         input.addTouch(t);
@@ -480,8 +576,7 @@ void SdlPlatform::handle(const SDL_Event& event, Input& input) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     // Key and button releases after this never reach us: let go of all.
                     cancelFingers();
-                    held_ = 0;
-                    gestures_.release();
+                    gestures_.letGoAll();
                     input.setFocus(false);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -492,6 +587,7 @@ void SdlPlatform::handle(const SDL_Event& event, Input& input) {
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
+            input.setUsingGamepad(false);
             if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT &&
                 !fingers_[kMouseFinger].down) {
                 fingers_[kMouseFinger].down = true;
@@ -521,6 +617,9 @@ void SdlPlatform::handle(const SDL_Event& event, Input& input) {
                 break;
             }
             const bool down = event.type == SDL_FINGERDOWN;
+            if (down) {
+                input.setUsingGamepad(false);
+            }
             const int finger = touchFinger(t.touchId, t.fingerId, down);
             if (finger < 0) {
                 break;
@@ -538,60 +637,25 @@ void SdlPlatform::handle(const SDL_Event& event, Input& input) {
             break;
         }
         case SDL_KEYDOWN:
-            if (event.key.repeat != 0) {
-                break;
-            }
-            switch (event.key.keysym.sym) {
-                case SDLK_SPACE:
-                    hold(kHoldSpace);
-                    break;
-                case SDLK_UP:
-                    hold(kHoldUp);
-                    break;
-                case SDLK_DOWN:
-                    gestures_.keySwipe(GestureSynth::Swipe::Down);
-                    break;
-                case SDLK_RIGHT:
-                    gestures_.keySwipe(GestureSynth::Swipe::Right);
-                    break;
-                case SDLK_ESCAPE:
-                case SDLK_BACKSPACE:
-                case SDLK_AC_BACK:
-                    input.pressBack();
-                    break;
-                case SDLK_F1:
-                    input.pressKey(Key::Debug1);
-                    break;
-                case SDLK_F2:
-                    input.pressKey(Key::Debug2);
-                    break;
-                case SDLK_F3:
-                    input.pressKey(Key::Debug3);
-                    break;
-                case SDLK_F4:
-                    input.pressKey(Key::Debug4);
-                    break;
-                case SDLK_F12:
-                    takeScreenshot();
-                    break;
-                default:
-                    break;
+            if (event.key.repeat == 0) {
+                input.setUsingGamepad(false);
+                keyDown(event.key.keysym.sym, input);
             }
             break;
         case SDL_KEYUP:
-            if (event.key.keysym.sym == SDLK_SPACE) {
-                letGo(kHoldSpace);
-            } else if (event.key.keysym.sym == SDLK_UP) {
-                letGo(kHoldUp);
-            }
+            keyUp(event.key.keysym.sym);
             break;
         case SDL_CONTROLLERDEVICEADDED:
             openController(event.cdevice.which);
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
             closeController(event.cdevice.which);
+            if (controllers_.empty()) {
+                input.setUsingGamepad(false);
+            }
             break;
         case SDL_CONTROLLERBUTTONDOWN:
+            input.setUsingGamepad(true);
             switch (event.cbutton.button) {
                 case SDL_CONTROLLER_BUTTON_A:
                     hold(kHoldPadA);

@@ -48,6 +48,13 @@ class SdlPlatform final : public Platform {
     std::string summary() const override;
     void setWindowIcon(int width, int height, const std::uint32_t* rgba) override;
     void setScreenshots(const std::string& folder, const std::string& savedNote) override;
+    std::string keyName(int code) const override;
+    void setFullscreen(bool fullscreen) override;
+    int windowedWidth() const override { return windowedWidth_; }
+    int windowedHeight() const override { return windowedHeight_; }
+    bool gamepadConnected() const override { return !controllers_.empty(); }
+    bool attachVirtualGamepad() override;
+    void setVirtualGamepadButton(int button, bool down) override;
 
     static constexpr int kMouseFinger = 0;
     static constexpr int kMaxFingers = 11;  // the mouse and ten touches
@@ -61,7 +68,7 @@ class SdlPlatform final : public Platform {
         Vec2 position;
     };
     // Sources that hold the synthetic finger down; it lifts when the last one lets go.
-    enum HoldSource : unsigned { kHoldSpace = 1u, kHoldUp = 2u, kHoldPadA = 4u, kHoldPadUp = 8u };
+    enum HoldSource : unsigned { kHoldPadA = 4u, kHoldPadUp = 8u };
 
     SdlPlatform(const PlatformSettings& settings, Log& log, SDL_Window* window,
                 SDL_Renderer* renderer);
@@ -78,6 +85,8 @@ class SdlPlatform final : public Platform {
     void updateNote();
     void openController(int deviceIndex);
     void closeController(int instanceId);
+    void keyDown(int code, Input& input);
+    void keyUp(int code);
 
     Log* log_;
     SDL_Window* window_;
@@ -97,7 +106,9 @@ class SdlPlatform final : public Platform {
     int outputWidth_ = 1;
     int outputHeight_ = 1;
     float dpi_ = 0.0f;
-    unsigned held_ = 0;
+    int windowedWidth_ = 1280;
+    int windowedHeight_ = 720;
+    int virtualGamepad_ = -1;  // device index of the virtual gamepad, -1: none
     bool resized_ = false;
     std::string rendererNote_;  // why this renderer, for the start line
     std::string screenshotFolder_;
