@@ -9,6 +9,7 @@
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/gui/GuiController.h"
+#include "game/gui/Tutorial.h"
 #include "game/player/MainCharacter.h"
 #include "game/player/Rebirth.h"
 #include "game/services/RecordingAnalytics.h"
@@ -44,6 +45,9 @@ void silentSound(Game& game, MainCharacter* character) {
     if (auto* wave = game.find<BananaWave>()) {
         bindIfEmpty(wave->toggleMovingSound, [](bool) {});
         bindIfEmpty(wave->setMovingSoundVolume, [](float) {});
+    }
+    if (auto* tutorial = game.find<Tutorial>()) {
+        bindIfEmpty(tutorial->playCheckSound, [] {});
     }
     if (auto* gui = game.find<GuiController>()) {
         gui->visitLinks([](const char*, std::function<void()>& link) { bindIfEmpty(link, [] {}); });

@@ -13,6 +13,7 @@
 #include "game/progression/ProfileManager.h"
 #include "game/world/Area.h"
 #include "game/world/BananaWave.h"
+#include "game/world/SceneManager.h"
 
 namespace mr {
 
@@ -265,8 +266,16 @@ void GameLogic::distanceUpdate() {
 
 void GameLogic::startPlaying(bool fullreset) {
     auto* profile = game().instance<ProfileManager>();
+    // With the tutorial on, the world of the run is the tutorial's until it hands over.
     const bool tutorialOff = profile && profile->getData(ProfileData::tutorialEnabled) == 1;
-    sceneGenerationEnabled = tutorialOff || !tutorialPresent;
+    sceneGenerationEnabled = tutorialOff;
+    if (auto* scenes = game().find<SceneManager>()) {
+        if (tutorialOff) {
+            scenes->enableUpdate();
+        } else {
+            scenes->disableUpdate();
+        }
+    }
     if (auto* wave = game().find<BananaWave>()) {
         wave->startWave();
     }

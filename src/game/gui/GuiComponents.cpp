@@ -7,6 +7,7 @@
 #include "game/gui/GuiParts.h"
 #include "game/gui/GuiRewardPopup.h"
 #include "game/gui/PopupManager.h"
+#include "game/gui/Tutorial.h"
 
 namespace mr {
 
@@ -21,6 +22,8 @@ void registerGuiComponents(Game& game) {
     addComponentType<GuiPartBlockInput>(factory, game, "GuiPartBlockInput");
     addComponentType<GuiPartPopup>(factory, game, "GuiPartPopup");
     addComponentType<GuiRewardPopup>(factory, game, "GuiRewardPopup");
+    addComponentType<Tutorial>(factory, game, "Tutorial");
+    addComponentType<GuiTutorialLayer>(factory, game, "GuiTutorialLayer");
 }
 
 }  // namespace mr
