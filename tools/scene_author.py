@@ -745,9 +745,10 @@ def tutorial_scenes():
         # Swipe down: a ledge to drop from, bananas on the ground beyond it.
         T("c0_d4_04", 12, "plat 2:4@1; line 3.2-7@1; line 9-14"),
         T("c0_d5_05", 6, "line 1-6.5"),
-        # Hold: a long line of bananas high up, to glide along.
-        T("c0_d6_06", 14, "line 1-2.5; line 4-13^1.3/0.7"),
-        T("c0_d7_07", 6, "line 1-6.5"),
+        # Hold: steps up to a high ledge, for long glides (no bananas: the power bar is
+        # reset at the end of this lesson and filled in the next).
+        T("c0_d6_06", 16, "plat 2:3@1, 6:4@2"),
+        T("c0_d7_07", 6, ""),
         # Collect: the ground full of bananas for the power bar.
         T("c0_d8_08", 12, "line 0.6-14.8"),
         T("c0_d9_09", 6, "line 1-6.5"),

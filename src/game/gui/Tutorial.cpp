@@ -112,11 +112,13 @@ void Tutorial::onEnable() {
     }
     _startRunningToken = logic->onStartRunning.subscribe([this] { tutorialStart(); });
     _resetToken = logic->onGameReset.subscribe([this](bool full) { resetTutorial(full); });
+    _switchToken = logic->onStartSwitchArea.subscribe([this](eArea a) { onStartSwitchArea(a); });
 }
 
 void Tutorial::onDisable() {
     _startRunningToken.reset();
     _resetToken.reset();
+    _switchToken.reset();
     resetTutorial(false);
 }
 
@@ -276,6 +278,24 @@ void Tutorial::handOver(const char* why) {
     if (auto* scenes = game().find<SceneManager>()) {
         scenes->enableUpdate();
     }
+}
+
+void Tutorial::onStartSwitchArea(eArea area) {
+    if (!isRunning() || area == eArea::JUNGLE) {
+        return;
+    }
+    resetTutorial(false);
+    if (_container) {
+        _container->setActive(false);
+    }
+    if (_moveController) {
+        _moveController->addDash();  // every gesture again
+        _moveController->startPlayerMovement();
+    }
+    if (auto* gui = game().find<GuiController>()) {
+        gui->showHudEverything();
+    }
+    handOver("the run left the Jungle before the lessons were over (the tutorial stays on)");
 }
 
 // ---------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/FieldReader.h"
 #include "game/core/Singleton.h"
+#include "game/core/eArea.h"
 #include "game/gui/GuiBase.h"
 
 namespace mr::engine {
@@ -145,6 +146,9 @@ class Tutorial : public Singleton<Tutorial> {
     void onRockDashStart();
     void onRockDashEnd();
     void handOver(const char* why);
+    // The run left the Jungle (a developer's start elsewhere): the lessons stop here, the
+    // tutorial stays on for the next run.
+    void onStartSwitchArea(eArea area);
     // The wait after a lesson's condition: started once, over when it has run out.
     void lessonDone(float wait);
     bool waitOver();
@@ -177,6 +181,7 @@ class Tutorial : public Singleton<Tutorial> {
 
     engine::Subscription _startRunningToken;
     engine::Subscription _resetToken;
+    engine::Subscription _switchToken;
     engine::Subscription _fillerToken;
     engine::Subscription _stepToken;
     engine::Subscription _jumpToken;
