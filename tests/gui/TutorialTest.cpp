@@ -376,6 +376,8 @@ TEST(Tutorial, QuittingFromPauseKeepsItOnAndTheOptionsTurnItOnAgain) {
     const int before = g.profile->getData(ProfileData::tutorialEnabled);
     ASSERT_TRUE(test::tapButton(g.game, g.platform, "pauseButton"));
     ASSERT_TRUE(g.logic->isPaused());
+    g.frames(2);
+    EXPECT_FALSE(g.tutorial->hintLayer()->activeInHierarchy()) << "no hint over the pause screen";
     GuiMenuBase* pause = g.game.find<GuiController>()->menu(MenuType::Pause);
     ASSERT_TRUE(g.framesUntil([&] {
         return test::findActiveButton(g.game, "mainMenuButton") && !pause->isAnimating();

@@ -158,10 +158,13 @@ PieceTrial::Result PieceTrial::setUp() {
         r.how = "no run loop or scene manager on the main scene";
         return r;
     }
+    _bot = std::make_unique<AutoPlayer>(*_game, _platform->gestures());
+    // The profile is read as the game starts (its first frame); the tutorial is switched
+    // off after that, so that the piece is played in the generated world.
+    frame();
     if (auto* profile = _game->find<ProfileManager>()) {
         profile->setData(ProfileData::tutorialEnabled, 1);
     }
-    _bot = std::make_unique<AutoPlayer>(*_game, _platform->gestures());
     auto running = [&]() -> MoveController* {
         MainCharacter* a = ape();
         MoveController* mc = a ? a->moveController() : nullptr;

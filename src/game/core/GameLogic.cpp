@@ -13,7 +13,6 @@
 #include "game/progression/ProfileManager.h"
 #include "game/world/Area.h"
 #include "game/world/BananaWave.h"
-#include "game/world/SceneManager.h"
 
 namespace mr {
 
@@ -269,13 +268,6 @@ void GameLogic::startPlaying(bool fullreset) {
     // With the tutorial on, the world of the run is the tutorial's until it hands over.
     const bool tutorialOff = profile && profile->getData(ProfileData::tutorialEnabled) == 1;
     sceneGenerationEnabled = tutorialOff;
-    if (auto* scenes = game().find<SceneManager>()) {
-        if (tutorialOff) {
-            scenes->enableUpdate();
-        } else {
-            scenes->disableUpdate();
-        }
-    }
     if (auto* wave = game().find<BananaWave>()) {
         wave->startWave();
     }

@@ -113,12 +113,25 @@ void Tutorial::onEnable() {
     _startRunningToken = logic->onStartRunning.subscribe([this] { tutorialStart(); });
     _resetToken = logic->onGameReset.subscribe([this](bool full) { resetTutorial(full); });
     _switchToken = logic->onStartSwitchArea.subscribe([this](eArea a) { onStartSwitchArea(a); });
+    _layerToken = game().uiRoot().onUpdate.subscribe([this](float) { updateLayer(); });
+}
+
+void Tutorial::updateLayer() {
+    if (!_container) {
+        return;
+    }
+    const auto* logic = game().find<GameLogic>();
+    const bool show = isRunning() && logic && logic->isGameRunning() && !logic->isPaused();
+    if (_container->activeSelf() != show) {
+        _container->setActive(show);
+    }
 }
 
 void Tutorial::onDisable() {
     _startRunningToken.reset();
     _resetToken.reset();
     _switchToken.reset();
+    _layerToken.reset();
     resetTutorial(false);
 }
 

@@ -149,6 +149,8 @@ class Tutorial : public Singleton<Tutorial> {
     // The run left the Jungle (a developer's start elsewhere): the lessons stop here, the
     // tutorial stays on for the next run.
     void onStartSwitchArea(eArea area);
+    // The hints are part of the running game: hidden while it is paused or over.
+    void updateLayer();
     // The wait after a lesson's condition: started once, over when it has run out.
     void lessonDone(float wait);
     bool waitOver();
@@ -182,6 +184,7 @@ class Tutorial : public Singleton<Tutorial> {
     engine::Subscription _startRunningToken;
     engine::Subscription _resetToken;
     engine::Subscription _switchToken;
+    engine::Subscription _layerToken;
     engine::Subscription _fillerToken;
     engine::Subscription _stepToken;
     engine::Subscription _jumpToken;
