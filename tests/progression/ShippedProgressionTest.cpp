@@ -30,6 +30,7 @@
 #include "game/player/InputManager.h"
 #include "game/player/MainCharacter.h"
 #include "game/player/MoveController.h"
+#include "game/progression/ProfileManager.h"
 #include "game/progression/MRAchievement.h"
 #include "game/progression/MRAchievementManager.h"
 #include "game/progression/MissionManager.h"
@@ -59,6 +60,10 @@ struct ShippedGame {
         }
         problem = game.boot();
         game.frame();
+        // A player who has done the guided first run: the missions play in the normal world.
+        if (auto* profile = game.find<ProfileManager>()) {
+            profile->setData(ProfileData::tutorialEnabled, ProfileManager::TURNED_OFF);
+        }
         logic = game.find<GameLogic>();
         stats = game.find<GameStats>();
         missions = game.find<MissionManager>();
