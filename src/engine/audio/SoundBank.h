@@ -28,6 +28,19 @@ class SoundBank {
     bool contains(std::string_view name) const { return find(name) != kNoClip; }
     std::vector<std::string> names() const;
 
+    // Sample rates of the rendered sounds: effects at the device's own rate, music at half
+    // of it (the mallets have little above 8 kHz, and it halves the time to render).
+    static constexpr int kEffectsRate = 44100;
+    static constexpr int kMusicRate = 22050;
+
+    // What load() renders, one sound at a time: its name (with folder), mono samples in
+    // -1..1 and their rate. Goes through every definition it can read even after a problem;
+    // false with the first problem in `error`. For tools and tests that need the signal.
+    using Sink =
+        std::function<void(const std::string& name, const std::vector<float>& samples, int rate)>;
+    static bool renderAll(const std::filesystem::path& directory, const Sink& sink,
+                          std::string& error, const std::function<void(float)>& progress = {});
+
   private:
     std::unordered_map<std::string, ClipId> clips_;
 };
