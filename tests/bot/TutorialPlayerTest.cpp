@@ -39,8 +39,8 @@ TEST(TutorialPlayer, TheBotPassesTheGuidedFirstRunOfAFreshProfile) {
                                                   << static_cast<int>(tutorial->step());
         }
         EXPECT_TRUE(guided) << "seed " << seed;
-        EXPECT_FALSE(tutorial->isRunning()) << "seed " << seed << ": still in step "
-                                            << static_cast<int>(tutorial->step());
+        EXPECT_FALSE(tutorial->isRunning())
+            << "seed " << seed << ": still in step " << static_cast<int>(tutorial->step());
         EXPECT_EQ(profile->getData(ProfileData::tutorialEnabled), ProfileManager::TURNED_OFF);
         EXPECT_EQ(hintsSeen, (1u << Tutorial::HINT_COUNT) - 1) << "seed " << seed;
         EXPECT_TRUE(g.game.find<SceneManager>()->updateEnabled());

@@ -188,9 +188,12 @@ TEST(Tutorial, ANewPlayerLearnsEveryGestureAndTheWorldTakesOver) {
     g.tapOnGround();
     g.frames(6);
     g.drawnSwipe(Swipe::Down);
-    EXPECT_TRUE(g.until([&] { return g.mc()->getMoveState() == PlayerStates::FastFall ||
-                                      !g.tutorial->hintShown(Hint::HintSwipeDown); },
-                        5) ||
+    EXPECT_TRUE(g.until(
+                    [&] {
+                        return g.mc()->getMoveState() == PlayerStates::FastFall ||
+                               !g.tutorial->hintShown(Hint::HintSwipeDown);
+                    },
+                    5) ||
                 g.tutorial->step() == Step::Glide);
     // Glide: hold the finger down through the fall; every 0.4 s of it earns a tick.
     ASSERT_TRUE(g.untilHint(Hint::HintHold));
@@ -379,9 +382,8 @@ TEST(Tutorial, QuittingFromPauseKeepsItOnAndTheOptionsTurnItOnAgain) {
     g.frames(2);
     EXPECT_FALSE(g.tutorial->hintLayer()->activeInHierarchy()) << "no hint over the pause screen";
     GuiMenuBase* pause = g.game.find<GuiController>()->menu(MenuType::Pause);
-    ASSERT_TRUE(g.framesUntil([&] {
-        return test::findActiveButton(g.game, "mainMenuButton") && !pause->isAnimating();
-    }));
+    ASSERT_TRUE(g.framesUntil(
+        [&] { return test::findActiveButton(g.game, "mainMenuButton") && !pause->isAnimating(); }));
     ASSERT_TRUE(test::tapButton(g.game, g.platform, "mainMenuButton"));
     ASSERT_TRUE(g.framesUntil([&] { return g.logic->isOnMainMenu(); }));
     EXPECT_EQ(g.profile->getData(ProfileData::tutorialEnabled), before);
@@ -395,7 +397,8 @@ TEST(Tutorial, QuittingFromPauseKeepsItOnAndTheOptionsTurnItOnAgain) {
 
     // Done with it, then switched on in the options: the next run is guided.
     g.profile->setData(ProfileData::tutorialEnabled, ProfileManager::TURNED_OFF);
-    auto* options = dynamic_cast<GuiOptions*>(g.game.find<GuiController>()->menu(MenuType::Options));
+    auto* options =
+        dynamic_cast<GuiOptions*>(g.game.find<GuiController>()->menu(MenuType::Options));
     ASSERT_NE(options, nullptr);
     options->onClickTutorial();
     EXPECT_NE(g.profile->getData(ProfileData::tutorialEnabled), ProfileManager::TURNED_OFF);

@@ -521,9 +521,9 @@ bool GuiHud::isTackleIconReady() const {
 
 void GuiHud::hideHudnotPause() {
     _canShowBars = false;
-    for (Element e : {powerDashAllElements, hudLeftElements, bananaHUD, bananaCounter,
-                      metersCounter, scoreLabel, multiplierLabel, multiplierBG, boarBar,
-                      scorePanel, metersPanel}) {
+    for (Element e :
+         {powerDashAllElements, hudLeftElements, bananaHUD, bananaCounter, metersCounter,
+          scoreLabel, multiplierLabel, multiplierBG, boarBar, scorePanel, metersPanel}) {
         show(e, false);
     }
     show(pauseButton, true);
@@ -546,9 +546,9 @@ void GuiHud::showHudPowerbarOnly() {
 void GuiHud::showHudEverything() {
     _showingPowerbarOnly = false;
     _canShowBars = true;
-    for (Element e : {hudLeftElements, powerDashAllElements, bananaCounter, metersCounter,
-                      scoreLabel, multiplierLabel, multiplierBG, bananaHUD, pauseButton,
-                      scorePanel, metersPanel}) {
+    for (Element e :
+         {hudLeftElements, powerDashAllElements, bananaCounter, metersCounter, scoreLabel,
+          multiplierLabel, multiplierBG, bananaHUD, pauseButton, scorePanel, metersPanel}) {
         show(e, true);
     }
 }

@@ -71,8 +71,8 @@ void Tutorial::start() {
             }
             o->setActive(false);
         }
-        for (auto [names, ticks] : {std::pair{&jumpTickNames, &_jumpTicks},
-                                    std::pair{&glideTickNames, &_glideTicks}}) {
+        for (auto [names, ticks] :
+             {std::pair{&jumpTickNames, &_jumpTicks}, std::pair{&glideTickNames, &_glideTicks}}) {
             for (const std::string& name : *names) {
                 if (engine::SceneObject* t = _container->findChild(name)) {
                     t->setActive(false);
@@ -226,6 +226,7 @@ void Tutorial::resetTutorial(bool reset) {
     }
     _fillerToken.reset();
     _stepToken.reset();
+    _stepHandler = nullptr;
     _jumpToken.reset();
     _fastFallToken.reset();
     _endGlideToken.reset();
@@ -392,7 +393,7 @@ float Tutorial::dt() const {
 
 void Tutorial::setStep(Step step) {
     _step = step;
-    _stepToken.reset();
+    _stepHandler = nullptr;
     auto* logic = game().find<GameLogic>();
     if (!logic) {
         return;
@@ -430,8 +431,14 @@ void Tutorial::setStep(Step step) {
         case Step::RockRelease:
             break;
     }
-    if (handler) {
-        _stepToken = logic->onGameUpdate.subscribe([this, handler] { (this->*handler)(); });
+    // One handler on the run loop for the whole chain (a frame's step allocates nothing).
+    _stepHandler = handler;
+    if (handler && !_stepToken.active()) {
+        _stepToken = logic->onGameUpdate.subscribe([this] {
+            if (_stepHandler) {
+                (this->*_stepHandler)();
+            }
+        });
     }
 }
 
@@ -511,8 +518,7 @@ void Tutorial::stepSwipeDown() {
         if (_addControlNextSeconds <= 0.0f) {
             _addControlNextSeconds = 0.0f;
             _moveController->addFastFall();
-            _fastFallToken =
-                _ape->slots.onStartFastFall.subscribe([this] { lessonDone(1.1f); });
+            _fastFallToken = _ape->slots.onStartFastFall.subscribe([this] { lessonDone(1.1f); });
         }
         return;
     }
@@ -674,7 +680,6 @@ void Tutorial::stepFinish() {
     if (auto* gui = game().find<GuiController>()) {
         gui->showHudEverything();
     }
-    _stepToken.reset();
     resetTutorial(false);
     if (_container) {
         _container->setActive(false);

@@ -110,12 +110,11 @@ class Tutorial : public Singleton<Tutorial> {
 
     // Scene data.
     std::string containerName = "guiTutorialContainer";
-    std::array<std::string, HINT_COUNT> hintNames = {
-        "guiJump1",      "guiJump2",     "guiSwipeDown", "guiHold",
-        "guiSwipeRight", "guiPowerDash", "guiGoodLuck",  "guiCollect"};
+    std::array<std::string, HINT_COUNT> hintNames = {"guiJump1",    "guiJump2",      "guiSwipeDown",
+                                                     "guiHold",     "guiSwipeRight", "guiPowerDash",
+                                                     "guiGoodLuck", "guiCollect"};
     std::vector<std::string> jumpTickNames = {"guiJumpTick1", "guiJumpTick2", "guiJumpTick3"};
-    std::vector<std::string> glideTickNames = {"guiGlideTick1", "guiGlideTick2",
-                                               "guiGlideTick3"};
+    std::vector<std::string> glideTickNames = {"guiGlideTick1", "guiGlideTick2", "guiGlideTick3"};
 
   protected:
     void onAwake() override;
@@ -173,6 +172,7 @@ class Tutorial : public Singleton<Tutorial> {
     MoveController* _moveController = nullptr;
     MainCharacter* _ape = nullptr;
     Step _step = Step::Idle;
+    void (Tutorial::*_stepHandler)() = nullptr;  // the step the chain runs this frame
 
     engine::SceneObject* _container = nullptr;
     std::array<engine::SceneObject*, HINT_COUNT> _hints{};
