@@ -19,7 +19,7 @@ namespace {
 // The parts of the game that are not built yet: each has a stand-in that binds its links.
 // The list shrinks as the parts land and is empty when all have.
 // The interface's placeholders are known once its layouts are built, after the wiring.
-const std::vector<std::string> kNotBuiltYet = {"Sound", "Analytics", "Advertising"};
+const std::vector<std::string> kNotBuiltYet = {"Sound"};
 
 std::vector<std::string> unboundLinks(Game& game) {
     UnboundLinks unbound;

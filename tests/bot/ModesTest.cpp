@@ -210,3 +210,22 @@ TEST(AutoPlayerModes, MountsTheBoarItMeetsAndRidesItOn) {
     EXPECT_TRUE(r.passed) << r.how;
     EXPECT_EQ(trial.ape()->getPlayerState(), PlayerState::Hog) << "still on it at the end";
 }
+
+TEST(AutoPlayerModes, JumpsTheCavesLavaPitsUntilItMeansToLeaveThroughOne) {
+    // The cave is left only by falling into its lava: the bot crosses the pits of a piece
+    // with two of them, or, once it has had enough of the cave, takes one out.
+    for (const bool leave : {false, true}) {
+        PieceTrial::Setup s = setupFor("cave/c1_d3_21", eArea::CAVE, 1, 5.2f);
+        s.mayLeaveArea = true;
+        PieceTrial trial(s);
+        ASSERT_EQ(trial.prepare().how, "");
+        trial.bot().leaveCaveAfter = leave ? 0.0f : 1.0e9f;
+        bool leftCave = false;
+        trial.onFrame = [&](PieceTrial& t) { leftCave = leftCave || areaOf(t) != eArea::CAVE; };
+        const PieceTrial::Result r = trial.play();
+        EXPECT_EQ(leftCave, leave) << (leave ? "stayed in the cave" : "fell out of the cave");
+        if (!leave) {
+            EXPECT_TRUE(r.passed) << r.how;  // out of the cave nothing is laid out by hand
+        }
+    }
+}

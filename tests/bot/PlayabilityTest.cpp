@@ -61,41 +61,29 @@ bool flatTestGround() {
 TEST(ContentPlayability, TheBotGetsThroughEveryPieceOfEveryAreaAndRide) {
     const ContentValidator::PlayabilityReport r =
         ContentValidator::checkPlayability(test::contentDir());
-    // Pieces the bot does not get through yet, each a known fault of the bot or the piece:
-    // the list must match exactly, so a new failure and a fixed piece both show here.
-    const std::vector<std::string> known = {
-        "scenes/cave/c1_d3_21.json at speed 5.20",   // a lava hole the bot jumps too late
-        "scenes/cave/c11_d4_34.json at speed 8.70",  // the boar's fifth knock at top speed
-    };
-    std::vector<std::string> unknown;
-    int knownSeen = 0;
+    // Every piece of every area and ride is played, at both ends of its speed range, and
+    // passes: a failure names the piece, the speed, how and where.
     for (const std::string& f : r.failures) {
-        const bool isKnown = std::any_of(known.begin(), known.end(), [&](const std::string& k) {
-            return f.find(k) != std::string::npos;
-        });
-        knownSeen += isKnown ? 1 : 0;
-        if (!isKnown) {
-            ADD_FAILURE() << f;
-        }
+        ADD_FAILURE() << f;
     }
-    EXPECT_EQ(knownSeen, static_cast<int>(known.size()))
-        << "a known failure no longer fails: take it off the list";
-    // Every piece of the library is either played or named with the part of the game this
-    // build lacks for it.
-    EXPECT_EQ(static_cast<int>(r.piecesChecked + r.piecesSkipped), sceneFiles(test::contentDir()));
-    EXPECT_EQ(r.played.size(), r.piecesChecked);
     for (const std::string& s : r.skipped) {
-        EXPECT_NE(s.find("not in this build"), std::string::npos) << s;
+        ADD_FAILURE() << "skipped " << s;
     }
+    EXPECT_EQ(static_cast<int>(r.piecesChecked), sceneFiles(test::contentDir()));
+    EXPECT_EQ(r.piecesSkipped, 0u);
+    EXPECT_EQ(r.played.size(), r.piecesChecked);
     EXPECT_GT(r.piecesChecked, 40u);
     // The secondary areas and the rides are played, not only the Jungle and the Beach.
     EXPECT_TRUE(contains(r.played, "scenes/cave/c1_d0_10.json on foot"));
     EXPECT_TRUE(contains(r.played, "scenes/cave/c11_d0_25.json on boar"));
-    if (!contains(r.skipped, "scenes/underwater/c1_d0_00.json")) {
-        EXPECT_TRUE(contains(r.played, "scenes/underwater/c1_d0_00.json on swimming"));
-    }
-    if (!contains(r.skipped, "scenes/jungle/c10_d0_18.json")) {
-        EXPECT_TRUE(contains(r.played, "scenes/jungle/c10_d0_18.json on toucan"));
+    EXPECT_TRUE(contains(r.played, "scenes/underwater/c1_d0_00.json on swimming"));
+    EXPECT_TRUE(contains(r.played, "scenes/jungle/c10_d0_18.json on toucan"));
+    // The snake's pieces are played on the snake, along their ropes: jumps across the gaps,
+    // drops onto lower ropes, the plants and crabs.
+    for (const char* piece :
+         {"scenes/beach/c21_d0_canopy2.json on snake", "scenes/beach/c21_d3_07.json on snake",
+          "scenes/beach/c21_d4_canopy1.json on snake"}) {
+        EXPECT_TRUE(contains(r.played, piece)) << piece;
     }
 }
 
@@ -138,12 +126,8 @@ TEST(ContentPlayability, ABoarPieceWithLavaAllAlongIsPlayedOnTheBoarAndReported)
                            f.find("fell out of the cave") != std::string::npos));
     }
     EXPECT_TRUE(named) << (r.failures.empty() ? std::string("no failure") : r.failures[0]);
-    // The other pieces still pass (but the two known failures of the whole-library check).
+    // The other pieces still pass.
     for (const std::string& f : r.failures) {
-        if (f.find("c1_d3_21.json at speed 5.20") != std::string::npos ||
-            f.find("c11_d4_34.json at speed 8.70") != std::string::npos) {
-            continue;
-        }
         EXPECT_NE(f.find("c11_d0_25"), std::string::npos) << f;
     }
 }

@@ -3,6 +3,7 @@
 // the bot predicted them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/platform/headless/HeadlessPlatform.h"
@@ -162,8 +163,11 @@ namespace {
 
 // The bot's prediction of a ride's moves against the real controller, on the ride's own
 // scene piece: the gestures of `script` through the real touch path, frame by frame.
-void expectPredictionHolds(const char* key, eArea area, int category,
-                           const std::vector<AutoPlayer::Event>& script, int frames) {
+// Returns the frames as played.
+std::vector<Played> expectPredictionHolds(const char* key, eArea area, int category,
+                                          const std::vector<AutoPlayer::Event>& script,
+                                          int frames) {
+    std::vector<Played> played;
     PieceTrial::Setup s;
     s.contentDir = test::contentDir();
     s.key = key;
@@ -173,22 +177,27 @@ void expectPredictionHolds(const char* key, eArea area, int category,
     PieceTrial trial(s);
     const PieceTrial::Result r = trial.prepare();
     if (!r.skipped.empty()) {
-        GTEST_SKIP() << r.skipped;
+        ADD_FAILURE() << r.skipped;
+        return played;
     }
-    ASSERT_EQ(r.how, "");
+    EXPECT_EQ(r.how, "");
     Game& game = trial.game();
     MainCharacter* ape = trial.ape();
-    ASSERT_NE(ape, nullptr);
+    if (!r.how.empty() || !ape) {
+        return played;
+    }
     // Let the gestures of the set-up finish.
     trial.bot().liftFinger();
     for (int i = 0; i < 30; ++i) {
         game.frame();
     }
     const MoveController* mc = ape->moveController();
-    ASSERT_NE(mc, nullptr);
     std::vector<AutoPlayer::PredictedFrame> predicted;
     trial.bot().predict(script, frames, predicted);
-    ASSERT_EQ(predicted.size(), static_cast<std::size_t>(frames)) << "the bot foresees a death";
+    if (!mc || predicted.size() != static_cast<std::size_t>(frames)) {
+        ADD_FAILURE() << "the bot foresees a death";
+        return played;
+    }
     int mismatches = 0;
     for (int f = 0; f < frames && mismatches < 5; ++f) {
         for (const AutoPlayer::Event& e : script) {
@@ -215,6 +224,7 @@ void expectPredictionHolds(const char* key, eArea area, int category,
         const AutoPlayer::PredictedFrame& want = predicted[static_cast<std::size_t>(f)];
         const engine::Vec2 p = mc->position();
         const engine::Vec2 v = mc->getVelocity();
+        played.push_back({p, v, mc->getMoveState()});
         const bool same =
             want.state == mc->getMoveState() && std::abs(want.position.x - p.x) < 1e-3f &&
             std::abs(want.position.y - p.y) < 1e-3f && std::abs(want.velocity.y - v.y) < 1e-3f;
@@ -227,6 +237,7 @@ void expectPredictionHolds(const char* key, eArea area, int category,
                           << ") moving (" << v.x << ", " << v.y << ")";
         }
     }
+    return played;
 }
 
 }  // namespace
@@ -256,4 +267,30 @@ TEST(AutoPlayerPrediction, FollowsTheBoarsJumpsWithoutAGlide) {
         {0, G::Press}, {40, G::Release}, {60, G::Press}, {61, G::Release}, {72, G::SwipeDown},
     };
     expectPredictionHolds("cave/c11_d0_25", eArea::CAVE, 11, script, 100);
+}
+
+TEST(AutoPlayerPrediction, FollowsTheSnakeAlongTheRopesThroughJumpsAndADrop) {
+    // On the start canopy: a jump held into a glide that comes down on the rope line, a
+    // tap jump; over the bridge onto the piece's ropes; a drop onto its lower rope (which
+    // the fast fall's gap lets catch), along it under the plant on the upper rope and up
+    // its slope, and a jump from the slope.
+    const std::vector<AutoPlayer::Event> script = {
+        {0, G::Press},       {40, G::Release}, {70, G::Press},    {71, G::Release},
+        {205, G::SwipeDown}, {300, G::Press},  {301, G::Release},
+    };
+    const std::vector<Played> played =
+        expectPredictionHolds("beach/c21_d2_canopy1", eArea::BEACH, 21, script, 340);
+    ASSERT_EQ(played.size(), 340u);
+    // The rope line's heights: the upper rope where the ride starts, the lower one 1 below.
+    const float upper = played[50].position.y;
+    bool fastFell = false, onLower = false, onSlope = false;
+    for (const Played& p : played) {
+        fastFell = fastFell || p.state == PlayerStates::FastFall;
+        const bool riding = p.state == PlayerStates::Run;
+        onLower = onLower || (riding && std::abs(p.position.y - (upper - 1.0f)) < 0.01f);
+        onSlope = onSlope || (riding && p.position.y > upper - 0.9f && p.position.y < upper - 0.1f);
+    }
+    EXPECT_EQ(played[50].state, PlayerStates::Run) << "back on the rope after the glide";
+    EXPECT_TRUE(fastFell && onLower && onSlope);
+    EXPECT_EQ(played.back().state, PlayerStates::Run) << "caught the rope after the last jump";
 }

@@ -4,6 +4,7 @@
 
 #include "game/services/RecordingAnalytics.h"
 #include "support/BootedGame.h"
+#include "support/RecentAnalytics.h"
 
 using namespace mr;
 
@@ -33,8 +34,8 @@ TEST(Analytics, TheGameRecordsItsEvents) {
     auto* analytics = g.game.find<IAnalytics>();
     ASSERT_NE(analytics, nullptr);
     analytics->RegisterEvent("Engagement", "Complete Mission", "M1");
-    auto* recording = dynamic_cast<RecordingAnalytics*>(analytics);
+    const RecordingAnalytics* recording = test::recentAnalytics(g.game);
     ASSERT_NE(recording, nullptr);
     EXPECT_EQ(recording->countEvents("M1"), 1);
-    EXPECT_TRUE(g.game.hasStandIn("Analytics"));
+    EXPECT_FALSE(g.game.hasStandIn("Analytics"));
 }

@@ -21,6 +21,7 @@
 #include "game/progression/ShopManager.h"
 #include "game/services/RecordingAnalytics.h"
 #include "support/BootedGame.h"
+#include "support/RecentAnalytics.h"
 
 using namespace mr;
 
@@ -127,7 +128,7 @@ TEST(MissionPopup, AWinShowsTheMissionAndThePopupGoesByItself) {
     ASSERT_NE(g.popup, nullptr);
     int sounds = 0;
     g.popup->winMission = [&sounds] { ++sounds; };
-    const auto* analytics = dynamic_cast<const RecordingAnalytics*>(g.game.find<IAnalytics>());
+    const auto* analytics = test::recentAnalytics(g.game);
     ASSERT_NE(analytics, nullptr);
     g.startRun();
     auto* missions = g.game.find<MissionManager>();

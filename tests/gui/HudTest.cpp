@@ -20,6 +20,7 @@
 #include "game/progression/ShopManager.h"
 #include "game/services/RecordingAnalytics.h"
 #include "support/BootedGame.h"
+#include "support/RecentAnalytics.h"
 
 using namespace mr;
 
@@ -109,11 +110,11 @@ struct HudGame : test::BootedGame {
 
     // How many "Ingame" events with this label were reported.
     int events(std::string_view label) const {
-        const auto* recording = dynamic_cast<const RecordingAnalytics*>(game.find<IAnalytics>());
+        const auto* recording = test::recentAnalytics(game);
         return recording ? recording->countEvents(label) : -1;
     }
     int screens(std::string_view name) const {
-        const auto* recording = dynamic_cast<const RecordingAnalytics*>(game.find<IAnalytics>());
+        const auto* recording = test::recentAnalytics(game);
         return recording ? recording->countScreens(name) : -1;
     }
 

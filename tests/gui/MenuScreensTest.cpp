@@ -14,6 +14,7 @@
 #include "game/services/GameServices.h"
 #include "game/services/RecordingAnalytics.h"
 #include "gui/MenuTestSupport.h"
+#include "support/RecentAnalytics.h"
 
 using namespace mr;
 using test::GuiGame;
@@ -296,7 +297,7 @@ TEST(MenuAnalytics, EveryMenuScreenSaysItsName) {
                           {MenuType::Shop, "Shop Main"},
                           {MenuType::MainMenu, "Main Menu"}};
     GuiGame g;
-    auto* analytics = dynamic_cast<RecordingAnalytics*>(g.game().find<IAnalytics>());
+    auto* analytics = test::recentAnalytics(g.game());
     ASSERT_NE(analytics, nullptr);
     for (const Case& c : cases) {
         const int before = analytics->countScreens(c.name);

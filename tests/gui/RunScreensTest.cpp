@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/ui/UiLabel.h"
+#include "game/core/MRUtils.h"
 #include "game/gui/GuiController.h"
 #include "game/gui/GuiMissions.h"
 #include "game/gui/GuiMoreHeartsPopup.h"
@@ -103,7 +104,8 @@ TEST(RunScreensTest, BootsWithEveryScreen) {
     EXPECT_NE(t.hearts, nullptr);
     EXPECT_NE(t.score, nullptr);
     EXPECT_NE(t.game.find<GuiMissions>(), nullptr);
-    EXPECT_EQ(t.linesContaining("Run screens: advertising is not built"), 1);
+    EXPECT_EQ(t.linesContaining("Run screens: no advertising manager"), 0);
+    EXPECT_TRUE(t.hearts->advertisingAvailable);
 }
 
 // Resume ticks three times, 0.65 s apart, a back press during the countdown changes
@@ -194,7 +196,7 @@ TEST(RunScreensTest, RevivePriceDoublesWithEveryRevive) {
     EXPECT_EQ(t.eventCount("431_Revive_GoldenHeart"), 3);
 }
 
-// Too few golden hearts lead to the no-golden-hearts screen (its video offer hidden); a
+// Too few golden hearts lead to the no-golden-hearts screen (its video offer shown); a
 // free heart there starts the revive at once, and the next one costs 2.
 TEST(RunScreensTest, TooFewHeartsLeadToTheNoGoldenHeartsScreen) {
     RunScreens t;
@@ -205,7 +207,7 @@ TEST(RunScreensTest, TooFewHeartsLeadToTheNoGoldenHeartsScreen) {
     ASSERT_TRUE(runUntil(
         t, [&] { return t.screen() == MenuType::NoGoldenHearts; }, 120));
     ASSERT_TRUE(t.settle());
-    EXPECT_FALSE(t.hearts->isFreeHeartPromoShown());
+    EXPECT_TRUE(t.hearts->isFreeHeartPromoShown());
     t.hearts->reviveHeartComplete();
     EXPECT_EQ(t.shop->currentHearts(), 1);
     EXPECT_EQ(t.profile->getData(ProfileData::usedVideoPromoHeart), 1);
@@ -331,6 +333,13 @@ TEST(RunScreensTest, ShareCopiesTheResultText) {
     t.controller->commitStats();
     t.controller->changeToMenu(MenuType::ScoreScreen);
     ASSERT_TRUE(t.settle());
+    // No video offer now (the offer window starts later): the share button is shown.
+    ASSERT_TRUE(t.score->promoClicked);
+    t.profile->setData(ProfileData::promoUnlockRun,
+                       t.profile->getData(ProfileData::timesPlayed) + 5);
+    t.profile->setData(ProfileData::promoLockedHour,
+                       static_cast<int>(MRUtils::getHoursSince1601()));
+    t.score->initScoreScreen();
     ASSERT_TRUE(tapButton(t, "shareButton"));
     const std::string metres = std::to_string(t.controller->TempDistance());
     EXPECT_NE(t.platform.clipboardText().find(metres + " m"), std::string::npos)

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/UiLabel.h"
+#include "game/core/MRUtils.h"
 #include "game/gui/GuiShop.h"
 #include "game/progression/ProfileData.h"
+#include "game/progression/ProfileManager.h"
 #include "game/progression/ShopManager.h"
 #include "gui/MenuTestSupport.h"
 
@@ -73,12 +75,23 @@ TEST(ShopItems, OpeningASecondRowClosesTheFirst) {
     EXPECT_NEAR(gap, first->closedHeight() - 1.0f, 0.01f);
 }
 
+// The free banana video is the list of MoreBananas: on its 24-hour pause the list is empty.
 TEST(ShopItems, MoreBananasWithoutAVideoOfferIsEmpty) {
-    ShopGame g;
-    GuiShopItem* screen = g.category(ShopType::MoreBananas);
-    ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->currentShopType, ShopType::MoreBananas);
-    EXPECT_TRUE(screen->shownRows().empty());
+    struct Case {
+        int hoursSinceLastVideo;
+        std::size_t rows;
+    };
+    for (const Case c : {Case{0, 0u}, Case{24, 0u}, Case{25, 1u}}) {
+        ShopGame g;
+        auto* profile = g.game().find<ProfileManager>();
+        ASSERT_NE(profile, nullptr);
+        profile->setData(ProfileData::videoPromoBananaLastDate,
+                         static_cast<int>(MRUtils::getHoursSince1601()) - c.hoursSinceLastVideo);
+        GuiShopItem* screen = g.category(ShopType::MoreBananas);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->currentShopType, ShopType::MoreBananas);
+        EXPECT_EQ(screen->shownRows().size(), c.rows) << c.hoursSinceLastVideo << " h";
+    }
 }
 
 TEST(ShopItems, BackFromMoreHeartsReachedFromTheShopItemsReturnsToTheCategory) {

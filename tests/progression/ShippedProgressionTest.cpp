@@ -307,13 +307,10 @@ TEST(ShippedProgression, EveryProgressionLinkOfTheMainSceneIsBound) {
         names += n + "\n";
     }
     EXPECT_TRUE(unbound.empty()) << names;
-    // The parts not built yet: each stand-in says so once, at start.
-    for (const char* standIn : {"RewardedVideoStandIn: advertising is not built"}) {
-        int lines = 0;
-        for (const std::string& line : g.game.log().captured()) {
-            lines += line.find(standIn) == 0 ? 1 : 0;
-        }
-        EXPECT_EQ(lines, 1) << standIn;
+    // The shop's free offers are the advertising manager's: no stand-in answers them.
+    EXPECT_FALSE(g.game.hasStandIn("Advertising"));
+    for (const std::string& line : g.game.log().captured()) {
+        EXPECT_EQ(line.find("RewardedVideoStandIn"), std::string::npos) << line;
     }
 }
 

@@ -26,6 +26,7 @@
 #include "game/world/SpawnManager.h"
 #include "game/world/Treetop.h"
 #include "game/world/UnderWater.h"
+#include "support/RecentAnalytics.h"
 
 using namespace mr;
 
@@ -345,7 +346,7 @@ TEST(Areas, MusicLoopsAndVisitsFollowTheArea) {
             heard.push_back(std::string(loop) + (on ? " on" : " off"));
         };
     }
-    auto* analytics = dynamic_cast<RecordingAnalytics*>(g.game.find<IAnalytics>());
+    auto* analytics = test::recentAnalytics(g.game);
     ASSERT_NE(analytics, nullptr);
     struct Case {
         eArea to;

@@ -56,6 +56,8 @@ constexpr const char* kUsage =
     "  --language NAME       the language of the texts (ENGLISH, SPANISH, or a locale\n"
     "                        such as es_ES; default: the desktop's)\n"
     "  --fps                 show the frame rate\n"
+    "  --analytics-file      append every analytics event to analytics.jsonl in the data\n"
+    "                        directory (nothing is sent anywhere)\n"
     "  --fullscreen          start in desktop fullscreen\n"
     "  --size WxH            window size in pixels (default 1280x720)\n"
     "  --start-area AREA     developer option: the first run moves into AREA (JUNGLE,\n"
@@ -82,6 +84,7 @@ struct Options {
     bool fullscreen = false;
     std::string language;
     bool showFps = false;
+    bool analyticsFile = false;
     int width = 1280;
     int height = 720;
     std::optional<mr::eArea> startArea;
@@ -119,6 +122,8 @@ int parseArgs(int argc, char** argv, Options& o) {
             o.fullscreen = true;
         } else if (a == "--fps") {
             o.showFps = true;
+        } else if (a == "--analytics-file") {
+            o.analyticsFile = true;
         } else if (a == "--language") {
             const char* v = value();
             if (!v || !*v) {
@@ -302,6 +307,7 @@ int main(int argc, char** argv) {
     }
     mr::GameOptions gameOptions;
     gameOptions.seed = opts.seed;
+    gameOptions.analyticsFile = opts.analyticsFile;
     gameOptions.contentDir = opts.contentDir ? *opts.contentDir : findContentDir();
     if (opts.dataDir) {
         gameOptions.dataDir = *opts.dataDir;

@@ -152,6 +152,14 @@ class HandlerList : public HandlerListBase {
         return token;
     }
 
+    // Room for `count` handlers at once: adding and removing up to that many never
+    // allocates.
+    void reserve(std::size_t count) {
+        entries_.reserve(count);
+        pendingRemoves_.reserve(count);
+        pendingAdds_.reserve(count);
+    }
+
     // Adds a handler owned by the returned subscription.
     [[nodiscard]] Subscription subscribe(Handler handler) {
         return Subscription(*this, add(std::move(handler)));

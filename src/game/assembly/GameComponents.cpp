@@ -1,5 +1,7 @@
 #include "game/assembly/GameComponents.h"
 
+#include "game/assembly/ServicesWiring.h"
+
 #include "engine/core/FieldReader.h"
 #include "game/core/ComponentType.h"
 #include "game/core/Game.h"
@@ -204,6 +206,7 @@ void registerGameComponents(engine::ComponentFactory& factory, Game& game) {
     registerGuiComponents(game);
     registerRunScreenComponents(game);
     registerMenuComponents(game);
+    registerServiceComponents(factory, game);
 }
 
 }  // namespace mr

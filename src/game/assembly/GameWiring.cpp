@@ -7,6 +7,7 @@
 #include "game/assembly/PlayWiring.h"
 #include "game/assembly/ProgressionWiring.h"
 #include "game/assembly/RunScreenWiring.h"
+#include "game/assembly/ServicesWiring.h"
 #include "game/assembly/StandIns.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
@@ -56,6 +57,7 @@ void wireGameParts(Game& game) {
             [achievements, services] { achievements->initAchievements(*services); });
     }
     wireProgression(game);
+    wireServices(game);
     wireHudParts(game);
     wireGui(game);
     wireRunScreens(game);

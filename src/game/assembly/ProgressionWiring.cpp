@@ -115,19 +115,6 @@ void wireMissions(Game& game, MissionManager& missions) {
     }
 }
 
-// Stand-in for the advertising side's rewarded videos until it exists: no video is
-// offered, so the free entries of the shop stay hidden.
-void bindRewardedVideoStandIn(Game& game, ShopManager& shop) {
-    game.addStandIn("Advertising",
-                    "RewardedVideoStandIn: advertising is not built; the shop's free offers "
-                    "stay hidden");
-    ShopManager::OfferLinks& links = shop.offerLinks();
-    links.canShowOffer = [](const FreeOfferItem&) { return false; };
-    links.openOffer = [&game](FreeOfferItem&) {
-        game.log().line("RewardedVideoStandIn: no video to open");
-    };
-}
-
 void wireStats(Game& game, GameStats& stats) {
     GameStats::Links& links = stats.links();
     if (game.find<MissionManager>()) {
@@ -218,9 +205,6 @@ void wireProgression(Game& game) {
     }
     if (auto* logic = game.find<GameLogic>()) {
         wireRunLoop(game, *logic);
-    }
-    if (auto* shop = game.find<ShopManager>()) {
-        bindRewardedVideoStandIn(game, *shop);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "game/gui/PopupManager.h"
 #include "game/services/GameServices.h"
 #include "game/services/IAnalytics.h"
+#include "game/services/MRAdManager.h"
 
 namespace mr {
 
@@ -90,8 +91,8 @@ void bindLinks(Game& game, RunScreenLinks& links) {
 // The screens are built when the screen controller wakes, after the wiring: they are
 // connected when the game starts, before any of them is shown.
 void bindRunScreens(Game& game) {
-    // Advertising is not built: every rewarded-video offer of these screens stays hidden.
-    const bool ads = false;
+    MRAdManager* ad = game.find<MRAdManager>();
+    const bool ads = ad != nullptr;
     if (auto* pause = game.find<GuiPause>()) {
         bindLinks(game, pause->links);
         bindIfEmpty(pause->playPauseThreeTwo, [] {});
@@ -103,12 +104,35 @@ void bindRunScreens(Game& game) {
     if (auto* hearts = game.find<GuiMoreHeartsPopup>()) {
         bindLinks(game, hearts->links);
         hearts->advertisingAvailable = ads;
+        if (ad) {
+            bindIfEmpty(hearts->showReviveHeartVideo, [ad](std::function<void()> done) {
+                ad->ShowReviveHeartVideoPopUp(std::move(done));
+                return true;
+            });
+            // After the free heart: the completion is cleared and the offer cycle restarts.
+            bindIfEmpty(hearts->resetPromoCycle, [ad] {
+                ad->removeCompleteEvent();
+                ad->resetPromoCycle(MRAdManager::RUNS_BETWEEN_VIDEO_WATCHED);
+            });
+        }
         bindIfEmpty(hearts->showReviveHeartVideo, [](std::function<void()>) { return false; });
         bindIfEmpty(hearts->resetPromoCycle, [] {});
     }
     if (auto* missions = game.find<GuiMissions>()) {
         bindLinks(game, missions->links);
         missions->advertisingAvailable = ads;
+        if (ad) {
+            bindIfEmpty(missions->showSkipVideo, [&game, ad](std::function<void()> done) {
+                ad->showVideoAd([&game, ad, done = std::move(done)] {
+                    done();
+                    ad->removeCompleteEvent();
+                    if (auto* popups = game.find<PopupManager>()) {
+                        popups->closePopup();
+                    }
+                });
+                return true;
+            });
+        }
         bindIfEmpty(missions->showSkipVideo, [](std::function<void()>) { return false; });
         if (ObjectThrower* thrower = missions->bananaThrower()) {
             bindIfEmpty(thrower->bananaSound, [] {});
@@ -116,12 +140,23 @@ void bindRunScreens(Game& game) {
     }
     if (auto* score = game.find<GuiScoreScreen>()) {
         bindLinks(game, score->links);
+        if (ad) {
+            bindIfEmpty(score->showPromos, [ad] { return ad->showPromos(); });
+            bindIfEmpty(score->setPromoActive, [ad](bool active) { ad->setPromoActive(active); });
+            bindIfEmpty(score->promoName, [ad] {
+                return std::string(MRAdManager::promoTypeName(ad->getPromoType()));
+            });
+            bindIfEmpty(score->promoClicked, [ad] { ad->promoClicked(); });
+        }
         bindIfEmpty(score->showPromos, [] { return false; });
+        bindIfEmpty(score->setPromoActive, [](bool) {});
+        bindIfEmpty(score->promoName, [] { return std::string(); });
+        bindIfEmpty(score->promoClicked, [] {});
     }
     if (!ads) {
         game.log().line(
-            "Run screens: advertising is not built; the free golden heart video, the free "
-            "mission skip and the score screen's video offer are hidden");
+            "Run screens: no advertising manager on the scene; the free golden heart video, the "
+            "free mission skip and the score screen's video offer are hidden");
     }
 }
 

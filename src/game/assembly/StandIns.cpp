@@ -12,7 +12,6 @@
 #include "game/gui/Tutorial.h"
 #include "game/player/MainCharacter.h"
 #include "game/player/Rebirth.h"
-#include "game/services/RecordingAnalytics.h"
 #include "game/world/Area.h"
 #include "game/world/BananaWave.h"
 
@@ -67,31 +66,11 @@ void silentSound(Game& game, MainCharacter* character) {
                     "the music");
 }
 
-// The events go to a recording of the last ones (tests read it), sent nowhere.
-void recordedAnalytics(Game& game, MainCharacter* character) {
-    if (!game.find<IAnalytics>()) {
-        game.addService<IAnalytics>(std::make_unique<RecordingAnalytics>());
-    }
-    if (character) {
-        bindIfEmpty(
-            character->characterLinks.analyticsEvent,
-            [&game](std::string_view category, std::string_view action, std::string_view label) {
-                if (auto* analytics = game.find<IAnalytics>()) {
-                    analytics->RegisterEvent(category, action, label);
-                }
-            });
-    }
-    game.addStandIn("Analytics",
-                    "Analytics is not built yet: a stand-in records the last events and "
-                    "sends none");
-}
-
 }  // namespace
 
 void bindStandIns(Game& game) {
     MainCharacter* character = findMainCharacter(game);
     silentSound(game, character);
-    recordedAnalytics(game, character);
 }
 
 }  // namespace mr

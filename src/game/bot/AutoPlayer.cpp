@@ -14,6 +14,7 @@
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/gui/GuiController.h"
+#include "game/objects/CrabJump.h"
 #include "game/objects/Frog.h"
 #include "game/objects/MRObject.h"
 #include "game/objects/Obstacle.h"
@@ -24,6 +25,8 @@
 #include "game/player/MainCharacter.h"
 #include "game/player/MoveController.h"
 #include "game/progression/ShopManager.h"
+#include "game/world/CanopyManager.h"
+#include "game/world/CanopyRope.h"
 #include "game/world/MRScene.h"
 #include "game/world/SceneManager.h"
 #include "game/world/SpawnManager.h"
@@ -39,6 +42,7 @@ constexpr int MAX_BANANAS = 64;
 constexpr int REPLAN_EVERY = 12;
 constexpr int MENU_TAP_EVERY = 30;
 constexpr int MAX_SEEN = 256;
+constexpr int MAX_ROPES = 128;
 // The swimmer's dive, as the swimming mode makes it: input blocked for a moment, the
 // downward push damped after a short while, then over.
 constexpr float WATER_DIVE_INPUT_BLOCK = 0.16f;
@@ -92,6 +96,7 @@ AutoPlayer::AutoPlayer(Game& game, engine::GestureSynth& gestures)
     _seen.reserve(MAX_SEEN);
     _seenNow.reserve(MAX_SEEN);
     _candidates.reserve(512);
+    _canopy.reserve(MAX_ROPES);
 }
 
 void AutoPlayer::step() {
@@ -105,6 +110,8 @@ void AutoPlayer::step() {
     }
     if (!logic->isGameRunning()) {
         _havePlan = false;
+        _visited = 0;
+        _runSeconds = 0.0f;
         playMenusStep(*logic);
         return;
     }
@@ -313,16 +320,47 @@ void AutoPlayer::readWorld(const MainCharacter& ape) {
             const bool drowns = o->mrId == MRId::PIPE && !canSwim;
             WorldBox box = makeBox(r, BoxKind::Standable, side, 1.0f, drowns);
             box.entrance = entrance && !drowns;
+            box.leadsTo = o->mrId == MRId::CAVE ? eArea::CAVE : eArea::UNDERWATER;
             _boxes.push_back(box);
         } else if (tag == "Obstacle" && obstacle->killonHit) {
             WorldBox box = makeBox(r, BoxKind::Deadly, true);
             trackMotion(o, p.xy(), box.velocity);
+            if (o->mrId == MRId::CANOPY_JUMP_CRAB) {
+                // A crab in the sand springs up when the ape comes near and hangs at the
+                // top of its jump until the ape is over it: the whole height it reaches is
+                // in the way from the start.
+                const auto* crab = static_cast<const CrabJump*>(o);
+                const CrabJump::Step step = crab->step();
+                if (step != CrabJump::Step::Falling && step != CrabJump::Step::Done) {
+                    const float v = CrabJump::VERTICAL_SPEED;
+                    const float rise = v * v / (-2.0f * CrabJump::_deltaVertical);
+                    const float bottom = crab->originalY() + (r.bottom() - p.y);
+                    box.rect.y = bottom;
+                    box.rect.h = std::max(r.top(), bottom + rise + r.h) - bottom;
+                    box.velocity = {};
+                }
+            }
             _boxes.push_back(box);
         } else if (tag == "Obstacle" && obstacle->_slowOnHit > 0.0f) {
             _boxes.push_back(makeBox(r, BoxKind::Slowing, false, obstacle->_slowOnHit));
         }
     }
     _seen.swap(_seenNow);
+    readCanopy();
+}
+
+void AutoPlayer::readCanopy() {
+    _canopy.clear();
+    const auto* canopy = _game.find<CanopyManager>();
+    if (!canopy || _mode != Mode::Snake) {
+        return;
+    }
+    for (const CanopyRope* rope : canopy->ropes()) {
+        if (_canopy.size() >= _canopy.capacity()) {
+            break;
+        }
+        _canopy.push_back({rope, rope->startPoint, rope->endPoint, rope->rotation()});
+    }
 }
 
 void AutoPlayer::trackMotion(const MRObject* o, engine::Vec2 position, engine::Vec2& velocity) {
@@ -380,8 +418,21 @@ AutoPlayer::Sim AutoPlayer::currentSim(const MainCharacter& ape) const {
         MoveController::TIME_RESET_ACCELERATION - static_cast<float>(_framesSinceStroke) * _dt;
     s.tapCount = _quickStrokes;
     s.turtleSpeed = s.body.velocity.x;
-    s.onSnakeRope = _mode == Mode::Snake && s.body.state == PlayerStates::Run;
-    s.snakeRopeY = s.body.position.y;
+    if (const auto* canopy = _game.find<CanopyManager>(); canopy && _mode == Mode::Snake) {
+        auto indexOf = [&](const CanopyRope* rope) {
+            for (std::size_t i = 0; rope && i < _canopy.size(); ++i) {
+                if (_canopy[i].rope == rope) {
+                    return static_cast<int>(i);
+                }
+            }
+            return -1;
+        };
+        s.rope = indexOf(canopy->currentRope());
+        s.ropeBefore = indexOf(canopy->ropeBeforeJump());
+        s.ropeAvoid = canopy->ropeAvoidTimer();
+        s.fastFallGap = canopy->fastFallGap(s.loseRopeHeight);
+        s.speedMultiplier = canopy->lastSpeedMultiplier();
+    }
     return s;
 }
 
@@ -448,17 +499,21 @@ void AutoPlayer::applyGesture(Sim& s, Gesture g, int phase) const {
         // The tap: a jump from the ground (or a buffered jump in the air, which lands
         // nowhere in time to matter); the press: a glide while falling.
         if (b.state == PlayerStates::Run) {
-            b.impulse.y = ConstantsMR::JUMP_STRENGTH;
-            b.touchingPlatformTimer = 0.0f;
-            b.fastFallPlatformHeight = 0;
-            b.falling = false;
-            s.gliding = false;
-            b.velocity.y = 0.0f;
-            b.state = PlayerStates::Jump;
             if (s.mode == Mode::Snake) {
-                b.gravity = ConstantsMR::WORLD_GRAVITY;
-                s.onSnakeRope = false;
+                snakeJump(s);
+            } else {
+                b.impulse.y = ConstantsMR::JUMP_STRENGTH;
+                b.touchingPlatformTimer = 0.0f;
+                b.fastFallPlatformHeight = 0;
+                b.falling = false;
+                s.gliding = false;
+                b.velocity.y = 0.0f;
+                b.state = PlayerStates::Jump;
             }
+        } else if (s.mode == Mode::Snake && b.state != PlayerStates::Rope) {
+            // In the air the tap waits for the end of the step: caught by a rope in it,
+            // the ape jumps off again straight away.
+            s.jumpAfterStep = true;
         }
         const bool glides = s.mode == Mode::Foot || s.mode == Mode::Snake;
         if (glides && (b.state == PlayerStates::Jump || b.state == PlayerStates::FastFall) &&
@@ -524,9 +579,11 @@ void AutoPlayer::applyGesture(Sim& s, Gesture g, int phase) const {
         b.state = PlayerStates::FastFall;
         b.impulse.y = MoveController::FAST_FALL_IMPULSE;
         b.gravity = ConstantsMR::WORLD_GRAVITY;
-        s.onSnakeRope = false;
         s.invulnerableFrames = FAST_FALL_INVULNERABLE_FRAMES;
         setGliding(s, false);
+        if (s.mode == Mode::Snake) {
+            loseRope(s, true, true);
+        }
         released();
         return;
     }
@@ -557,6 +614,118 @@ void AutoPlayer::landOn(Sim& s, float height, bool canIgnore) const {
             b.state = PlayerStates::Run;
         }
         ApeMotion::settleAfterLanding(b);
+    }
+}
+
+float AutoPlayer::ropeHeight(int rope, float x) const {
+    return _canopy[static_cast<std::size_t>(rope)].rope->getRopeHigh(x);
+}
+
+bool AutoPlayer::catchRope(Sim& s) const {
+    const engine::Vec2 feet = s.body.position;
+    for (std::size_t i = 0; i < _canopy.size(); ++i) {
+        const Rope& r = _canopy[i];
+        if (feet.x < r.start.x || feet.x > r.end.x || static_cast<int>(i) == s.ropeBefore) {
+            continue;
+        }
+        const float h = r.rope->getRopeHigh(feet.x);
+        if (h < feet.y + CanopyManager::ROPE_COLLISION_DOWN ||
+            h > feet.y + CanopyManager::ROPE_COLLISION_HIGH) {
+            continue;
+        }
+        if (s.fastFallGap && s.loseRopeHeight - h < CanopyManager::CANOPY_MIN_FAST_FALL_DISTANCE) {
+            continue;
+        }
+        s.fastFallGap = false;
+        s.rope = static_cast<int>(i);
+        return true;
+    }
+    return false;
+}
+
+void AutoPlayer::loseRope(Sim& s, bool force, bool isFastFall) const {
+    s.fastFallGap = false;
+    if (isFastFall) {
+        const int left = s.ropeAvoid > 0.0f && s.ropeBefore >= 0 ? s.ropeBefore : s.rope;
+        if (left >= 0) {
+            s.loseRopeHeight = ropeHeight(left, s.body.position.x);
+            s.fastFallGap = true;
+        }
+    }
+    if (s.rope >= 0) {
+        if (force) {
+            s.ropeAvoid = CanopyManager::CANOPY_ROPE_AVOID_TIME;
+            s.ropeBefore = s.rope;
+        } else {
+            s.body.falling = true;  // ran off the end
+        }
+    }
+    s.rope = -1;
+}
+
+void AutoPlayer::snakeJump(Sim& s) const {
+    ApeBody& b = s.body;
+    b.impulse.y = ConstantsMR::JUMP_STRENGTH;
+    b.touchingPlatformTimer = 0.0f;
+    b.fastFallPlatformHeight = 0;
+    b.falling = false;
+    s.gliding = false;
+    b.velocity.y = 0.0f;
+    b.state = PlayerStates::Jump;
+    b.gravity = ConstantsMR::WORLD_GRAVITY;
+    loseRope(s, true, false);
+}
+
+void AutoPlayer::forceRope(Sim& s) const {
+    ApeBody& b = s.body;
+    for (std::size_t i = 0; i < _canopy.size(); ++i) {
+        if (_canopy[i].start.x <= b.position.x && b.position.x <= _canopy[i].end.x) {
+            s.rope = static_cast<int>(i);
+            b.position.y = ropeHeight(s.rope, b.position.x) - MoveController::CANOPY_ROPE_HANG;
+            setGliding(s, false);
+            b.falling = false;
+            b.state = PlayerStates::Run;
+            b.gravity = 0.0f;
+            b.velocity.y = 0.0f;
+            b.touchingPlatformTimer = ConstantsMR::TOUCHING_PLATFORM_MIN_TIME;
+            return;
+        }
+    }
+}
+
+void AutoPlayer::stepSnake(Sim& s) const {
+    ApeBody& b = s.body;
+    if (s.rope >= 0) {
+        // Uphill ropes slow the ride, downhill ones speed it up.
+        const float r = _canopy[static_cast<std::size_t>(s.rope)].rotation;
+        s.speedMultiplier = r < -CanopyManager::MAX_SPEED_SLOPE
+                                ? 1.0f + CanopyManager::EXTRA_SPEED
+                                : 1.0f - CanopyManager::EXTRA_SPEED *
+                                             std::min(r, CanopyManager::MAX_SPEED_SLOPE) /
+                                             CanopyManager::MAX_SPEED_SLOPE;
+    }
+    b.velocity.x = b.desiredVelocity * s.speedMultiplier;
+    if (s.rope >= 0) {
+        if (b.position.x > _canopy[static_cast<std::size_t>(s.rope)].end.x) {
+            loseRope(s, false, false);
+        } else {
+            b.touchingPlatformTimer = ConstantsMR::TOUCHING_PLATFORM_MIN_TIME;
+            b.position.y = ropeHeight(s.rope, b.position.x) - MoveController::CANOPY_ROPE_HANG;
+            return;
+        }
+    }
+    if (b.falling && catchRope(s)) {
+        setGliding(s, false);
+        b.falling = false;
+        b.position.y = ropeHeight(s.rope, b.position.x) - MoveController::CANOPY_ROPE_HANG;
+        b.state = PlayerStates::Run;
+        b.gravity = 0.0f;
+        b.velocity.y = 0.0f;
+        b.touchingPlatformTimer = ConstantsMR::TOUCHING_PLATFORM_MIN_TIME;
+        return;
+    }
+    if (!s.gliding) {
+        b.gravity = ConstantsMR::WORLD_GRAVITY;
     }
 }
 
@@ -599,23 +768,8 @@ bool AutoPlayer::stepSim(Sim& s, Outcome& out) const {
             b.position.y = _groundLine + _upperLimit;
             b.velocity.y = 0.0f;
         }
-    } else if (s.mode == Mode::Snake && s.onSnakeRope) {
-        // Along the rope line, at the height it was seen to ride.
-        b.gravity = 0.0f;
-        b.velocity.y = 0.0f;
-        b.position.y = s.snakeRopeY;
-        b.touchingPlatformTimer = ConstantsMR::TOUCHING_PLATFORM_MIN_TIME;
-    } else if (s.mode == Mode::Snake && b.falling && b.position.y <= s.snakeRopeY &&
-               b.position.y > s.snakeRopeY - 0.4f) {
-        // Caught by the rope line again.
-        s.onSnakeRope = true;
-        setGliding(s, false);
-        b.state = PlayerStates::Run;
-        b.falling = false;
-        b.gravity = 0.0f;
-        b.velocity.y = 0.0f;
-        b.position.y = s.snakeRopeY;
-        b.touchingPlatformTimer = ConstantsMR::TOUCHING_PLATFORM_MIN_TIME;
+    } else if (s.mode == Mode::Snake) {
+        stepSnake(s);
     }
     if (b.state == PlayerStates::Tackle) {
         b.velocity.y = 0.0f;
@@ -639,6 +793,17 @@ bool AutoPlayer::stepSim(Sim& s, Outcome& out) const {
     const ApeMoved moved = ApeMotion::stepPosition(b, _groundLine, dt);
     if (moved.ranOffPlatform) {
         startFall(s);
+    }
+    if (s.mode == Mode::Snake) {
+        if (s.jumpAfterStep && b.state == PlayerStates::Run) {
+            snakeJump(s);
+        }
+        s.jumpAfterStep = false;
+        // The canopy's own frame comes after the ape's.
+        s.ropeAvoid -= dt;
+        if (s.ropeAvoid <= 0.0f) {
+            s.ropeBefore = -1;
+        }
     }
     if (swims) {
         b.framesInWater = 0;  // under water there is nothing to fall into
@@ -693,7 +858,11 @@ bool AutoPlayer::touchWorld(Sim& s, Outcome& out) const {
                 }
                 break;
             case BoxKind::Ground:
-                hitPlatform(c.top(), false);
+                if (s.mode == Mode::Snake) {
+                    forceRope(s);  // the snake climbs back to the rope above the ground
+                } else {
+                    hitPlatform(c.top(), false);
+                }
                 break;
             case BoxKind::Standable: {
                 if (s.invulnerableFrames > 0) {
@@ -708,6 +877,7 @@ bool AutoPlayer::touchWorld(Sim& s, Outcome& out) const {
                 } else if (l < r) {
                     if (box.entrance && invincible && s.mode == Mode::Foot) {
                         out.enteredArea = true;
+                        out.entered = box.leadsTo;
                         return true;
                     }
                     // A ride smashes through or passes; on foot a side hit kills.
@@ -839,15 +1009,24 @@ float AutoPlayer::score(const Outcome& o, const Plan& plan) const {
     v += o.streams > 0 ? 400.0f : 0.0f;
     v -= o.creatureFrames > 0 ? 2500.0f + static_cast<float>(o.creatureFrames) * 50.0f : 0.0f;
     v -= o.heightCost * 6.0f;
-    // The treetop is worth staying in: from the palms, not the ground below.
-    v -= o.droppedOut && _inTreetop ? 4000.0f : 0.0f;
+    // The treetop is worth staying in (from the palms, not the ground below), and so is
+    // the cave (across its lava, not back out of it) until the bot means to leave it.
+    if (o.droppedOut) {
+        v += _leavingCave ? 3000.0f : -4000.0f;
+    }
     // Keep well above the water: a prediction is never exact.
     v += std::clamp(o.lowest, 0.0f, 1.0f) * 1500.0f;
     if (o.survived) {
         v += o.grabbedLiana ? 2500.0f : 0.0f;
         v += o.grabbedAnimal ? 2500.0f : 0.0f;
         v += o.supported ? 400.0f : 0.0f;
-        v += o.enteredArea ? 6000.0f : 0.0f;
+        // Somewhere new is worth the dash; an area already seen in this run is not.
+        if (o.enteredArea) {
+            const bool later = o.entered == eArea::UNDERWATER &&
+                               (_visited & areaBit(eArea::TREE_TOP)) == 0 &&
+                               _runSeconds < underwaterAfter;
+            v += (_visited & areaBit(o.entered)) != 0 || later ? -3000.0f : 6000.0f;
+        }
     }
     v -= static_cast<float>(plan.count) * 40.0f;
     if (plan.count > 0) {
@@ -888,7 +1067,19 @@ void AutoPlayer::generatePlans(bool fingerDown) {
         dash.add(0, Gesture::Release);
         dash.add(1, Gesture::SwipeRight);
         _candidates.push_back(dash);
+        if (_mode == Mode::Snake) {
+            // Out of a glide, down onto a lower rope of the line.
+            for (int r = 2; r <= 30; r += 2) {
+                Plan p;
+                p.add(r, Gesture::Release);
+                p.add(r + 1, Gesture::SwipeDown);
+                _candidates.push_back(p);
+            }
+        }
         return;
+    }
+    if (_mode == Mode::Snake) {
+        generateSnakePlans();
     }
     _candidates.push_back(Plan{});
     for (int d : {0, 3, 6, 10, 15, 21}) {
@@ -954,6 +1145,40 @@ void AutoPlayer::generatePlans(bool fingerDown) {
         Plan p;
         p.add(d, Gesture::SwipeRight);
         _candidates.push_back(p);
+    }
+}
+
+void AutoPlayer::generateSnakePlans() {
+    // The rope line: a jump or a drop onto a lower rope at every third frame, so that the
+    // take-off meets the rope's end and the flight meets the next rope, and, where the line
+    // has a lower rope, a drop followed by a jump from it.
+    float top = -1.0e9f;
+    float bottom = 1.0e9f;
+    for (const Rope& r : _canopy) {
+        top = std::max({top, r.start.y, r.end.y});
+        bottom = std::min({bottom, r.start.y, r.end.y});
+    }
+    const bool lowerRope = top - bottom >= CanopyManager::CANOPY_MIN_FAST_FALL_DISTANCE;
+    for (int d = 0; d <= 39; d += 3) {
+        for (int h : {1, 14, 200}) {
+            Plan p;
+            p.add(d, Gesture::Press);
+            p.add(d + h, Gesture::Release);
+            _candidates.push_back(p);
+        }
+        Plan drop;
+        drop.add(d, Gesture::SwipeDown);
+        _candidates.push_back(drop);
+        if (lowerRope && d <= 24) {
+            for (int k = 12; k <= 48; k += 6) {
+                for (int h : {1, 30}) {
+                    Plan p = drop;
+                    p.add(d + k, Gesture::Press);
+                    p.add(d + k + h, Gesture::Release);
+                    _candidates.push_back(p);
+                }
+            }
+        }
     }
 }
 
@@ -1112,6 +1337,7 @@ void AutoPlayer::observe(const MainCharacter& ape) {
     const eArea area = logic ? logic->currentAreaType : eArea::JUNGLE;
     _waterKills = area != eArea::TREE_TOP && area != eArea::CAVE;
     _inTreetop = area == eArea::TREE_TOP;
+    _leavingCave = area == eArea::CAVE && _areaSeconds >= leaveCaveAfter;
     _flatGround = ape.flatGround;
     _mode = modeOf(ape);
     _upperLimit = _mode == Mode::Toucan ? MoveController::SCREEN_HEIGHT_LIMIT_TOUCAN
@@ -1180,6 +1406,12 @@ void AutoPlayer::playRun(MainCharacter& ape) {
         }
         _havePlan = false;
         return;
+    }
+    if (const GameLogic* logic = _game.find<GameLogic>(); logic) {
+        _areaSeconds = logic->currentAreaType == _area ? _areaSeconds + _dt : 0.0f;
+        _area = logic->currentAreaType;
+        _visited |= areaBit(_area);
+        _runSeconds += _dt;
     }
     observe(ape);
 

@@ -9,11 +9,13 @@
 #include "engine/core/Math.h"
 #include "engine/input/GestureSynth.h"
 #include "game/bot/TutorialPlayer.h"
+#include "game/core/eArea.h"
 #include "game/player/ApeMotion.h"
 #include "game/player/PlayerState.h"
 
 namespace mr {
 
+class CanopyRope;
 class Game;
 class GameLogic;
 class MainCharacter;
@@ -27,15 +29,21 @@ class MRObject;
 //
 // Planning: the ape's motion is predicted with the movement controller's own step
 // (ApeMotion: velocity, position, landing) and the moves of the ride the ape is on (on
-// foot: jump, glide, fast fall, dash; the boar and the snake: the same without the
-// glide's rules changing; the toucan: flaps under its height limit; swimming and the
-// turtle: strokes and dives between the sea floor and the surface limit) against the
-// platforms, ground and standable obstacles, deadly contacts (creatures moved along as
-// they were seen to move), the water line, cave entrances and pipes, for a small set of
-// gesture plans over the next second and a half; the plan that survives longest, with the
-// widest clearance and the most bananas, is followed until its prediction fails, then a
-// new one is chosen. On a liana it lets go inside the boost's angle, or dashes up into
-// the treetop when the power dash is ready.
+// foot: jump, glide, fast fall, dash; the boar: the same without the glide; the snake:
+// along the canopy's ropes as the canopy answers the snake (the rope held and its end,
+// catching a rope 0.8 to 1.2 above the feet, the rope just left out of reach for a moment,
+// the fast fall's gap, the slope's speed, the ground putting the snake back on a rope);
+// the toucan: flaps under its height limit; swimming and the turtle: strokes and dives
+// between the sea floor and the surface limit) against the platforms, ground and standable
+// obstacles, deadly contacts (creatures moved along as they were seen to move, a crab in
+// the sand as high as it will spring), the water line, cave entrances and pipes, for a
+// small set of gesture plans over the next second and a half; the plan that survives
+// longest, with the widest clearance and the most bananas, is followed until its
+// prediction fails, then a new one is chosen. On a liana it lets go inside the boost's
+// angle, or dashes up into the treetop when the power dash is ready. Like a player who
+// wants to see the world, it jumps the cave's lava pits for a while and then leaves
+// through one, and dashes into an area it has not been to in the run rather than one it
+// has (the water, which it does not leave by itself, after the treetop or a while).
 class AutoPlayer {
   public:
     // Frames of look-ahead.
@@ -72,6 +80,13 @@ class AutoPlayer {
 
     // Whether the bot taps through the main menu and the game-over screen (on by default).
     bool playMenus = true;
+    // Seconds in the cave after which the bot leaves it through the next lava pit, as a
+    // player who has seen enough of it would; before that it jumps the pits (a piece trial
+    // keeps it in for good).
+    float leaveCaveAfter = 90.0f;
+    // The bot does not come back out of the water by itself: a pipe is worth its dash once
+    // the treetop has been seen in the run, or after this long.
+    float underwaterAfter = 240.0f;
 
     const Counters& counters() const { return _counters; }
 
@@ -115,6 +130,7 @@ class AutoPlayer {
         bool drownsBehind = false;
         // Standable: a cave entrance or a pipe, which a dash into its front enters.
         bool entrance = false;
+        eArea leadsTo = eArea::NUMBER_OF_FLOORS;  // the area an entrance leads into
         // How it was seen to move (units per second): creatures swim on their own.
         engine::Vec2 velocity;
         // Bounce: the jump it gives, in jumps, from a fall and from a fast fall.
@@ -164,8 +180,17 @@ class AutoPlayer {
         float diveTimer = 0.0f;
         float ignoreInput = 0.0f;
         float turtleSpeed = 0.0f;  // the turtle sets the pace itself
-        float snakeRopeY = 0.0f;   // the rope line the snake rides on, when it is on one
-        bool onSnakeRope = false;
+        // The snake on the canopy (ropes by index into _canopy, -1: none): the rope held,
+        // the one just jumped off and how long it stays out of reach, the last one caught,
+        // the fast fall's gap, the slope's speed factor, a tap in the air that jumps as
+        // soon as a rope is caught in the same step.
+        int rope = -1;
+        int ropeBefore = -1;
+        float ropeAvoid = 0.0f;
+        bool fastFallGap = false;
+        float loseRopeHeight = 0.0f;
+        float speedMultiplier = 1.0f;
+        bool jumpAfterStep = false;
         float time = 0.0f;          // seconds since the plan's start (moving creatures)
         std::uint64_t bounced = 0;  // the bouncers (by index) already used
     };
@@ -180,7 +205,8 @@ class AutoPlayer {
         bool grabbedAnimal = false;
         bool supported = false;    // on a surface at the end
         bool enteredArea = false;  // dashed into a cave entrance or a pipe
-        bool droppedOut = false;   // fell out of the treetop (or into the cave's lava)
+        eArea entered = eArea::NUMBER_OF_FLOORS;
+        bool droppedOut = false;  // fell out of the treetop (or into the cave's lava)
         int streams = 0;
         int creatureFrames = 0;   // frames in contact with a creature
         float heightCost = 0.0f;  // swimming and flying: distance from a comfortable height
@@ -207,6 +233,14 @@ class AutoPlayer {
     bool stepSim(Sim& s, Outcome& out) const;
     bool touchWorld(Sim& s, Outcome& out) const;
     void landOn(Sim& s, float height, bool canIgnore) const;
+    // The snake's rope line, as the canopy answers the snake's questions.
+    float ropeHeight(int rope, float x) const;
+    bool catchRope(Sim& s) const;
+    void loseRope(Sim& s, bool force, bool isFastFall) const;
+    void forceRope(Sim& s) const;
+    void snakeJump(Sim& s) const;
+    void stepSnake(Sim& s) const;
+    void readCanopy();
     // The on-foot ape's own reactions to the step: a glide while the finger is down.
     void startFall(Sim& s) const;
     void setGliding(Sim& s, bool value) const;
@@ -215,6 +249,7 @@ class AutoPlayer {
     void execute();
     void generatePlans(bool fingerDown);
     void generateTapPlans();
+    void generateSnakePlans();
     void playRope(const MoveController& mc);
     void noteTap(bool count);
     void trackMotion(const MRObject* o, engine::Vec2 position, engine::Vec2& velocity);
@@ -230,6 +265,14 @@ class AutoPlayer {
     std::vector<WorldBox> _boxes;
     std::vector<engine::Vec2> _bananas;
     std::vector<float> _bananaWorth;  // a rocket counts for more than a banana
+    // The canopy's ropes (the snake's rope line), in the canopy's order.
+    struct Rope {
+        const CanopyRope* rope = nullptr;
+        engine::Vec2 start;
+        engine::Vec2 end;
+        float rotation = 0.0f;
+    };
+    std::vector<Rope> _canopy;
     // Where the moving things were seen last frame, to tell how they move.
     struct Seen {
         const MRObject* object = nullptr;
@@ -249,6 +292,14 @@ class AutoPlayer {
     float _waterLine = 0.0f;
     bool _waterKills = true;
     bool _inTreetop = false;
+    bool _leavingCave = false;
+    eArea _area = eArea::JUNGLE;
+    float _areaSeconds = 0.0f;  // game time in the current area
+    unsigned _visited = 0;      // the areas seen in this run (bit area + 1)
+    float _runSeconds = 0.0f;
+    static unsigned areaBit(eArea a) {
+        return 1u << static_cast<unsigned>(static_cast<int>(a) + 1);
+    }
     float _dt = 1.0f / 60.0f;
     float _frameSeconds = 1.0f / 60.0f;  // the engine's frame and fixed step
     float _fixedSeconds = 0.02f;

@@ -27,6 +27,7 @@ namespace {
 
 constexpr long MENU_FRAMES = 600;
 constexpr int SETTLE_FRAMES = 240;
+constexpr float NEVER_LEAVE = 1.0e9f;
 
 const char* deathName(DeathType d) {
     switch (d) {
@@ -165,6 +166,12 @@ PieceTrial::Result PieceTrial::setUp() {
     if (auto* profile = _game->find<ProfileManager>()) {
         profile->setData(ProfileData::tutorialEnabled, 1);
     }
+    // The piece alone: the bot keeps to the piece's area, or takes what the piece offers.
+    if (!_setup.mayLeaveArea) {
+        _bot->leaveCaveAfter = NEVER_LEAVE;
+    } else {
+        _bot->underwaterAfter = 0.0f;
+    }
     auto running = [&]() -> MoveController* {
         MainCharacter* a = ape();
         MoveController* mc = a ? a->moveController() : nullptr;
@@ -191,13 +198,6 @@ PieceTrial::Result PieceTrial::setUp() {
     }
     if (_ride != MRId::NOT_ASSIGNED && !a->profiles().find(profileFor(_ride))) {
         r.skipped = std::string("the ") + rideName(_ride) + " ride is not in this build";
-        return r;
-    }
-    if (_ride == MRId::ANIMAL_BEACH) {
-        // The bot keeps to the rope it is on but does not yet plan the jumps between the
-        // line's ropes, so it loses the snake at the first gap; the pieces are checked by
-        // the canopy's own gap test until it does.
-        r.skipped = "the bot's planning of the snake's jumps between ropes is not in this build";
         return r;
     }
     if (area != _logic->currentAreaType) {

@@ -38,6 +38,7 @@ struct GameOptions {
     std::filesystem::path contentDir;  // where main_scene.json and the rest of content live
     bool logToFile = true;
     bool echoLog = true;
+    bool analyticsFile = false;  // append every analytics report to <dataDir>/analytics.jsonl
 };
 
 // What the player chose for the interface on the command line (set before boot).

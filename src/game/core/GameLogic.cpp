@@ -11,6 +11,9 @@
 #include "game/progression/CloudManager.h"
 #include "game/progression/MissionManager.h"
 #include "game/progression/ProfileManager.h"
+#include "game/services/IAnalytics.h"
+#include "game/services/MRAdManager.h"
+#include "game/services/MRLocalNotifications.h"
 #include "game/world/Area.h"
 #include "game/world/BananaWave.h"
 
@@ -91,6 +94,9 @@ void GameLogic::gameStart() {
     if (_stats) {
         _stats->initGameStats();
     }
+    if (auto* ads = game().find<MRAdManager>()) {
+        ads->Initialize();
+    }
     initGameState(true);
     if (introMainChar && !mainChar) {
         if (engine::SceneObject* player = game().scene().findWithTag("Player")) {
@@ -100,6 +106,9 @@ void GameLogic::gameStart() {
     }
     onGameStart.fire();
     _fpsArray.fill(game().clock().deltaTime());
+    if (auto* analytics = game().find<IAnalytics>()) {
+        analytics->RegisterEvent("", "", "109_Finish_Loading");
+    }
 }
 
 void GameLogic::initGameState(bool fullreset) {
@@ -353,6 +362,9 @@ void GameLogic::GameOver() {
     if (hudShowResuscitateHearts) {
         hudShowResuscitateHearts();
     }
+    if (auto* ads = game().find<MRAdManager>()) {
+        ads->PreloadGameOverAd();
+    }
 }
 
 void GameLogic::Pause(bool val) {
@@ -425,7 +437,11 @@ void GameLogic::OnMainMenuIntroFinished() {
     onLateGameStart.fire();
     auto* profile = game().instance<ProfileManager>();
     const int asked = profile ? profile->getData(ProfileData::notificationsOn) : 1;
-    if (asked == 0) {
+    if (asked == 2) {
+        if (auto* notifications = game().find<MRLocalNotifications>()) {
+            notifications->initManager();
+        }
+    } else if (asked == 0) {
         if (auto* popups = game().find<IPopupPresenter>()) {
             popups->showYesNo("notification_alert", [this](bool yes) {
                 if (yes) {
@@ -437,6 +453,9 @@ void GameLogic::OnMainMenuIntroFinished() {
         } else {
             game().log().line("No popup presenter on scene: the notification question waits");
         }
+    }
+    if (auto* ads = game().find<MRAdManager>()) {
+        ads->mainGameStarted();
     }
 }
 
@@ -460,6 +479,15 @@ void GameLogic::ConfirmNotifications(bool accepted) {
         return;
     }
     profile->setData(ProfileData::notificationsOn, accepted ? 2 : 1);
+    if (accepted) {
+        if (auto* notifications = game().find<MRLocalNotifications>()) {
+            notifications->initManager();
+        }
+    }
+    if (auto* analytics = game().find<IAnalytics>()) {
+        analytics->RegisterEvent(
+            "", "", accepted ? "107_Accept_Notifications" : "108_Reject_Notifications");
+    }
     profile->saveData();
 }
 

@@ -33,7 +33,8 @@ void GuiScoreScreen::onAwake() {
     shopRedIndicator = f.object("shopRedIndicator");
     shopButtonAnimation = f.object("shopButtonAnimation");
     shareButton = f.object("shareButton");
-    promoButton = f.object("promoButton");
+    promoButtonBanana = f.object("promoButtonBanana");
+    promoButtonHeart = f.object("promoButtonHeart");
     auto subscribe = [&](const char* name, std::function<void()> fn) {
         if (auto* b = f.widget<engine::ui::UiButton>(name, "UiButton")) {
             _buttons.push_back(b->onClick.subscribe(std::move(fn)));
@@ -45,7 +46,8 @@ void GuiScoreScreen::onAwake() {
     subscribe("shopButton", [this] { onClickShop(); });
     subscribe("leaderboardButton", [this] { onClickScoreGameCenter(); });
     subscribe("shareButton", [this] { onClickShare(); });
-    subscribe("promoButton", [this] { onClickPromoBuy(); });
+    subscribe("promoButtonBanana", [this] { onClickPromoBuy(); });
+    subscribe("promoButtonHeart", [this] { onClickPromoBuy(); });
 }
 
 void GuiScoreScreen::onEnableActions() {
@@ -170,7 +172,12 @@ void GuiScoreScreen::rateAnswer(bool rate) {
 }
 
 void GuiScoreScreen::setPromotionActive(bool active) {
-    setVisible(promoButton, active);
+    if (setPromoActive) {
+        setPromoActive(active);
+    } else {
+        setVisible(promoButtonBanana, false);
+        setVisible(promoButtonHeart, false);
+    }
     setVisible(shareButton, !active);
 }
 
@@ -276,11 +283,12 @@ void GuiScoreScreen::onClickShare() {
 }
 
 void GuiScoreScreen::onClickPromoBuy() {
-    if (!ready() || !showPromos) {
+    if (!ready() || !promoClicked) {
         return;
     }
-    links.event("Transaction", "Press Through Promotion", "video");
+    links.event("Transaction", "Press Through Promotion", promoName ? promoName() : std::string());
     buttonSound();
+    promoClicked();
 }
 
 }  // namespace mr

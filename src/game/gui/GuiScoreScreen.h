@@ -16,7 +16,8 @@ namespace mr {
 // The run's result: the death image, the score, a new best, the bananas, the shop's
 // counter; play again, home, missions, shop, leaderboard, share and rate. Buttons:
 // "PlayAgainButton", "HomeButton", "missionsButton", "shopButton", "leaderboardButton",
-// "shareButton", "promoButton" (the rewarded-video offer, hidden without advertising).
+// "shareButton", "promoButtonBanana" and "promoButtonHeart" (the rewarded-video offers, one
+// per offer type, hidden without advertising).
 class GuiScoreScreen : public GuiMenuBase {
   public:
     static constexpr int RATE_REWARD_BANANAS = 500;
@@ -53,10 +54,18 @@ class GuiScoreScreen : public GuiMenuBase {
     RunScreenLinks links;
     // Whether advertising offers a video now.
     std::function<bool()> showPromos;
+    // Advertising: shows or hides the offer button of the current type, names that type,
+    // and plays its video.
+    std::function<void(bool)> setPromoActive;
+    std::function<std::string()> promoName;
+    std::function<void()> promoClicked;
     template <typename Visitor>
     void visitLinks(Visitor&& visit) {
         links.visitLinks(visit);
         visit("showPromos", showPromos);
+        visit("setPromoActive", setPromoActive);
+        visit("promoName", promoName);
+        visit("promoClicked", promoClicked);
     }
 
   protected:
@@ -80,7 +89,8 @@ class GuiScoreScreen : public GuiMenuBase {
     engine::SceneObject* shopRedIndicator = nullptr;
     engine::SceneObject* shopButtonAnimation = nullptr;
     engine::SceneObject* shareButton = nullptr;
-    engine::SceneObject* promoButton = nullptr;
+    engine::SceneObject* promoButtonBanana = nullptr;
+    engine::SceneObject* promoButtonHeart = nullptr;
     std::vector<engine::Subscription> _buttons;
     bool _restartingGUI = false;
     bool _scoreScreenLoaded = false;

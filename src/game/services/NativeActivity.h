@@ -8,24 +8,31 @@
 
 namespace mr {
 
-// The desktop stand-in for the app's own native activity class: the static calls the
+class IReminderNotifier;
+
+// The desktop's version of the app's own native activity class: the static calls the
 // game makes into it, answered the way the phone's side would, on the next frame.
 //   "checkPermission"     : the notification permission; a desktop always grants it ("1").
-//   "triggerNotification" : a local notification after a delay (recorded; the local
-//                           notifications service delivers it).
+//   "triggerNotification" : a local notification after a delay, handed to the reminder
+//                           notifier the composition root chose (and recorded here).
 class NativeActivity {
   public:
     struct PendingNotification {
+        int delaySeconds = 0;
         std::string title;
         std::string text;
-        int delaySeconds = 0;
+        int id = 0;
     };
 
     // Configuration: whether "checkPermission" grants.
     void setPermissionAnswer(bool granted) { grant_ = granted; }
+    void setNotifier(IReminderNotifier* notifier) { notifier_ = notifier; }
+    IReminderNotifier* notifier() const { return notifier_; }
 
     void checkPermission() { pendingAnswer_ = true; }
-    void triggerNotification(PendingNotification n) { notifications_.push_back(std::move(n)); }
+    // The arguments in the activity's order: (secondsFromNow, title, text, id).
+    void triggerNotification(int secondsFromNow, const std::string& title, const std::string& text,
+                             int id);
     const std::vector<PendingNotification>& notifications() const { return notifications_; }
     void clearNotifications() { notifications_.clear(); }
 
@@ -41,6 +48,7 @@ class NativeActivity {
   private:
     bool grant_ = true;
     bool pendingAnswer_ = false;
+    IReminderNotifier* notifier_ = nullptr;
     std::vector<PendingNotification> notifications_;
 };
 

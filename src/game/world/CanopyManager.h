@@ -101,6 +101,13 @@ class CanopyManager : public Singleton<CanopyManager> {
     const CanopyRope* currentRope() const { return _gorillaRope; }
     const CanopyRope* lastRope() const { return _lastRope; }
     float ropeAvoidTimer() const { return _ropeAvoidTimer; }
+    const CanopyRope* ropeBeforeJump() const { return _ropeBeforeJump; }
+    // After a fast fall: the height of the rope that was left, while the gap is enforced.
+    bool fastFallGap(float& loseRopeHeight) const {
+        loseRopeHeight = _loseRopeHeight;
+        return _checkloseRopeHeight;
+    }
+    float lastSpeedMultiplier() const { return _speedMultiplier; }
     bool isStartingCanopy() const { return startingCanopy; }
 
     float startRopeHeight = 0.0f;

@@ -7,6 +7,7 @@
 #include "game/core/ConstantsMR.h"
 #include "game/world/MRScene.h"
 #include "game/world/SpawnManager.h"
+#include "game/world/UnderWater.h"
 
 namespace mr {
 
@@ -42,6 +43,9 @@ constexpr MRId kAnimals[] = {MRId::ANIMAL_CROC, MRId::ANIMAL_TOUCAN, MRId::ANIMA
 // An obstacle that pays bananas when smashed throws up to this many score bananas.
 constexpr int BANANAS_PER_SMASH = 5;
 constexpr int SINGLE_SPAWN_INSTANCES = 2;
+// The slowest the background fish fall behind the swimming ape (units a second): the
+// swimmer is past 6.3 once the run's first minute is over, the fish swim at most 4.32.
+constexpr float BACKGROUND_FISH_DRIFT = 2.0f;
 
 }  // namespace
 
@@ -260,11 +264,17 @@ PoolPlan planPools(const PoolSizing& sizing, const PoolPlanInput& in) {
             set(static_cast<int>(animal), a, ANIMAL_INSTANCES, "animal");
         }
     }
-    // 5. The toucan's piranhas, spaced at least PIRANHA_MIN_SPACING apart along its flight.
+    // 5. The toucan's piranhas, spaced at least PIRANHA_MIN_SPACING apart along its flight;
+    //    a piece's are all placed with it, ahead of the window. The background fish under
+    //    water, one every FISH_TIME_MIN at most, while they drift out of the window.
     {
-        const long n = static_cast<long>(std::ceil(live / PIRANHA_MIN_SPACING)) + 1;
+        const float stretch = live + sizing.longestPiece(eArea::JUNGLE);
+        const long n = static_cast<long>(std::ceil(stretch / PIRANHA_MIN_SPACING)) + 1;
+        const long fish = static_cast<long>(
+            std::ceil(live / (BACKGROUND_FISH_DRIFT * UnderWater::FISH_TIME_MIN)));
         for (int a = 0; a < 5; ++a) {
             set(static_cast<int>(MRId::PIRANHA_TOUCAN), a, n, "toucan piranhas");
+            set(static_cast<int>(MRId::LITTLE_FISH), a, fish, "background fish");
         }
     }
     for (int a = 0; a < 5; ++a) {

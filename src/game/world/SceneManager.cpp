@@ -21,6 +21,7 @@
 #include "game/world/MRPlatforms.h"
 #include "game/world/PoolSizing.h"
 #include "game/world/SpawnManager.h"
+#include "game/world/UnderWater.h"
 
 namespace mr {
 
@@ -181,6 +182,11 @@ void SceneManager::onAwake() {
     _logged.reserve(8);
 }
 
+namespace {
+// Handlers beyond the pooled objects' own: the managers and the character.
+constexpr std::size_t HANDLER_ROOM = 256;
+}  // namespace
+
 static_assert(PoolSizing::WIDEST_VIEW == 2.0f * MRCamera::DEFAULT_EXTENTS,
               "the sizing's widest view is the camera's extents before it fits the screen");
 
@@ -248,6 +254,16 @@ void SceneManager::sizePools() {
             effects += particles->reserve(static_cast<MRParticleId>(p),
                                           plan.particles[static_cast<std::size_t>(p)]);
         }
+    }
+    // Every pooled object may hang a handler on the run loop's per-frame events and, under
+    // water, on the turtle's end: room for all of them at once.
+    const std::size_t handlers = static_cast<std::size_t>(objects) + HANDLER_ROOM;
+    if (auto* logic = game().find<GameLogic>()) {
+        logic->onUpdate.reserve(handlers);
+        logic->onGameUpdate.reserve(handlers);
+    }
+    if (auto* water = game().find<UnderWater>()) {
+        water->onTurtleEnd.reserve(handlers);
     }
     for (const std::string& what : plan.clamped) {
         game().log().line("SceneManager: pool size clamped to its limit: " + what);

@@ -35,6 +35,10 @@ void UnderWater::start() {
         _crocodileComponent = _crocodile ? _crocodile->getComponent<WaterCrocodile>() : nullptr;
         if (!_crocodile) {
             game().log().line("UnderWater: no crocodile named " + crocodileName);
+        } else {
+            // Room for the hit sparks it carries (as it wakes, the first time it swims): made
+            // now, not in the frame the crocodile first comes.
+            _crocodile->reserveChildren(_crocodile->children().size() + CROCODILE_SPARK_ROOM);
         }
     }
     if (!crocodileSignName.empty()) {

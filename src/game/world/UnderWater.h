@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "engine/core/Event.h"
@@ -26,6 +27,7 @@ class UnderWater : public Area {
   public:
     static constexpr int CROCODILE_DISTANCE = 200;  // metres into a visit
     static constexpr float FISH_TIME_MIN = 0.5f;
+    static constexpr std::size_t CROCODILE_SPARK_ROOM = 16;
     static constexpr float FISH_TIME_MAX = 1.7f;
     static constexpr float FISH_AHEAD = 0.2f;
     static constexpr float FISH_HEIGHT_MIN = 1.0f;

@@ -11,6 +11,7 @@
 #include "game/objects/ParticleManager.h"
 #include "game/player/MRCamera.h"
 #include "game/player/MainCharacter.h"
+#include "game/world/UnderWater.h"
 
 namespace mr {
 
@@ -21,7 +22,7 @@ void WaterCrocodile::readFields(engine::FieldReader& fields) {
 void WaterCrocodile::onAwake() {
     _animator = gameObject().getComponentInChildren<engine::Animator>();
     // Hit sparks become its children while they play: room for a burst of them.
-    gameObject().reserveChildren(gameObject().children().size() + 16);
+    gameObject().reserveChildren(gameObject().children().size() + UnderWater::CROCODILE_SPARK_ROOM);
 }
 
 void WaterCrocodile::onEnable() {
