@@ -730,6 +730,37 @@ def treetop_scenes():
     return S
 
 
+def tutorial_scenes():
+    """The guided first run's pieces (Jungle ground, category 0, keyed by difficulty 0..12):
+    even keys are fillers laid again and again while a lesson lasts, odd keys the short
+    pieces laid once between two lessons (the next hint shows where they end)."""
+    T = lambda name, tiles, text: piece("jungle", name, tiles, text)
+    return [
+        # Jump: open ground, arcs that ask for a jump.
+        T("c0_d0_00", 8, "line 1-2.5; arc 3.5-6"),
+        T("c0_d1_01", 6, "line 1-6.5"),
+        # Jump up: two steps of platforms, the bananas on the higher one.
+        T("c0_d2_02", 14, "plat 3:3@1, 7:4@2; line 4.4-7@1; line 9.6-13.4@2"),
+        T("c0_d3_03", 6, "line 1-6.5"),
+        # Swipe down: a ledge to drop from, bananas on the ground beyond it.
+        T("c0_d4_04", 12, "plat 2:4@1; line 3.2-7@1; line 9-14"),
+        T("c0_d5_05", 6, "line 1-6.5"),
+        # Hold: steps up to a high ledge, for long glides (no bananas: the power bar is
+        # reset at the end of this lesson and filled in the next).
+        T("c0_d6_06", 16, "plat 2:3@1, 6:4@2"),
+        T("c0_d7_07", 6, ""),
+        # Collect: the ground full of bananas for the power bar.
+        T("c0_d8_08", 12, "line 0.6-14.8"),
+        T("c0_d9_09", 6, "line 1-6.5"),
+        # Power dash: bananas to top the bar up, then a rock to smash (or to jump).
+        T("c0_d10_10", 14, "line 0.6-6.6; obs ROCK 10; arc 9-11.2; line 12.4-17.2"),
+        # The bar fills again on the way to the rock.
+        T("c0_d11_11", 12, "line 0.6-14.8"),
+        # The rock: the ape stops before it and smashes it with the first power dash.
+        T("c0_d12_12", 10, "obs ROCK 6; line 7.6-12.4"),
+    ]
+
+
 def snake_extra(scene, d):
     scene.pickup("BANANA_RAINBOW", 12.0, lift=1.6)
 
@@ -756,6 +787,7 @@ def build_scenes():
     scenes["beach"] = beach_scenes() + snake_scenes()
     scenes["underwater"] = underwater_scenes()
     scenes["treetop"] = treetop_scenes()
+    scenes["tutorial"] = tutorial_scenes()
     index = 1
     for area, items in scenes.items():
         for n, s in enumerate(items):

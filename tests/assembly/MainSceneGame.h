@@ -9,21 +9,27 @@
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/player/MainCharacter.h"
+#include "game/progression/ProfileManager.h"
 #include "support/GuiTaps.h"
 #include "support/TestSupport.h"
 
 namespace mr::test {
 
 // The shipped game: content/main_scene.json booted headless through the composition root,
-// driven by gestures through the platform's input path.
+// driven by gestures through the platform's input path. The player has done the guided
+// first run (`tutorialDone`), so a run is the generated world; a new player's profile
+// (false) starts with the tutorial.
 struct MainSceneGame {
-    explicit MainSceneGame(std::uint64_t seed = 7)
+    explicit MainSceneGame(std::uint64_t seed = 7, bool tutorialDone = true)
         : game(platform, GameOptions{seed, {}, contentDir(), false, false}, marimboAssembly()) {
         game.log().setCapture(true);
         problem = game.boot();
         if (problem.empty()) {
             game.frame();
             logic = game.find<GameLogic>();
+            if (auto* profile = game.find<ProfileManager>(); profile && tutorialDone) {
+                profile->setData(ProfileData::tutorialEnabled, ProfileManager::TURNED_OFF);
+            }
         }
         if (logic && logic->mainCharacterObject()) {
             ape = logic->mainCharacterObject()->getComponent<MainCharacter>();

@@ -26,7 +26,8 @@ struct Played {
     int profileRuns = 0;
 };
 
-Played play(std::uint64_t seed, long runs, double runSeconds) {
+// `tutorialDone`: the profile has done the guided first run (else it is a fresh one).
+Played play(std::uint64_t seed, long runs, double runSeconds, bool tutorialDone = false) {
     engine::HeadlessPlatform platform;
     GameOptions options;
     options.seed = seed;
@@ -35,6 +36,11 @@ Played play(std::uint64_t seed, long runs, double runSeconds) {
     options.echoLog = false;
     Game game(platform, options, marimboAssembly());
     EXPECT_EQ(game.boot(), "");
+    if (tutorialDone) {
+        game.frame();  // the profile is read as the game starts
+        game.find<ProfileManager>()->setData(ProfileData::tutorialEnabled,
+                                             ProfileManager::TURNED_OFF);
+    }
     RunnerOptions ro;
     ro.runs = runs;
     ro.maxRunSeconds = runSeconds;
@@ -66,7 +72,8 @@ TEST(AutoPlayer, GoesWellBeyondAThousandMetresFromAFreshProfile) {
 }
 
 TEST(AutoPlayer, PlaysRunAfterRunThroughTheEndOfRunFlow) {
-    const Played p = play(4, 3, 20.0);
+    // Short runs of the normal world (the guided first run alone takes longer).
+    const Played p = play(4, 3, 20.0, true);
     EXPECT_EQ(p.result.failure, "");
     ASSERT_EQ(p.result.runs.size(), 3u);
     for (const RunReport& r : p.result.runs) {

@@ -15,6 +15,7 @@
 #include "game/core/GameLogic.h"
 #include "game/player/MainCharacter.h"
 #include "game/player/MoveController.h"
+#include "game/progression/ProfileManager.h"
 #include "support/TestSupport.h"
 
 using namespace mr;
@@ -62,6 +63,9 @@ TEST(AutoPlayerPrediction, FollowsTheControllerFrameByFrameThroughJumpGlideAndFa
     options.echoLog = false;
     Game game(platform, options, marimboAssembly());
     ASSERT_EQ(game.boot(), "");
+    game.frame();  // the profile is read as the game starts
+    game.find<ProfileManager>()->setData(ProfileData::tutorialEnabled,
+                                         ProfileManager::TURNED_OFF);  // the normal world
     AutoPlayer bot(game, platform.gestures());
     const GameLogic* logic = game.find<GameLogic>();
     ASSERT_NE(logic, nullptr);

@@ -13,7 +13,9 @@ fail() {
 }
 
 [ -x "$GAME" ] || fail "no $GAME"
-ARGS=(--headless --autoplay --runs 2 --seed 5 --max-seconds 40 --frames 20000)
+# A fresh profile's first run is the guided one, which counts no metres until its lessons
+# are over: the runs are long enough for the bot to get through them.
+ARGS=(--headless --autoplay --runs 2 --seed 5 --max-seconds 90 --frames 30000)
 "$GAME" "${ARGS[@]}" >"$WORK/a.out" 2>"$WORK/a.err" || fail "status $?: $(tail -3 "$WORK/a.err")"
 "$GAME" "${ARGS[@]}" >"$WORK/b.out" 2>/dev/null || fail "second run failed"
 cmp -s "$WORK/a.out" "$WORK/b.out" || fail "the same command printed different lines:
@@ -28,7 +30,7 @@ if grep '^run ' "$WORK/a.out" | grep -q ' meters=0 '; then
 fi
 
 # Another seed plays another game.
-"$GAME" --headless --autoplay --runs 2 --seed 6 --max-seconds 40 --frames 20000 >"$WORK/c.out" 2>/dev/null ||
+"$GAME" --headless --autoplay --runs 2 --seed 6 --max-seconds 90 --frames 30000 >"$WORK/c.out" 2>/dev/null ||
     fail "seed 6 failed"
 if cmp -s <(grep -v '^run\|^summary' "$WORK/a.out") <(grep -v '^run\|^summary' "$WORK/c.out"); then
     fail "seeds 5 and 6 gave the same checksum"

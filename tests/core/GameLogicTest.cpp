@@ -336,12 +336,12 @@ TEST(GameLogic, TutorialSettingDecidesWhetherTheWorldGenerates) {
     off.logic->startPlaying(true);
     EXPECT_TRUE(off.logic->sceneGenerationEnabled);
     RunHarness on(false);
-    on.logic->tutorialPresent = true;
     on.logic->startPlaying(true);
     EXPECT_FALSE(on.logic->sceneGenerationEnabled);
-    RunHarness noTutorial(false);  // a build without the tutorial generates anyway
-    noTutorial.logic->startPlaying(true);
-    EXPECT_TRUE(noTutorial.logic->sceneGenerationEnabled);
+    // Back off: the next run generates again.
+    on.profile->setData(ProfileData::tutorialEnabled, 1);
+    on.logic->restart(true, true);
+    EXPECT_TRUE(on.logic->sceneGenerationEnabled);
 }
 
 TEST(GameLogic, RebirthCountsTheUsedLife) {

@@ -32,6 +32,11 @@ struct Session {
         for (int f = 0; f < 30 && bootProblem.empty() && !logic().isOnMainMenu(); ++f) {
             game->frame();
         }
+        // A player who has done the guided first run: a run with no input ends.
+        if (bootProblem.empty()) {
+            game->find<ProfileManager>()->setData(ProfileData::tutorialEnabled,
+                                                  ProfileManager::TURNED_OFF);
+        }
     }
     GameLogic& logic() { return *game->find<GameLogic>(); }
     int profile(ProfileData key) { return game->find<ProfileManager>()->getData(key); }

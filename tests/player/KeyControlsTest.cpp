@@ -10,6 +10,7 @@
 #include "game/core/GameStats.h"
 #include "game/player/MainCharacter.h"
 #include "game/player/MoveController.h"
+#include "game/progression/ProfileManager.h"
 #include "support/TestSupport.h"
 
 using namespace mr;
@@ -24,6 +25,9 @@ struct KeyRun {
         game.log().setCapture(true);
         problem = game.boot();
         game.frame();
+        // A player who has done the guided first run: every gesture from the start.
+        game.find<ProfileManager>()->setData(ProfileData::tutorialEnabled,
+                                             ProfileManager::TURNED_OFF);
         logic = game.instance<GameLogic>();
         stats = game.instance<GameStats>();
         if (logic && logic->mainCharacterObject()) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "game/assembly/MarimboAssembly.h"
+#include "game/progression/ProfileManager.h"
 
 #include "engine/physics/BoxTrigger.h"
 #include "game/player/DebugRevive.h"
@@ -195,6 +196,8 @@ TEST(Rebirth, OnTheMainSceneTheRunGoesOnWithItsMissionsAndDifficulty) {
     game.log().setCapture(true);
     ASSERT_EQ(game.boot(), "");
     game.frame();
+    // A player who has done the guided first run: the run counts from its start.
+    game.find<ProfileManager>()->setData(ProfileData::tutorialEnabled, ProfileManager::TURNED_OFF);
     auto* logic = game.instance<GameLogic>();
     auto* stats = game.instance<GameStats>();
     auto* missions = game.instance<MissionManager>();

@@ -34,6 +34,7 @@
 #include "game/progression/MRAchievementManager.h"
 #include "game/progression/MissionManager.h"
 #include "game/progression/Missions.h"
+#include "game/progression/ProfileManager.h"
 #include "game/world/MRScene.h"
 #include "game/world/SceneManager.h"
 #include "game/world/SpawnManager.h"
@@ -59,6 +60,10 @@ struct ShippedGame {
         }
         problem = game.boot();
         game.frame();
+        // A player who has done the guided first run: the missions play in the normal world.
+        if (auto* profile = game.find<ProfileManager>()) {
+            profile->setData(ProfileData::tutorialEnabled, ProfileManager::TURNED_OFF);
+        }
         logic = game.find<GameLogic>();
         stats = game.find<GameStats>();
         missions = game.find<MissionManager>();

@@ -18,10 +18,12 @@
 namespace mr::test {
 
 // The whole game booted from content/ on the headless backend, as the executable boots
-// it, one frame run, with its main parts at hand. The log is captured.
+// it, one frame run, with its main parts at hand. The log is captured. The player has
+// done the guided first run (`tutorialDone`), so a run is the generated world.
 struct BootedGame {
     // With `dataDir` the profile is kept there, else in memory.
-    explicit BootedGame(std::uint64_t seed, std::filesystem::path dataDir = {})
+    explicit BootedGame(std::uint64_t seed, std::filesystem::path dataDir = {},
+                        bool tutorialDone = true)
         : game(platform, GameOptions{seed, std::move(dataDir), contentDir(), false, false},
                marimboAssembly()) {
         game.log().setCapture(true);
@@ -32,6 +34,9 @@ struct BootedGame {
         spawner = game.find<SpawnManager>();
         stats = game.find<GameStats>();
         profile = game.find<ProfileManager>();
+        if (profile && tutorialDone) {
+            profile->setData(ProfileData::tutorialEnabled, ProfileManager::TURNED_OFF);
+        }
         if (logic && logic->mainCharacterObject()) {
             ape = logic->mainCharacterObject()->getComponent<MainCharacter>();
         }

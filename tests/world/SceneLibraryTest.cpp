@@ -14,6 +14,7 @@
 #include "game/bot/AutoPlayer.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
+#include "game/progression/ProfileManager.h"
 #include "support/TestSupport.h"
 
 using namespace mr;
@@ -70,7 +71,11 @@ TEST(SceneLibrary, APieceThatDoesNotLoadIsLeftOutAndTheGamePlaysOn) {
             ASSERT_EQ(game.boot(), "");
             EXPECT_TRUE(game.log().contains("SceneManager: left out the scene piece " +
                                             (content / "scenes" / piece).string() + ": " + d.path));
-            // Played far enough to lay out the Jungle's difficulty-0 pieces many times over.
+            // Played far enough to lay out the Jungle's difficulty-0 pieces many times over
+            // (by a player who has done the guided first run).
+            game.frame();
+            game.find<ProfileManager>()->setData(ProfileData::tutorialEnabled,
+                                                 ProfileManager::TURNED_OFF);
             AutoPlayer bot(game, platform.gestures());
             const GameLogic* logic = game.find<GameLogic>();
             for (int f = 0; f < 60 * 40 && !logic->IsOnGameOver(); ++f) {

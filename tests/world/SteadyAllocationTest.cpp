@@ -16,6 +16,7 @@
 #include "game/gui/GuiHud.h"
 #include "game/objects/PowerupManager.h"
 #include "game/player/MainCharacter.h"
+#include "game/progression/ProfileManager.h"
 #include "game/progression/ShopManager.h"
 #include "support/AllocationCounter.h"
 #include "support/BootedGame.h"
@@ -81,6 +82,10 @@ TEST(SteadyRun, AutoplayAllocatesNothingAfterTheFirstMinute) {
             options.echoLog = false;
             Game game(platform, options, marimboAssembly());
             ASSERT_EQ(game.boot(), "");
+            // The generated world's steady frames: a player who has done the guided run.
+            game.frame();
+            game.find<ProfileManager>()->setData(ProfileData::tutorialEnabled,
+                                                 ProfileManager::TURNED_OFF);
             AutoPlayer bot(game, platform.gestures());
             const auto* logic = game.find<GameLogic>();
             ASSERT_NE(logic, nullptr);

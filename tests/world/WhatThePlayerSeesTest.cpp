@@ -20,6 +20,7 @@
 #include "game/objects/MRParticle.h"
 #include "game/player/MRCamera.h"
 #include "game/player/MainCharacter.h"
+#include "game/progression/ProfileManager.h"
 #include "game/world/Area.h"
 #include "game/world/MRScene.h"
 #include "game/world/SceneManager.h"
@@ -47,6 +48,10 @@ struct BootedGame {
         game.log().setCapture(true);
         problem = game.boot();
         game.frame();  // the scene starts: the game is on its menu
+        // A player who has done the guided first run: the run is the generated world.
+        if (auto* profile = game.find<ProfileManager>()) {
+            profile->setData(ProfileData::tutorialEnabled, ProfileManager::TURNED_OFF);
+        }
         logic = game.find<GameLogic>();
         camera = game.find<MRCamera>();
         scenes = game.find<SceneManager>();

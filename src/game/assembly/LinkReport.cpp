@@ -10,6 +10,7 @@
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/gui/GuiController.h"
+#include "game/gui/Tutorial.h"
 #include "game/objects/ObjectManager.h"
 #include "game/objects/Rope.h"
 #include "game/player/MainCharacter.h"
@@ -86,6 +87,7 @@ void collectUnboundLinks(Game& game, UnboundLinks& unbound) {
     checkProgressionLinks(game, unbound);
     checkHudLinks(game, unbound);
     checkOwner<GuiController>(game, unbound, "GuiController");
+    checkOwner<Tutorial>(game, unbound, "Tutorial");
 }
 
 }  // namespace mr

@@ -13,6 +13,7 @@
 #include "game/gui/GuiOptions.h"
 #include "game/gui/GuiPartMissionPopup.h"
 #include "game/gui/GuiPause.h"
+#include "game/gui/Tutorial.h"
 #include "game/gui/ObjectThrower.h"
 #include "game/player/MainCharacter.h"
 #include "game/player/Rebirth.h"
@@ -153,6 +154,9 @@ void wireScreens(Game& game) {
     }
     if (auto* popup = gui->partAs<GuiPartMissionPopup>(MenuPartType::MissionPopup)) {
         bindIfEmpty(popup->winMission, [&game] { playClip(game, "winMission"); });
+    }
+    if (auto* tutorial = game.find<Tutorial>()) {
+        bindIfEmpty(tutorial->playCheckSound, [&game] { playClip(game, "tutorialCheck"); });
     }
     if (auto* pause = game.find<GuiPause>()) {
         bindIfEmpty(pause->playPauseThreeTwo,

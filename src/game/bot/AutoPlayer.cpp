@@ -123,6 +123,10 @@ void AutoPlayer::step() {
     if (!_ape || !_ape->moveController()) {
         return;
     }
+    if (_tutorialPlayer.step(*_ape)) {
+        liftFinger();  // the planner's finger, not the lesson's
+        return;
+    }
     playRun(*_ape);
 }
 

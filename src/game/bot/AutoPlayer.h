@@ -8,6 +8,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/input/GestureSynth.h"
+#include "game/bot/TutorialPlayer.h"
 #include "game/core/eArea.h"
 #include "game/player/ApeMotion.h"
 #include "game/player/PlayerState.h"
@@ -316,6 +317,8 @@ class AutoPlayer {
 
     // Menus.
     int _menuTimer = 0;
+    // The guided first run's lessons.
+    TutorialPlayer _tutorialPlayer{_game, _gestures};
 };
 
 }  // namespace mr

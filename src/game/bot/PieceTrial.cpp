@@ -159,10 +159,13 @@ PieceTrial::Result PieceTrial::setUp() {
         r.how = "no run loop or scene manager on the main scene";
         return r;
     }
+    _bot = std::make_unique<AutoPlayer>(*_game, _platform->gestures());
+    // The profile is read as the game starts (its first frame); the tutorial is switched
+    // off after that, so that the piece is played in the generated world.
+    frame();
     if (auto* profile = _game->find<ProfileManager>()) {
         profile->setData(ProfileData::tutorialEnabled, 1);
     }
-    _bot = std::make_unique<AutoPlayer>(*_game, _platform->gestures());
     // The piece alone: the bot keeps to the piece's area, or takes what the piece offers.
     if (!_setup.mayLeaveArea) {
         _bot->leaveCaveAfter = NEVER_LEAVE;

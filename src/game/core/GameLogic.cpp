@@ -276,8 +276,9 @@ void GameLogic::distanceUpdate() {
 
 void GameLogic::startPlaying(bool fullreset) {
     auto* profile = game().instance<ProfileManager>();
+    // With the tutorial on, the world of the run is the tutorial's until it hands over.
     const bool tutorialOff = profile && profile->getData(ProfileData::tutorialEnabled) == 1;
-    sceneGenerationEnabled = tutorialOff || !tutorialPresent;
+    sceneGenerationEnabled = tutorialOff;
     if (auto* wave = game().find<BananaWave>()) {
         wave->startWave();
     }

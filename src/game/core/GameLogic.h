@@ -114,12 +114,9 @@ class GameLogic : public Singleton<GameLogic> {
     Area* activeArea = nullptr;
     Area* previousArea = nullptr;
 
-    // Whether the scene manager's per-frame generation runs (off while the tutorial feeds
-    // its own scenes).
+    // Whether the scene manager's per-frame generation runs: off for a run that starts
+    // with the tutorial on (the tutorial feeds its own scenes and switches it back on).
     bool sceneGenerationEnabled = true;
-    // Set by the tutorial when it is on the scene: only then can it feed the first run's
-    // scenes, so without it the world generates even on a profile that has not seen it.
-    bool tutorialPresent = false;
 
     // Links to other parts, connected by the composition root.
     std::function<int()> wornHatIndex;               // shop: index of the worn hat

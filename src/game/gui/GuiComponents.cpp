@@ -8,6 +8,7 @@
 #include "game/gui/GuiParts.h"
 #include "game/gui/GuiRewardPopup.h"
 #include "game/gui/PopupManager.h"
+#include "game/gui/Tutorial.h"
 
 namespace mr {
 
@@ -23,6 +24,8 @@ void registerGuiComponents(Game& game) {
     addComponentType<GuiPartPopup>(factory, game, "GuiPartPopup");
     addComponentType<GuiRewardPopup>(factory, game, "GuiRewardPopup");
     addComponentType<ControlsHint>(factory, game, "ControlsHint");
+    addComponentType<Tutorial>(factory, game, "Tutorial");
+    addComponentType<GuiTutorialLayer>(factory, game, "GuiTutorialLayer");
 }
 
 }  // namespace mr

@@ -23,6 +23,7 @@ const std::array<const char*, GuiHud::ElementCount> GuiHud::kElementNames = {
     "boarEnergy",           "waterBounceIcon", "bananaDashIcon",       "magnetIcon",
     "buttonHeart",          "heartNumber",     "buttonCheetah1",       "cheetah1Number",
     "buttonCheetah2",       "cheetah2Number",  "pauseButton",          "hudLeftElements",
+    "scorePanel",           "metersPanel",
 };
 
 GuiHud::GuiHud(Game& game) : GuiMenuBase(game) {
@@ -522,8 +523,9 @@ bool GuiHud::isTackleIconReady() const {
 
 void GuiHud::hideHudnotPause() {
     _canShowBars = false;
-    for (Element e : {powerDashAllElements, hudLeftElements, bananaHUD, bananaCounter,
-                      metersCounter, scoreLabel, multiplierLabel, multiplierBG, boarBar}) {
+    for (Element e :
+         {powerDashAllElements, hudLeftElements, bananaHUD, bananaCounter, metersCounter,
+          scoreLabel, multiplierLabel, multiplierBG, boarBar, scorePanel, metersPanel}) {
         show(e, false);
     }
     show(pauseButton, true);
@@ -537,8 +539,8 @@ void GuiHud::showHudPowerbarOnly() {
     _showingPowerbarOnly = true;
     show(hudLeftElements, true);
     show(powerDashAllElements, true);
-    for (Element e :
-         {bananaCounter, metersCounter, scoreLabel, multiplierLabel, multiplierBG, bananaHUD}) {
+    for (Element e : {bananaCounter, metersCounter, scoreLabel, multiplierLabel, multiplierBG,
+                      bananaHUD, scorePanel, metersPanel}) {
         show(e, false);
     }
 }
@@ -546,8 +548,9 @@ void GuiHud::showHudPowerbarOnly() {
 void GuiHud::showHudEverything() {
     _showingPowerbarOnly = false;
     _canShowBars = true;
-    for (Element e : {hudLeftElements, powerDashAllElements, bananaCounter, metersCounter,
-                      scoreLabel, multiplierLabel, multiplierBG, bananaHUD, pauseButton}) {
+    for (Element e :
+         {hudLeftElements, powerDashAllElements, bananaCounter, metersCounter, scoreLabel,
+          multiplierLabel, multiplierBG, bananaHUD, pauseButton, scorePanel, metersPanel}) {
         show(e, true);
     }
 }

@@ -146,6 +146,8 @@ class GuiHud : public GuiMenuBase {
         cheetah2Number,
         pauseButton,
         hudLeftElements,
+        scorePanel,   // the score's and the distance's backgrounds: hidden with their
+        metersPanel,  // numbers while the tutorial shows only parts of the HUD
         ElementCount
     };
     static const std::array<const char*, ElementCount> kElementNames;

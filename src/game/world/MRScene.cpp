@@ -191,11 +191,17 @@ std::string MRScene::readJson(const nlohmann::json& data) {
     if (!r.integer(data, "area", a, true, "", -1, 3) ||
         !r.integer(data, "index", index, true, "", 0, 1000000) ||
         !r.integer(data, "category", category, true, "", -1, 1000) ||
-        !r.integer(data, "difficulty", difficulty, true, "", -1, 4) ||
+        !r.integer(data, "difficulty", difficulty, true, "", -1, TUTORIAL_LAST_KEY) ||
         !r.number(data, "minX", minX, false, "") || !r.number(data, "maxX", maxX, true, "") ||
         !r.boolean(data, "noPlatforms", noPlatforms, "") ||
         !r.integer(data, "entrance", e, false, "", 0, 2)) {
         return r.error.substr(1);
+    }
+    // The tutorial's pieces (category 0) are keyed 0 to 12 by their difficulty; every
+    // other piece has one of the generator's difficulties.
+    if (category != 0 && difficulty > 4) {
+        return "difficulty: must be a whole number from -1 to 4 (up to " +
+               std::to_string(TUTORIAL_LAST_KEY) + " in the tutorial's category 0)";
     }
     area = static_cast<eArea>(a);
     entrance = static_cast<eEntrance>(e);

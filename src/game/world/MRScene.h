@@ -33,6 +33,8 @@ class MRScene : public GameComponent {
     // the canopy ropes and poles. The largest piece made by hand holds under 70; each object
     // is queued on the spawner every time the piece is laid out.
     static constexpr std::size_t MAX_OBJECTS = 1000;
+    // The tutorial's pieces (category 0) are keyed by their difficulty, 0 to this.
+    static constexpr int TUTORIAL_LAST_KEY = 12;
 
     explicit MRScene(Game& game) : GameComponent(game) {}
 
