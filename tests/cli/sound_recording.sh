@@ -27,10 +27,25 @@ fail() {
     failures=$((failures + 1))
 }
 
-# The bot's first seven seconds of seed 3 (the Play tap and its jumps), then no input for
-# the rest of the session: the ape runs on until something kills him.
+# A profile store with the given keys (sorted, each "key=value"); the store's last line
+# counts the keys and carries the body's CRC-32, as gzip computes it.
+settings_file() {
+    local file=$1 body
+    shift
+    body="marimbo-settings 1"$'\n'
+    for kv in "$@"; do body+="$kv"$'\n'; done
+    local crc
+    crc=$(printf '%s' "$body" | gzip -c | tail -c8 | head -c4 | od -An -tx4 | tr -d ' \n')
+    printf '%schecksum %d %s\n' "$body" "$#" "$crc" >"$file"
+}
+
+# A player who has done the guided first run. The bot's first seven seconds of seed 3 (the
+# Play tap and its jumps), then no input for the rest of the session: the ape runs on until
+# something kills him.
+mkdir -p "$WORK/bot"
+settings_file "$WORK/bot/settings.txt" tutorialEnabled=1
 "$GAME" --autoplay --seed 3 --runs 1 --max-seconds 10 --content-dir "$SOURCE_DIR/content" \
-    --record "$WORK/bot.replay" >/dev/null 2>"$WORK/bot.err" || {
+    --data-dir "$WORK/bot" --record "$WORK/bot.replay" >/dev/null 2>"$WORK/bot.err" || {
     echo "FAIL: the bot's session did not record: $(tail -c 300 "$WORK/bot.err")" >&2
     exit 1
 }
@@ -50,6 +65,7 @@ record() {
 }
 
 mkdir -p "$WORK/loud" "$WORK/silent"
+settings_file "$WORK/loud/settings.txt" tutorialEnabled=1
 record loud "$WORK/loud"
 # The loudest 50 ms window from T - 0.05 to T + 0.3 seconds of the loud recording.
 loudest_near() {
@@ -72,10 +88,7 @@ for sound in Jump PickBanana jingle_death; do
 done
 
 # Both switches off in the profile: the same session records silence from start to end.
-# (the store's last line counts the keys and carries the body's CRC-32, as gzip computes it)
-body=$(printf 'marimbo-settings 1\nmusicMuted=1\nsoundMuted=1\n')$'\n'
-crc=$(printf '%s' "$body" | gzip -c | tail -c8 | head -c4 | od -An -tx4 | tr -d ' \n')
-printf '%schecksum 2 %s\n' "$body" "$crc" >"$WORK/silent/settings.txt"
+settings_file "$WORK/silent/settings.txt" musicMuted=1 soundMuted=1 tutorialEnabled=1
 record silent "$WORK/silent"
 read -r _ seconds _ peak <"$WORK/silent.levels"
 awk -v s="$seconds" 'BEGIN { exit !(s > 10) }' || fail "the muted recording is only $seconds s long"

@@ -180,7 +180,7 @@ const char* kTune = "tempo 120\nvoice m marimba 1\npattern A\nm c5 e5 g5 c6\nend
 TEST(SoundBankTest, EveryCatalogueNameRendersToAnAudibleSound) {
     const Bank& bank = contentBank();
     const std::vector<std::string> names = catalogueNames();
-    EXPECT_EQ(names.size(), 46u + 37u + 5u + 9u);
+    EXPECT_EQ(names.size(), 46u + 38u + 5u + 9u);
     EXPECT_EQ(bank.size(), names.size());  // and nothing the catalogue does not name
     for (const std::string& name : names) {
         SCOPED_TRACE(name);

@@ -7,12 +7,14 @@
 
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/storage/SafeRead.h"
+#include "engine/storage/SettingsStore.h"
 #include "game/assembly/MarimboAssembly.h"
 #include "game/bot/HeadlessRunner.h"
 #include "game/bot/Replay.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/gui/GuiController.h"
+#include "game/progression/ProfileManager.h"
 #include "game/services/RunReplays.h"
 #include "support/GuiTaps.h"
 #include "support/TestSupport.h"
@@ -162,6 +164,12 @@ int frameTimeEvents(const ReplayData& data) {
 
 TEST(RunReplays, AWindowRunWithVaryingFrameTimesReplaysToTheSameFinalState) {
     test::TempDir dir;
+    // A player who has done the guided first run, so the runs are the generated world.
+    {
+        engine::SettingsStore store(dir.path() / "settings.txt", nullptr);
+        ASSERT_TRUE(store.set("tutorialEnabled", ProfileManager::TURNED_OFF));
+        ASSERT_TRUE(store.flush());
+    }
     // Two sessions in one data directory: the second starts from the profile the first
     // left (bananas, statistics), which its replay carries.
     for (int session = 0; session < 2; ++session) {
@@ -175,7 +183,8 @@ TEST(RunReplays, AWindowRunWithVaryingFrameTimesReplaysToTheSameFinalState) {
         ASSERT_TRUE(data.checksum);
         ASSERT_TRUE(data.score);
         EXPECT_GT(frameTimeEvents(data), data.frames / 2);
-        EXPECT_EQ(data.profile.empty(), session == 0);
+        // The first session starts from the one stored key; the second from a whole profile.
+        EXPECT_EQ(data.profile.size() == 1, session == 0);
         // Saved to a file of its own, it is the same replay.
         const std::filesystem::path saved = w.replays.saveLastRun();
         ASSERT_FALSE(saved.empty());

@@ -101,7 +101,7 @@ def main():
                    "collect, swipe right, smash the rock, good luck. Written by source/build_tutorial_art.py." % (S, S))
     # Shown at most at interface size: never rasterised above 1.5, so the rest of the art
     # keeps its share of the atlas.
-    text_out = text_out.replace('data-pivot="0.5 0.5">', 'data-pivot="0.5 0.5" data-max-scale="1.5">', 1)
+    text_out = text_out.replace('data-pivot="0.5 0.5">', 'data-pivot="0.5 0.5" data-max-scale="1.25">', 1)
     with open(OUT, "w") as fh:
         fh.write(text_out)
 
