@@ -26,12 +26,12 @@
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
-#include "game/services/SoundLibrary.h"
 #include "game/gui/GuiLoading.h"
+#include "game/services/DesktopSettings.h"
 #include "game/services/Loading.h"
 #include "game/services/MRSocialProfiles.h"
-#include "game/services/DesktopSettings.h"
 #include "game/services/RunReplays.h"
+#include "game/services/SoundLibrary.h"
 #include "game/world/Area.h"
 
 namespace fs = std::filesystem;

@@ -6,8 +6,8 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/input/Input.h"
-#include "engine/platform/RendererChoice.h"
 #include "engine/input/KeyBindings.h"
+#include "engine/platform/RendererChoice.h"
 #include "engine/render/Renderer.h"
 
 namespace mr::engine {
