@@ -9,6 +9,7 @@
 #include "game/assembly/MarimboAssembly.h"
 #include "game/core/Game.h"
 #include "game/services/Loading.h"
+#include "game/services/SoundLibrary.h"
 #include "support/TestSupport.h"
 
 namespace mr {
@@ -101,7 +102,9 @@ TEST(LoadingBar, FollowsTheBootsRealWork) {
     EXPECT_EQ(steps, (std::vector<std::string>{"art", "texts", "sounds", "scene"}));
     EXPECT_EQ(seen.back().second, 1.0f);
     EXPECT_GT(soundReports, 10);
-    EXPECT_FALSE(game.soundBank().names().empty());
+    const SoundLibrary* sounds = game.find<SoundLibrary>();
+    ASSERT_NE(sounds, nullptr);
+    EXPECT_GT(sounds->size(), 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiTextComponents.h"
+#include "game/services/RenderedSounds.h"
 
 namespace mr {
 
@@ -126,11 +127,9 @@ std::string Game::loadSounds(const std::function<void(float)>& progress) {
     if (!renderSoundsAtBoot_) {
         return {};
     }
-    std::string error;
-    if (!soundBank_.load(folder, platform_->audio(), error, progress)) {
-        return error;
-    }
-    return {};
+    // Rendered once for the process; the sound wiring hands the same samples to the device.
+    const std::shared_ptr<const RenderedSounds> rendered = renderedSounds(folder, progress);
+    return rendered->error;
 }
 
 std::string Game::boot(const BootProgress& progress) {

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "engine/anim/AnimatorLibrary.h"
-#include "engine/audio/SoundBank.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Rng.h"
@@ -88,10 +87,9 @@ class Game {
     // Rasterises content/art into the atlas and loads content/anim (boot does this first).
     // Empty on success, else the first problem.
     std::string loadArt(const std::function<void(float)>& progress = {});
-    // Renders the sounds of content/sounds into the bank (boot does this after the texts).
+    // Renders the sounds of content/sounds for the process (boot does this after the texts,
+    // so the loading bar follows it; the sound wiring hands the samples to the device).
     std::string loadSounds(const std::function<void(float)>& progress = {});
-    // Every sound of the game by name, rendered at boot.
-    const engine::SoundBank& soundBank() const { return soundBank_; }
     // Whether boot renders the sounds: by default where they can be heard (not headless);
     // a headless session that wants the signal (a recording) switches it on before boot.
     void setRenderSoundsAtBoot(bool value) { renderSoundsAtBoot_ = value; }
@@ -238,7 +236,6 @@ class Game {
     engine::ComponentFactory factory_;
     engine::Atlas atlas_;
     engine::AnimatorLibrary animations_;
-    engine::SoundBank soundBank_;
     bool renderSoundsAtBoot_ = false;
     engine::RenderSystem renderSystem_;
     Globals globals_;
