@@ -8,6 +8,8 @@ include(GNUInstallDirs)
 set(MARIMBO_APP_ID org.marimbo.Marimbo)
 set(MARIMBO_RELEASE_DATE 2026-12-25)
 set(MARIMBO_HOMEPAGE "https://marimbo.org/" CACHE STRING "The game's web site (AppStream)")
+set(MARIMBO_CONTACT "The Marimbo developers <games@marimbo.org>"
+    CACHE STRING "The package maintainer's name and address (Debian control file)")
 set(MARIMBO_ICON_SIZES 16 24 32 48 64 128 256 512)
 set(MARIMBO_ICON_ART_NAME art/ape.svg)
 set(MARIMBO_ICON_ART ${CMAKE_SOURCE_DIR}/content/${MARIMBO_ICON_ART_NAME})
@@ -64,7 +66,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME marimbo)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Marimbo developers")
-set(CPACK_PACKAGE_CONTACT "The Marimbo developers <games@marimbo.org>")
+set(CPACK_PACKAGE_CONTACT ${MARIMBO_CONTACT})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "side-scrolling endless runner")
 set(CPACK_PACKAGE_DESCRIPTION
     "An ape runs through a generated jungle, treetop, cave, underwater and beach world, \
