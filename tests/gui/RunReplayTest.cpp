@@ -16,6 +16,7 @@
 #include "game/gui/GuiController.h"
 #include "game/progression/ProfileManager.h"
 #include "game/services/RunReplays.h"
+#include "support/AllocationCounter.h"
 #include "support/GuiTaps.h"
 #include "support/TestSupport.h"
 
@@ -253,4 +254,81 @@ TEST(RunReplays, TheFormatKeepsFrameTimesScreensAndTheProfile) {
     std::string old = text;
     old.replace(0, std::string("marimbo-replay 2").size(), "marimbo-replay 1");
     EXPECT_FALSE(parseReplay(old).data);
+}
+
+// A session longer than the room its recorder was given: recording allocates in no frame,
+// stops at the first frame that does not fit, and what it kept is whole frames that make a
+// valid replay.
+TEST(RunReplays, ALongRecordingStaysInItsRoomAndKeepsWholeFrames) {
+    constexpr std::size_t kRoom = 5000;
+    ReplayData data;
+    data.events.reserve(kRoom);
+    ReplayRecorder recorder(data, true);
+    engine::Input input;
+    input.addTouch({1, engine::TouchPhase::Stationary, {10.0f, 20.0f}});  // room for one
+    // Frame f: its frame time, and a held finger on every third frame.
+    const auto eventsOf = [](long f) { return 1 + (f % 3 == 0 ? 1 : 0); };
+    constexpr long kFrames = 20000;
+    g_allocations = 0;
+    g_counting = true;
+    for (long f = 0; f < kFrames; ++f) {
+        input.beginFrame();
+        if (f % 3 == 0) {
+            input.addTouch({1, engine::TouchPhase::Stationary, {10.0f, 20.0f}});
+        }
+        recorder.captureFrameTime(f, kFrameTimes[f % std::size(kFrameTimes)]);
+        recorder.captureScreen(f, data.width, data.height);
+        recorder.capture(f, input);
+    }
+    g_counting = false;
+    EXPECT_EQ(g_allocations.load(), 0);
+    ASSERT_TRUE(recorder.full());
+    EXPECT_EQ(data.events.capacity(), kRoom);
+    // Every frame below `frames` whole, and the next one would not have fitted.
+    std::size_t kept = 0;
+    for (long f = 0; f < data.frames; ++f) {
+        kept += static_cast<std::size_t>(eventsOf(f));
+    }
+    EXPECT_EQ(data.events.size(), kept);
+    EXPECT_GT(kept + static_cast<std::size_t>(eventsOf(data.frames)), kRoom);
+    EXPECT_LT(data.events.back().frame, data.frames);
+    const ReplayParseResult parsed = parseReplay(formatReplay(data));
+    ASSERT_TRUE(parsed.data) << parsed.error;
+    EXPECT_EQ(parsed.data->frames, data.frames);
+    EXPECT_EQ(parsed.data->events.size(), kept);
+
+    // An unbounded recorder (a headless --record) keeps everything.
+    ReplayData all;
+    ReplayRecorder unbounded(all);
+    for (long f = 0; f < kFrames; ++f) {
+        unbounded.captureFrameTime(f, kFrameTimes[f % std::size(kFrameTimes)]);
+        unbounded.capture(f, engine::Input{});
+    }
+    EXPECT_FALSE(unbounded.full());
+    EXPECT_EQ(all.frames, kFrames);
+    EXPECT_EQ(all.events.size(), static_cast<std::size_t>(kFrames));
+}
+
+// A window session's recorder has an hour of frames ready before the first one, and keeps
+// recording a run without allocating.
+TEST(RunReplays, AWindowSessionRecordsItsFramesWithoutAllocating) {
+    static_assert(RunReplays::RESERVED_EVENTS >= 60u * 60u * 60u, "an hour at 60 frames a second");
+    test::TempDir dir;
+    WindowSession w(dir.path());
+    ASSERT_EQ(w.problem, "");
+    EXPECT_GE(w.replays.session().events.capacity(), RunReplays::RESERVED_EVENTS);
+    // Warm up, then the session's recording alone over a few hundred frames.
+    w.stepUntil([] { return false; }, 120);
+    long allocations = 0;
+    for (int i = 0; i < 600; ++i) {
+        w.platform.setFrameSeconds(kFrameTimes[i % std::size(kFrameTimes)]);
+        w.game.frame();
+        g_allocations = 0;
+        g_counting = true;
+        w.replays.frameDone();
+        g_counting = false;
+        allocations += g_allocations.load();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_FALSE(w.replays.recordingStopped());
 }

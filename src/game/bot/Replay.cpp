@@ -487,30 +487,50 @@ std::string formatReplay(const ReplayData& data) {
     return out;
 }
 
+void ReplayRecorder::push(const ReplayEvent& e) {
+    if (_full) {
+        return;
+    }
+    if (e.frame != _frameOf) {
+        _frameOf = e.frame;
+        _frameStart = _data.events.size();
+    }
+    if (_bounded && _data.events.size() == _data.events.capacity()) {
+        // No room for this frame: it and every later one are left out, whole.
+        _data.events.resize(_frameStart);
+        _data.frames = std::min(_data.frames, e.frame);
+        _full = true;
+        return;
+    }
+    _data.events.push_back(e);
+}
+
 void ReplayRecorder::capture(long frame, const engine::Input& input) {
     for (const engine::Touch& t : input.touches()) {
         ReplayEvent e;
         e.frame = frame;
         e.kind = ReplayEvent::Kind::Touch;
         e.touch = t;
-        _data.events.push_back(e);
+        push(e);
     }
     if (input.backKeyPressed()) {
-        _data.events.push_back({frame, ReplayEvent::Kind::Back, {}, 0});
+        push({frame, ReplayEvent::Kind::Back, {}, 0});
     }
     if (input.hasFocus() != _focus) {
         _focus = input.hasFocus();
-        _data.events.push_back({frame, ReplayEvent::Kind::Focus, {}, _focus ? 1 : 0});
+        push({frame, ReplayEvent::Kind::Focus, {}, _focus ? 1 : 0});
     }
     for (int k = 0; k < static_cast<int>(engine::Key::Count); ++k) {
         if (input.keyPressed(static_cast<engine::Key>(k))) {
-            _data.events.push_back({frame, ReplayEvent::Kind::Key, {}, k});
+            push({frame, ReplayEvent::Kind::Key, {}, k});
         }
     }
     for (engine::Swipe s : input.swipes()) {
-        _data.events.push_back({frame, ReplayEvent::Kind::Swipe, {}, static_cast<int>(s)});
+        push({frame, ReplayEvent::Kind::Swipe, {}, static_cast<int>(s)});
     }
-    _data.frames = frame + 1;
+    if (!_full) {
+        _data.frames = frame + 1;
+    }
 }
 
 void ReplayRecorder::captureFrameTime(long frame, double seconds) {
@@ -519,7 +539,7 @@ void ReplayRecorder::captureFrameTime(long frame, double seconds) {
         e.frame = frame;
         e.kind = ReplayEvent::Kind::FrameTime;
         e.seconds = seconds;
-        _data.events.push_back(e);
+        push(e);
     }
 }
 
@@ -532,7 +552,7 @@ void ReplayRecorder::captureScreen(long frame, int width, int height) {
         e.kind = ReplayEvent::Kind::Screen;
         e.value = width;
         e.value2 = height;
-        _data.events.push_back(e);
+        push(e);
     }
 }
 

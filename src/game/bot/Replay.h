@@ -89,11 +89,15 @@ struct ReplayParseResult {
 ReplayParseResult parseReplay(std::string_view text);
 std::string formatReplay(const ReplayData& data);
 
-// Appends what the game saw in a frame to a replay.
+// Appends what the game saw in a frame to a replay. A bounded recorder never grows the
+// event list past the room it was given (reserved before the session): when a frame's
+// events do not fit, recording stops there for good (full() says so) and the data keeps
+// the whole frames before it, so recording allocates nothing however long it goes on.
 class ReplayRecorder {
   public:
-    explicit ReplayRecorder(ReplayData& data)
-        : _data(data), _width(data.width), _height(data.height) {}
+    explicit ReplayRecorder(ReplayData& data, bool bounded = false)
+        : _data(data), _width(data.width), _height(data.height), _bounded(bounded) {}
+    bool full() const { return _full; }
     void capture(long frame, const engine::Input& input);
     // The real time `frame` started with (kept when it is not the data's frame-seconds).
     void captureFrameTime(long frame, double seconds);
@@ -101,10 +105,16 @@ class ReplayRecorder {
     void captureScreen(long frame, int width, int height);
 
   private:
+    void push(const ReplayEvent& e);
+
     ReplayData& _data;
     bool _focus = true;
     int _width;
     int _height;
+    bool _bounded;
+    bool _full = false;
+    std::size_t _frameStart = 0;  // the first event of the frame being recorded
+    long _frameOf = -1;
 };
 
 // Feeds a replay's events to the headless platform frame by frame.

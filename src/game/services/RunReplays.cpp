@@ -19,7 +19,7 @@ extern char** environ;
 namespace mr {
 
 RunReplays::RunReplays(Game& game, std::filesystem::path dataDir, const std::string& version)
-    : _game(game), _dataDir(std::move(dataDir)), _recorder(_data) {
+    : _game(game), _dataDir(std::move(dataDir)), _recorder(_data, true) {
     engine::Platform& platform = game.platform();
     _data.version = version;
     _data.seed = game.options().seed;
@@ -93,6 +93,20 @@ bool RunReplays::write(const std::filesystem::path& file, const ReplayData& data
 }
 
 void RunReplays::runEnded() {
+    if (_recorder.full()) {
+        if (!_saidFull) {
+            _saidFull = true;
+            _game.log().line("Replays: the session is longer than a replay keeps (" +
+                             std::to_string(_data.events.size()) +
+                             " events); its runs from now on are not kept as replays");
+        }
+        _lastRun.reset();
+        return;
+    }
+    // Room for the next run, grown here between runs rather than in a frame.
+    if (_data.events.capacity() - _data.events.size() < RESERVED_EVENTS / 4) {
+        _data.events.reserve(_data.events.capacity() + RESERVED_EVENTS);
+    }
     auto run = std::make_unique<ReplayData>(_data);
     run->frames = _frame;
     run->checksum = _checksum.value();

@@ -21,8 +21,13 @@ class RunReplays {
     static constexpr const char* FOLDER = "replays";
     static constexpr const char* LAST_RUN = "last-run.replay";
     static constexpr const char* BEST_RUN = "best-run.replay";
-    // Events kept ready before growing (a few minutes of play).
-    static constexpr std::size_t RESERVED_EVENTS = 1u << 16;
+    // Room for the session's events, reserved before it starts: a window frame keeps its
+    // frame time and its touches, so this is over an hour of play at 60 frames a second
+    // (10 MB). Recording never grows the list in a frame: when a run ends (the score
+    // screen) and less than a quarter of the room is left, the room grows by this much
+    // again; a session that fills it anyway (one run or one wait of over an hour) stops
+    // recording there, says so once in the log, and keeps no replay of its later runs.
+    static constexpr std::size_t RESERVED_EVENTS = 1u << 18;
 
     // Call after the game was made and before it boots (the profile it starts from is read
     // then). `dataDir` empty: nothing is written.
@@ -44,6 +49,8 @@ class RunReplays {
     // --watch, started without a shell). False when it could not.
     bool watchLastRun();
     long frames() const { return _frame; }
+    // The session filled its room and stopped recording.
+    bool recordingStopped() const { return _recorder.full(); }
     const ReplayData& session() const { return _data; }
 
   private:
@@ -60,6 +67,7 @@ class RunReplays {
     std::unique_ptr<ReplayData> _lastRun;
     std::unique_ptr<ReplayData> _bestRun;
     int _bestScore = -1;
+    bool _saidFull = false;
 };
 
 }  // namespace mr

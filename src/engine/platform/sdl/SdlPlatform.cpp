@@ -95,10 +95,9 @@ std::unique_ptr<Platform> SdlPlatform::create(const PlatformSettings& settings, 
     } else if (settings.renderer == RendererChoice::Gl) {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (settings.fullscreen) {
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    }
+    // A fullscreen start opens the window at its windowed size first; setFullscreen then
+    // covers the display (and leaving fullscreen comes back to this size).
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (window == nullptr) {
@@ -152,6 +151,9 @@ SdlPlatform::SdlPlatform(const PlatformSettings& settings, Log& log, SDL_Window*
         audio_ = std::move(silent);
     }
     refreshSizes();
+    if (settings.fullscreen) {
+        setFullscreen(true);
+    }
     startCounter_ = SDL_GetPerformanceCounter();
     lastFrameCounter_ = startCounter_;
     SDL_RendererInfo info{};
@@ -489,14 +491,34 @@ std::string SdlPlatform::keyName(int code) const {
 }
 
 void SdlPlatform::setFullscreen(bool fullscreen) {
+    const bool wasFullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (fullscreen && !wasFullscreen) {
+        // The window itself is first moved over the whole display: SDL's desktop
+        // fullscreen asks the window manager for it, and without one (a bare X server) the
+        // window would stay at its size while SDL draws the display's size into it.
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+        SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+        SDL_Rect bounds{};
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        if (display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0 && bounds.w > 0 &&
+            bounds.h > 0) {
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        }
+    }
     if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         log_->line(std::string("Cannot change to ") + (fullscreen ? "fullscreen" : "a window") +
                    ": " + SDL_GetError());
+        if (fullscreen && !wasFullscreen) {
+            SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+            SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+        }
         return;
     }
     fullscreen_ = fullscreen;
-    if (!fullscreen) {
+    if (!fullscreen && wasFullscreen) {
         SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+        SDL_SetWindowPosition(window_, windowedX_, windowedY_);
     }
     refreshSizes();
     resized_ = true;

@@ -108,6 +108,8 @@ class SdlPlatform final : public Platform {
     float dpi_ = 0.0f;
     int windowedWidth_ = 1280;
     int windowedHeight_ = 720;
+    int windowedX_ = 0;  // where the window was before fullscreen
+    int windowedY_ = 0;
     int virtualGamepad_ = -1;  // device index of the virtual gamepad, -1: none
     bool resized_ = false;
     std::string rendererNote_;  // why this renderer, for the start line

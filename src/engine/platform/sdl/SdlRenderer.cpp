@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/render/QuadShape.h"
 #include "engine/storage/SafeRead.h"
 
 namespace mr::engine {
@@ -26,6 +27,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontPath, Log& log)
     fonts_.reserve(8);
     SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    software_ =
+        SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (TTF_Init() != 0) {
         log_->line(std::string("Text is off: SDL_ttf cannot start: ") + TTF_GetError());
     } else {
@@ -346,18 +350,84 @@ void SdlRenderer::drawGeometry(TextureId id, const Vertex* vertices, int count) 
         geometry_.resize(static_cast<std::size_t>(count));
     }
     const float height = static_cast<float>(outputHeight_);
-    for (int i = 0; i < count; ++i) {
-        const Vertex& v = vertices[i];
-        geometry_[static_cast<std::size_t>(i)] = SDL_Vertex{
-            SDL_FPoint{v.position.x, height - v.position.y},
-            SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a}, SDL_FPoint{v.uv.x, v.uv.y}};
+    int pending = 0;  // triangle vertices in geometry_ not drawn yet
+    const auto flush = [&]() {
+        if (pending == 0) {
+            return;
+        }
+        if (tex != nullptr) {
+            // The vertices carry the tint; an earlier modulation must not add to it.
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, 255);
+        }
+        SDL_RenderGeometry(renderer_, tex, geometry_.data(), pending, nullptr, 0);
+        pending = 0;
+    };
+    for (int i = 0; i < count;) {
+        QuadShape quad;
+        if (software_ && i + 6 <= count && asQuad(vertices + i, quad)) {
+            // SDL's software triangles overflow on large textured ones (and read outside
+            // the texture): a quad is drawn as a scaled copy instead.
+            flush();
+            drawQuad(tex, quad);
+            i += 6;
+            continue;
+        }
+        for (int k = 0; k < 3; ++k, ++i) {
+            const Vertex& v = vertices[i];
+            geometry_[static_cast<std::size_t>(pending++)] = SDL_Vertex{
+                SDL_FPoint{v.position.x, height - v.position.y},
+                SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a}, SDL_FPoint{v.uv.x, v.uv.y}};
+        }
     }
-    if (tex != nullptr) {
-        // The vertices carry the tint; drawSprite's last modulation must not add to it.
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tex, 255);
+    flush();
+}
+
+void SdlRenderer::drawQuad(SDL_Texture* tex, const QuadShape& quad) {
+    // Whole pixels from the edges (SDL would cut each size down): slices of a panel that
+    // share an edge meet without a gap.
+    const Rect& p = quad.pixels;
+    const float left = std::round(p.left());
+    const float right = std::round(p.right());
+    const float top = std::round(static_cast<float>(outputHeight_) - p.top());
+    const float bottom = std::round(static_cast<float>(outputHeight_) - p.bottom());
+    if (right <= left || bottom <= top) {
+        return;
     }
-    SDL_RenderGeometry(renderer_, tex, geometry_.data(), count, nullptr, 0);
+    const SDL_FRect dst{left, top, right - left, bottom - top};
+    const Color c = quad.color;
+    if (tex == nullptr) {
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        return;
+    }
+    int tw = 0;
+    int th = 0;
+    if (SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) {
+        return;
+    }
+    // Texture rows run down from the top: v grows downward on the screen unless flipped.
+    const float u0 = std::min(quad.uLeft, quad.uRight);
+    const float u1 = std::max(quad.uLeft, quad.uRight);
+    const float v0 = std::min(quad.vBottom, quad.vTop);
+    const float v1 = std::max(quad.vBottom, quad.vTop);
+    const auto texel = [](float t, int size) {
+        return static_cast<int>(std::lround(std::clamp(t, 0.0f, 1.0f) * static_cast<float>(size)));
+    };
+    const int x0 = texel(u0, tw);
+    const int y0 = texel(v0, th);
+    const SDL_Rect src{x0, y0, std::max(1, texel(u1, tw) - x0), std::max(1, texel(v1, th) - y0)};
+    int flip = SDL_FLIP_NONE;
+    if (quad.uLeft > quad.uRight) {
+        flip |= SDL_FLIP_HORIZONTAL;
+    }
+    if (quad.vTop > quad.vBottom) {
+        flip |= SDL_FLIP_VERTICAL;
+    }
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0.0, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
 }
 
 void SdlRenderer::setClip(const Rect* pixels) {

@@ -15,6 +15,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace mr::engine {
 
 class Log;
+struct QuadShape;
 
 // Renderer on SDL's 2D renderer. Takes pixels with the origin at the bottom left and turns
 // them into SDL's top-left space using the renderer's output height (hidpi pixels).
@@ -131,6 +132,8 @@ class SdlRenderer final : public Renderer {
     float noteOpacity_ = 0.0f;
     // drawGeometry's vertices in SDL's form, kept between frames.
     std::vector<SDL_Vertex> geometry_;
+    bool software_ = false;  // SDL's software renderer
+    void drawQuad(SDL_Texture* tex, const QuadShape& quad);
 };
 
 }  // namespace mr::engine
