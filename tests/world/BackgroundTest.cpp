@@ -511,3 +511,32 @@ TEST(Backgrounds, CreatePalmTreesLaysStandingPalmsFromThePool) {
         EXPECT_TRUE(matches) << p.x << ", " << p.y;
     }
 }
+
+// A window that grows wider (fullscreen) widens the view to both sides: every layer is laid
+// again from the new left edge, so no strip of the picture is left without its scenery.
+TEST(Backgrounds, AViewThatGrowsWiderIsCoveredFromItsNewLeftEdge) {
+    test::BootedGame g(11);
+    ASSERT_EQ(g.problem, "");
+    auto* jungle = layer<BackgroundManager>(g, "BG_Jungle_Trees");
+    ASSERT_NE(jungle, nullptr);
+    jungle->setActive(true);
+    const auto* camera = g.game.find<MRCamera>();
+    for (int i = 0; i < 30; ++i) {
+        g.game.frame();
+    }
+    ASSERT_FALSE(jungle->showingList.empty());
+    const float narrowLeft = camera->cameraLeft;
+    g.platform.setScreenSize(2560, 1080);
+    for (int i = 0; i < 3; ++i) {
+        g.game.frame();
+    }
+    ASSERT_LT(camera->cameraLeft, narrowLeft - 0.5f) << "the view did not grow to the left";
+    float coveredFrom = 1e9f;
+    float coveredTo = -1e9f;
+    for (const Background* t : jungle->showingList) {
+        coveredFrom = std::min(coveredFrom, leftEdge(*t));
+        coveredTo = std::max(coveredTo, rightEdge(*t));
+    }
+    EXPECT_LE(coveredFrom, camera->cameraLeft + 1e-3f);
+    EXPECT_GE(coveredTo, camera->cameraRight - 1e-3f);
+}

@@ -128,6 +128,7 @@ bool MRCamera::adjustToAspectRatio() {
         return false;
     }
     const ViewFit fit = fitView(width, height);
+    ++_viewFits;
     _zoomFactor = fit.zoom;
     _mainCamera.setScreen(fit.viewWidth, fit.viewHeight);
     _mainCamera.setViewportOrigin(fit.viewX, fit.viewY);

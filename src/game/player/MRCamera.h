@@ -120,6 +120,9 @@ class MRCamera : public Singleton<MRCamera> {
     // The zoom factor of the last fit (0 before the first fit); the main menu
     // uses its wide layout when it is 80 or less.
     float currentZoomFactor() const { return _zoomFactor; }
+    // How many times the view was fitted to the screen (a window that changes shape
+    // fits it again).
+    int viewFits() const { return _viewFits; }
     float shakeDuration() const { return _shakeDuration; }
     float shakeStrength() const { return _shakeStrength; }
     engine::Vec2 shakeOffset() const { return _shakeOffset; }
@@ -143,6 +146,7 @@ class MRCamera : public Singleton<MRCamera> {
     bool _forcingSmoothTime = false;
     bool _aspectAdjusted = false;
     float _zoomFactor = 0.0f;
+    int _viewFits = 0;
     engine::Vec2 _shakeOffset;
     float _shakeDuration = 0.0f;
     int _shakeCounter = 0;

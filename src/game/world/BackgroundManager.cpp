@@ -161,6 +161,23 @@ void BackgroundManager::updateBG() {
     const float layerX = camera->cameraCenterX * scrollingSpeed;
     gameObject().setLocalPosition({layerX, posY, 0.0f});
     const float left = camera->cameraLeft;
+    if (camera->viewFits() != _seenViewFits) {
+        // The window changed shape: a wider view reaches left of the tiles laid so far, so
+        // the layer is laid again from the view's left edge.
+        const bool refit = _seenViewFits >= 0;
+        _seenViewFits = camera->viewFits();
+        bool gap = false;
+        for (const Background* tile : showingList) {
+            gap = gap || tile->gameObject().position().x - tile->halfwidth > left;
+        }
+        if (refit && gap && !showingList.empty()) {
+            for (std::size_t i = showingList.size(); i-- > 0;) {
+                release(*showingList[i]);
+            }
+            showingList.clear();
+            lastBG = nullptr;
+        }
+    }
     float right = left;
     for (std::size_t i = showingList.size(); i-- > 0;) {
         Background* tile = showingList[i];

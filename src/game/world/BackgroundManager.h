@@ -68,6 +68,7 @@ class BackgroundManager : public GameComponent {
     Background* pickFirst();
 
     engine::Subscription _lateToken;
+    int _seenViewFits = -1;  // the camera's view fits this layer was laid out for
     engine::Subscription _resetToken;
 };
 
