@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/render/ImageScale.h"
 #include "engine/storage/SafeRead.h"
 
 namespace mr::engine {
@@ -96,6 +97,9 @@ void SdlRenderer::endFrame() {
     if (captureRequested_) {
         capture();  // the frame as the game drew it, without the note
     }
+    if (frameImageDone_) {
+        captureFrameImage();
+    }
     if (noteOpacity_ > 0.0f && !note_.empty()) {
         drawNote();
     }
@@ -116,30 +120,102 @@ bool SdlRenderer::takeCaptureResult(CaptureResult& out) {
     return true;
 }
 
-void SdlRenderer::capture() {
-    captureRequested_ = false;
-    captureDone_ = true;
-    captureResult_ = {capturePath_, {}};
+bool SdlRenderer::requestFrameImage(int maxWidth, int maxHeight, FrameImageCallback done) {
+    if (maxWidth <= 0 || maxHeight <= 0 || !done) {
+        return false;
+    }
+    frameImageMaxWidth_ = maxWidth;
+    frameImageMaxHeight_ = maxHeight;
+    frameImageDone_ = std::move(done);
+    return true;
+}
+
+bool SdlRenderer::readPixels(SDL_Surface*& surface, std::string& problem) {
+    surface = nullptr;
     int w = 0;
     int h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
-        captureResult_.problem = std::string("no picture to save: ") + SDL_GetError();
-        return;
+        problem = std::string("no picture to save: ") + SDL_GetError();
+        return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
     if (surface == nullptr) {
-        captureResult_.problem = std::string("no memory for the picture: ") + SDL_GetError();
-        return;
+        problem = std::string("no memory for the picture: ") + SDL_GetError();
+        return false;
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, surface->pixels,
                              surface->pitch) != 0) {
-        captureResult_.problem = std::string("cannot read the window's pixels: ") + SDL_GetError();
-    } else if (IMG_SavePNG(surface, capturePath_.c_str()) != 0) {
+        problem = std::string("cannot read the window's pixels: ") + SDL_GetError();
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void SdlRenderer::capture() {
+    captureRequested_ = false;
+    captureDone_ = true;
+    captureResult_ = {capturePath_, {}};
+    SDL_Surface* surface = nullptr;
+    if (!readPixels(surface, captureResult_.problem)) {
+        return;
+    }
+    if (IMG_SavePNG(surface, capturePath_.c_str()) != 0) {
         captureResult_.problem =
             std::string("cannot write ") + capturePath_ + ": " + IMG_GetError();
     }
     SDL_FreeSurface(surface);
+}
+
+void SdlRenderer::captureFrameImage() {
+    // Taken first: the answer may ask for another picture.
+    FrameImageCallback done = std::move(frameImageDone_);
+    frameImageDone_ = nullptr;
+    std::vector<std::uint8_t> png;
+    std::string problem;
+    SDL_Surface* frame = nullptr;
+    if (readPixels(frame, problem)) {
+        const ImageSize size =
+            fitWithin(frame->w, frame->h, frameImageMaxWidth_, frameImageMaxHeight_);
+        std::vector<std::uint8_t> small =
+            scaleDownRgb(static_cast<const std::uint8_t*>(frame->pixels), frame->w, frame->h,
+                         frame->pitch, size.width, size.height);
+        SDL_FreeSurface(frame);
+        SDL_Surface* scaled =
+            small.empty() ? nullptr
+                          : SDL_CreateRGBSurfaceWithFormatFrom(small.data(), size.width,
+                                                               size.height, 24, size.width * 3,
+                                                               SDL_PIXELFORMAT_RGB24);
+        if (scaled == nullptr) {
+            problem = std::string("cannot scale the picture: ") + SDL_GetError();
+        } else {
+            // Room for the file: the pixels as they are, the filter bytes and the headers.
+            std::vector<std::uint8_t> buffer(small.size() + small.size() / 8 +
+                                             static_cast<std::size_t>(size.height) + 4096);
+            SDL_RWops* out = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
+            if (out != nullptr && IMG_SavePNG_RW(scaled, out, 0) == 0) {
+                const Sint64 length = SDL_RWtell(out);
+                if (length > 0 && static_cast<std::size_t>(length) <= buffer.size()) {
+                    buffer.resize(static_cast<std::size_t>(length));
+                    png = std::move(buffer);
+                } else {
+                    problem = "the picture did not fit its buffer";
+                }
+            } else {
+                problem = std::string("cannot encode the picture: ") + IMG_GetError();
+            }
+            if (out != nullptr) {
+                SDL_RWclose(out);
+            }
+            SDL_FreeSurface(scaled);
+        }
+    }
+    if (png.empty()) {
+        log_->line("No picture of the frame: " + problem);
+    }
+    done(std::move(png));
 }
 
 void SdlRenderer::setNoteOpacity(float opacity) {
