@@ -35,6 +35,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontPath, Log& log)
 }
 
 SdlRenderer::~SdlRenderer() {
+    if (picture_ != nullptr) {
+        SDL_DestroyTexture(picture_);
+    }
     for (TextEntry& e : texts_) {
         SDL_DestroyTexture(e.texture);
     }
@@ -59,8 +62,41 @@ void SdlRenderer::setOutputSize(int width, int height) {
     outputHeight_ = height;
 }
 
+void SdlRenderer::setPictureSize(int width, int height, int outputWidth, int outputHeight) {
+    windowOutputWidth_ = outputWidth;
+    windowOutputHeight_ = outputHeight;
+    pictureScaled_ = width > 0 && height > 0 && width <= outputWidth && height <= outputHeight &&
+                     (width != outputWidth || height != outputHeight);
+    if (pictureScaled_) {
+        setOutputSize(width, height);
+    } else {
+        setOutputSize(outputWidth, outputHeight);
+    }
+}
+
 void SdlRenderer::beginFrame(Color clear) {
     calls_ = 0;
+    if (pictureScaled_ && (picture_ == nullptr || pictureTextureWidth_ != outputWidth_ ||
+                           pictureTextureHeight_ != outputHeight_)) {
+        if (picture_ != nullptr) {
+            SDL_DestroyTexture(picture_);
+        }
+        picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                     outputWidth_, outputHeight_);
+        if (picture_ == nullptr) {
+            log_->line(std::string("The picture is drawn at the window's size: no texture of ") +
+                       std::to_string(outputWidth_) + "x" + std::to_string(outputHeight_) +
+                       ": " + SDL_GetError());
+            pictureScaled_ = false;
+            setOutputSize(windowOutputWidth_, windowOutputHeight_);
+        } else {
+            SDL_SetTextureScaleMode(picture_, SDL_ScaleModeLinear);
+            pictureTextureWidth_ = outputWidth_;
+            pictureTextureHeight_ = outputHeight_;
+        }
+    }
+    SDL_SetRenderTarget(renderer_, pictureScaled_ ? picture_ : nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
 }
@@ -103,6 +139,14 @@ void SdlRenderer::endFrame() {
     if (noteOpacity_ > 0.0f && !note_.empty()) {
         drawNote();
     }
+    if (pictureScaled_) {
+        // The picture, scaled up to the whole window.
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
+    }
     SDL_RenderPresent(renderer_);
 }
 
@@ -134,7 +178,10 @@ bool SdlRenderer::readPixels(SDL_Surface*& surface, std::string& problem) {
     surface = nullptr;
     int w = 0;
     int h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
+    if (pictureScaled_) {
+        w = outputWidth_;  // the picture's own texture is the render target
+        h = outputHeight_;
+    } else if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
         problem = std::string("no picture to save: ") + SDL_GetError();
         return false;
     }

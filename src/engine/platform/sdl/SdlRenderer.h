@@ -66,6 +66,12 @@ class SdlRenderer final : public Renderer {
 
     // Output size in pixels; the platform refreshes it when the window changes size.
     void setOutputSize(int width, int height);
+    // The game's picture drawn at `width` x `height` pixels (at most the output's size) into
+    // a texture of its own and scaled up to the whole output of `outputWidth` x
+    // `outputHeight` when presented; the same sizes draw straight to the output. Drawing
+    // coordinates (and captures) are the picture's.
+    void setPictureSize(int width, int height, int outputWidth, int outputHeight);
+    bool scalesPicture() const { return pictureScaled_; }
     int textCacheMisses() const { return textMisses_; }
 
     // Interface drawing: triangles, clipping and texture updates.
@@ -134,6 +140,13 @@ class SdlRenderer final : public Renderer {
     bool captureDone_ = false;
     CaptureResult captureResult_;
     FrameImageCallback frameImageDone_;
+    // The picture's own texture while it is drawn smaller than the output.
+    bool pictureScaled_ = false;
+    SDL_Texture* picture_ = nullptr;
+    int pictureTextureWidth_ = 0;
+    int pictureTextureHeight_ = 0;
+    int windowOutputWidth_ = 0;
+    int windowOutputHeight_ = 0;
     int frameImageMaxWidth_ = 0;
     int frameImageMaxHeight_ = 0;
     std::string note_;
