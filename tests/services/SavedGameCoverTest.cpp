@@ -23,12 +23,12 @@ TEST(SavedGameCover, FitsTheBoxKeepingItsShapeAndNeverGrows) {
         ImageSize expected;
     };
     const Case cases[] = {
-        {1280, 720, 320, 180, {320, 180}},  // the same shape: the whole box
+        {1280, 720, 320, 180, {320, 180}},   // the same shape: the whole box
         {2560, 1080, 320, 180, {320, 135}},  // wider: the width decides
         {600, 760, 320, 180, {142, 180}},    // taller: the height decides
         {1777, 800, 320, 180, {320, 144}},
         {200, 100, 320, 180, {200, 100}},  // small already: as it is
-        {5000, 1, 320, 180, {320, 1}},      // never a side of 0
+        {5000, 1, 320, 180, {320, 1}},     // never a side of 0
         {0, 720, 320, 180, {0, 0}},
         {1280, 720, 0, 180, {0, 0}},
     };

@@ -12,8 +12,8 @@ ImageSize fitWithin(int width, int height, int maxWidth, int maxHeight) {
     if (width <= maxWidth && height <= maxHeight) {
         return {width, height};
     }
-    const double scale = std::min(static_cast<double>(maxWidth) / width,
-                                  static_cast<double>(maxHeight) / height);
+    const double scale =
+        std::min(static_cast<double>(maxWidth) / width, static_cast<double>(maxHeight) / height);
     const int w = std::clamp(static_cast<int>(std::lround(width * scale)), 1, maxWidth);
     const int h = std::clamp(static_cast<int>(std::lround(height * scale)), 1, maxHeight);
     return {w, h};
@@ -29,8 +29,8 @@ std::vector<std::uint8_t> scaleDownRgb(const std::uint8_t* rgb, int width, int h
     for (int ty = 0; ty < outHeight; ++ty) {
         // The source rows and columns this target pixel covers: [y0, y1) x [x0, x1).
         const int y0 = static_cast<int>(static_cast<long long>(ty) * height / outHeight);
-        const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<long long>(ty + 1) * height /
-                                                         outHeight));
+        const int y1 =
+            std::max(y0 + 1, static_cast<int>(static_cast<long long>(ty + 1) * height / outHeight));
         for (int tx = 0; tx < outWidth; ++tx) {
             const int x0 = static_cast<int>(static_cast<long long>(tx) * width / outWidth);
             const int x1 = std::max(

@@ -27,9 +27,9 @@ void wireSocial(Game& game) {
     // A saved game's cover is the game's picture when it was saved, where one is drawn.
     if (saved) {
         saved->captureCover = [&game](LocalSavedGames::CoverCallback done) {
-            return game.platform().renderer().requestFrameImage(
-                LocalSavedGames::COVER_MAX_WIDTH, LocalSavedGames::COVER_MAX_HEIGHT,
-                std::move(done));
+            return game.platform().renderer().requestFrameImage(LocalSavedGames::COVER_MAX_WIDTH,
+                                                                LocalSavedGames::COVER_MAX_HEIGHT,
+                                                                std::move(done));
         };
     }
     // The screens are built when the screen controller wakes: connected at game start.

@@ -255,8 +255,8 @@ std::string LocalSavedGames::writeSnapshot(const std::string& fileName,
 }
 
 std::string LocalSavedGames::writeDescription(const std::string& fileName,
-                                              const std::string& description,
-                                              double playedSeconds, bool withCover) {
+                                              const std::string& description, double playedSeconds,
+                                              bool withCover) {
     nlohmann::json meta = {
         {"name", fileName}, {"description", description}, {"playedTimeSeconds", playedSeconds}};
     if (withCover) {

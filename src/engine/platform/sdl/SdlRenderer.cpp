@@ -85,8 +85,8 @@ void SdlRenderer::beginFrame(Color clear) {
                                      outputWidth_, outputHeight_);
         if (picture_ == nullptr) {
             log_->line(std::string("The picture is drawn at the window's size: no texture of ") +
-                       std::to_string(outputWidth_) + "x" + std::to_string(outputHeight_) +
-                       ": " + SDL_GetError());
+                       std::to_string(outputWidth_) + "x" + std::to_string(outputHeight_) + ": " +
+                       SDL_GetError());
             pictureScaled_ = false;
             setOutputSize(windowOutputWidth_, windowOutputHeight_);
         } else {
@@ -230,11 +230,10 @@ void SdlRenderer::captureFrameImage() {
             scaleDownRgb(static_cast<const std::uint8_t*>(frame->pixels), frame->w, frame->h,
                          frame->pitch, size.width, size.height);
         SDL_FreeSurface(frame);
-        SDL_Surface* scaled =
-            small.empty() ? nullptr
-                          : SDL_CreateRGBSurfaceWithFormatFrom(small.data(), size.width,
-                                                               size.height, 24, size.width * 3,
-                                                               SDL_PIXELFORMAT_RGB24);
+        SDL_Surface* scaled = small.empty() ? nullptr
+                                            : SDL_CreateRGBSurfaceWithFormatFrom(
+                                                  small.data(), size.width, size.height, 24,
+                                                  size.width * 3, SDL_PIXELFORMAT_RGB24);
         if (scaled == nullptr) {
             problem = std::string("cannot scale the picture: ") + SDL_GetError();
         } else {
