@@ -189,8 +189,8 @@ std::string SdlPlatform::summary() const {
         text += " (" + rendererNote_ + ")";
     }
     if (renderer_->scalesPicture()) {
-        text += ", picture " + std::to_string(outputWidth_) + "x" +
-                std::to_string(outputHeight_) + " scaled up";
+        text += ", picture " + std::to_string(outputWidth_) + "x" + std::to_string(outputHeight_) +
+                " scaled up";
     }
     if (silentAudio_ != nullptr) {
         text += ", no sound device";
