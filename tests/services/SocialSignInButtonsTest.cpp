@@ -83,5 +83,28 @@ TEST(SocialSignInButtons, GoThroughTheWaitPopupAsTheSignInAtStart) {
     }
 }
 
+TEST(SocialSignInButtons, TurningTheCloudOnSignedOutSignsInThroughTheWaitPopup) {
+    for (const bool hq : {false, true}) {
+        SCOPED_TRACE(hq ? "high quality" : "low quality");
+        test::TempDir machine;
+        QualitySettings q;
+        q.useHQ = hq;
+        q.hasLowMemory = true;
+        test::PlayerGame g(machine.path(), "p", q);
+        ASSERT_EQ(g.problem, "");
+        g.profileStore->setData(ProfileData::cloudEnabled, ProfileManager::TURNED_OFF);
+        ASSERT_TRUE(showStill(g, MenuType::Options));
+        auto* popups = g.game.find<PopupManager>();
+        ASSERT_FALSE(g.social->isAuthenticated());
+
+        ASSERT_TRUE(test::tapButton(g.game, g.platform, "_toggleCloud"));
+        EXPECT_EQ(g.profileStore->getData(ProfileData::cloudEnabled), ProfileManager::TURNED_ON);
+        EXPECT_TRUE(g.logged("Pre Pop Up (LOGIN)"));
+        EXPECT_EQ(popups->isPopupActive(), !hq);
+        EXPECT_TRUE(test::runUntil(
+            g.game, [&] { return g.social->isAuthenticated() && !popups->isPopupActive(); }, 60));
+    }
+}
+
 }  // namespace
 }  // namespace mr

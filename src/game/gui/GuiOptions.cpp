@@ -465,7 +465,7 @@ void GuiOptions::onClickCloud() {
             if (services->isAuthenticated()) {
                 services->LoadSnapshot(ConstantsMR::DEFAULT_SAVE_NAME);
             } else {
-                services->login();
+                MRSocialManager::signIn(game());
             }
         }
     }
