@@ -89,8 +89,8 @@ TEST(Giraffe, StaysOutOfSightDuringTheThrowAndThenRisesUnderTheApe) {
     GiraffeGame g(3);
     ASSERT_TRUE(g.ok) << g.problem;
     const engine::Vec2 at = g.ape->getPosition();
-    ASSERT_NE(g.game.find<PoolManager>()->spawnObject(MRId::ROPE, {at.x + 2.2f, g.groundLine() + 2.6f, 0.0f},
-                                                      true),
+    ASSERT_NE(g.game.find<PoolManager>()->spawnObject(
+                  MRId::ROPE, {at.x + 2.2f, g.groundLine() + 2.6f, 0.0f}, true),
               nullptr);
     g.tap();
     ASSERT_TRUE(g.framesUntil([&] { return g.ape->getMoveState() == PlayerStates::Rope; }, 90));
@@ -128,7 +128,9 @@ TEST(Giraffe, StaysOutOfSightDuringTheThrowAndThenRisesUnderTheApe) {
     EXPECT_FALSE(drawnWhileGliding) << "seen while the camera was still on its way up";
     EXPECT_EQ(floating, "");
     ASSERT_TRUE(g.drawn()) << "the head and neck are up under the ape";
-    EXPECT_NEAR(g.object->position().y, g.groundLine(), 1e-3f) << "the crown at the ground line";
+    // Just under the floor he runs on, the tips of its horns level with it at most.
+    EXPECT_LE(g.box().top(), g.groundLine() + 1e-3f);
+    EXPECT_GT(g.object->position().y, g.groundLine() - 0.2f) << "the crown near the ground line";
     EXPECT_NEAR(g.object->position().x, g.ape->getPosition().x, 1e-3f);
     EXPECT_GT(g.box().top(), g.viewBottom() + 0.8f) << "the head and some neck show";
     // The crown is the top of the figure: only the horns stand above it.
@@ -145,7 +147,8 @@ TEST(Giraffe, TheApeLandsOnItsHeadAtEveryBounceAndItSinksAfterTheLast) {
         ASSERT_TRUE(g.ok) << g.problem;
         g.logic->switchArea(eArea::TREE_TOP);
         for (int bounce = 1; bounce <= level; ++bounce) {
-            const std::string what = "level " + std::to_string(level) + ", bounce " + std::to_string(bounce);
+            const std::string what =
+                "level " + std::to_string(level) + ", bounce " + std::to_string(bounce);
             std::string floating;
             ASSERT_TRUE(g.framesUntil(
                 [&] {
@@ -160,10 +163,12 @@ TEST(Giraffe, TheApeLandsOnItsHeadAtEveryBounceAndItSinksAfterTheLast) {
             EXPECT_EQ(floating, "") << what;
             const engine::Vec2 feet = g.ape->getPosition();
             EXPECT_NEAR(feet.y, g.groundLine(), 1e-3f) << what;
-            EXPECT_NEAR(g.object->position().y, feet.y, 0.02f) << what << ": the ape is put on its head";
+            EXPECT_NEAR(g.object->position().y, feet.y, 0.02f)
+                << what << ": the ape is put on its head";
             EXPECT_NEAR(g.object->position().x, feet.x, 0.02f) << what;
             EXPECT_TRUE(g.drawn()) << what;
-            EXPECT_TRUE(g.animator->isInState(kHitState)) << what << ": " << g.animator->currentStateName();
+            EXPECT_TRUE(g.animator->isInState(kHitState))
+                << what << ": " << g.animator->currentStateName();
             EXPECT_TRUE(g.framesUntil([&] { return g.animator->isInState(kIdleState); }, 60))
                 << what << ": the hit ends";
         }
@@ -174,7 +179,8 @@ TEST(Giraffe, TheApeLandsOnItsHeadAtEveryBounceAndItSinksAfterTheLast) {
         EXPECT_EQ(g.logic->currentAreaType, eArea::TREE_TOP)
             << "level " << level << ": still in view when the ape fell out for good";
         EXPECT_TRUE(g.object->activeInHierarchy());
-        EXPECT_TRUE(g.framesUntil([&] { return g.logic->currentAreaType != eArea::TREE_TOP; }, 900));
+        EXPECT_TRUE(
+            g.framesUntil([&] { return g.logic->currentAreaType != eArea::TREE_TOP; }, 900));
         EXPECT_EQ(g.bounces(), level);
         EXPECT_FALSE(g.object->activeInHierarchy()) << "hidden when the treetop is left";
     }

@@ -55,7 +55,8 @@ void Giraffe::onEnable() {
         const engine::Vec3 p = gameObject().position();
         gameObject().setPosition({ape->getPosition().x, p.y, p.z});
     }
-    place(0.0f);
+    _belowGround = WAITING_DROP;
+    place();
     // The ape's fall out of the treetop asks the giraffe in the world for a bounce.
     game().registerInstance<Giraffe>(this);
 }
@@ -80,11 +81,12 @@ bool Giraffe::isShowing() const {
     return _renderer && _renderer->visible && _renderer->isActiveAndEnabled();
 }
 
-void Giraffe::place(float dip) {
+void Giraffe::place() {
     // Eased, so the head slows down as it comes up into view.
     const float eased = _rise * _rise * (3.0f - 2.0f * _rise);
     const engine::Vec3 p = gameObject().position();
-    gameObject().setPosition({p.x, groundLine() - (1.0f - eased) * HIDDEN_DEPTH - dip, p.z});
+    gameObject().setPosition(
+        {p.x, groundLine() - (1.0f - eased) * HIDDEN_DEPTH - _belowGround, p.z});
     if (_renderer) {
         _renderer->visible = _rise > 0.0f;
     }
@@ -103,9 +105,17 @@ void Giraffe::giraffeUpdate() {
     const bool up = (bounces > 0 && cameraArrived()) || (tossing && _rise > 0.0f);
     const float step = game().globals().customDt / RISE_TIME;
     _rise = std::clamp(_rise + (up ? step : -step), 0.0f, 1.0f);
-    // An ape falling below the ground line presses the head down with him.
-    const float dip = following ? std::clamp(groundLine() - ape->getPosition().y, 0.0f, MAX_DIP) : 0.0f;
-    place(dip);
+    // An ape falling onto the head presses it down with him; otherwise it settles back to
+    // where it waits (from the ground line after a bounce).
+    const float waiting = groundLine() - WAITING_DROP;
+    const float dip = following ? std::clamp(waiting - ape->getPosition().y, 0.0f, MAX_DIP) : 0.0f;
+    if (dip > 0.0f) {
+        _belowGround = WAITING_DROP + dip;
+    } else {
+        const float settle = SETTLE_SPEED * game().globals().customDt;
+        _belowGround = std::clamp(WAITING_DROP, _belowGround - settle, _belowGround + settle);
+    }
+    place();
 }
 
 void Giraffe::updateAnimation() {
@@ -125,7 +135,8 @@ bool Giraffe::tryBounce() {
     const engine::Vec3 p = gameObject().position();
     gameObject().setPosition({ape->getPosition().x, p.y, p.z});
     _rise = 1.0f;
-    place(0.0f);
+    _belowGround = 0.0f;
+    place();
     if (_animator) {
         _animator->setTrigger(GameLogic::HitHash);
     }

@@ -19,8 +19,9 @@ namespace mr {
 // crown of its head, where the ape lands, and the neck, body and legs hang below it, past
 // the bottom of the treetop's view. While the camera is still gliding up to the treetop
 // (the throw into it) the giraffe waits out of sight; once the camera has arrived its head
-// and neck rise into view under the ape, the head gives way under an ape falling onto it,
-// and after its last bounce it sinks out of view again.
+// and neck rise into view under the ape, just below the floor he runs on; the head gives
+// way under an ape falling onto it, comes up to the ground line with him at the bounce,
+// and after its last bounce the giraffe sinks out of view again.
 class Giraffe : public MRObject {
   public:
     static constexpr float BOUNCE_FACTOR = 1.6f;
@@ -30,7 +31,12 @@ class Giraffe : public MRObject {
     static constexpr float HIDDEN_DEPTH = 1.6f;
     // Seconds to rise into view or to sink out of it.
     static constexpr float RISE_TIME = 0.4f;
-    // How far the head gives way under an ape falling below the ground line.
+    // Waiting under the ape, the crown sits this far below the ground line, so that its
+    // horns stay behind the floor he runs on; it meets him there when he drops below it.
+    static constexpr float WAITING_DROP = 0.18f;
+    // Units per second at which the head settles back there after a bounce.
+    static constexpr float SETTLE_SPEED = 0.6f;
+    // How far the head gives way under an ape falling onto it.
     static constexpr float MAX_DIP = 0.6f;
     // The camera's glide to the treetop counts as done this close to its height.
     static constexpr float CAMERA_ARRIVED = 0.05f;
@@ -61,12 +67,14 @@ class Giraffe : public MRObject {
     void findParts();
     float groundLine() const;
     bool cameraArrived() const;
-    void place(float dip);
+    // Puts the crown `_belowGround` under the ground line, lowered further while not risen.
+    void place();
     void updateAnimation();
 
     engine::Animator* _animator = nullptr;
     engine::SpriteRenderer* _renderer = nullptr;
     float _rise = 0.0f;
+    float _belowGround = WAITING_DROP;  // the crown's depth under the ground line when risen
     engine::Subscription _updateToken;
     engine::Subscription _animationToken;
 };
