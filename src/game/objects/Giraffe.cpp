@@ -77,10 +77,6 @@ bool Giraffe::cameraArrived() const {
     return !camera || std::fabs(camera->cameraOffset.y - camera->newYOffset) <= CAMERA_ARRIVED;
 }
 
-bool Giraffe::isShowing() const {
-    return _renderer && _renderer->visible && _renderer->isActiveAndEnabled();
-}
-
 void Giraffe::place() {
     // Eased, so the head slows down as it comes up into view.
     const float eased = _rise * _rise * (3.0f - 2.0f * _rise);

@@ -27,7 +27,7 @@ class Giraffe : public MRObject {
     static constexpr float BOUNCE_FACTOR = 1.6f;
     // How far below the treetop's ground line the crown waits out of sight: the view never
     // reaches lower than 3.3 under the camera's height, which in the treetop is 1.16 under
-    // the ground line, and the horns stand 0.13 above the crown.
+    // the ground line, and the figure reaches 0.18 above the crown.
     static constexpr float HIDDEN_DEPTH = 1.6f;
     // Seconds to rise into view or to sink out of it.
     static constexpr float RISE_TIME = 0.4f;
@@ -53,11 +53,6 @@ class Giraffe : public MRObject {
 
     int bounces = 1;
 
-    // 0 while waiting out of sight, 1 with the head up at the ground line.
-    float rise() const { return _rise; }
-    // Whether its figure is drawn (it is not while it waits out of sight).
-    bool isShowing() const;
-
   protected:
     void onAwake() override;
     void onEnable() override;
@@ -73,7 +68,7 @@ class Giraffe : public MRObject {
 
     engine::Animator* _animator = nullptr;
     engine::SpriteRenderer* _renderer = nullptr;
-    float _rise = 0.0f;
+    float _rise = 0.0f;                 // 0 while waiting out of sight, 1 with the head up in view
     float _belowGround = WAITING_DROP;  // the crown's depth under the ground line when risen
     engine::Subscription _updateToken;
     engine::Subscription _animationToken;
