@@ -109,7 +109,16 @@ class SettingsStore {
     std::filesystem::path file_;
     Log* log_ = nullptr;
     Values values_;
-    std::vector<Values::node_type> spare_;  // places for new keys, made by reserve()
+    // Places for new keys, made by reserve(); a copy of the store makes its own.
+    struct SpareNodes : std::vector<Values::node_type> {
+        SpareNodes() = default;
+        SpareNodes(const SpareNodes&) : std::vector<Values::node_type>() {}
+        SpareNodes& operator=(const SpareNodes&) { return *this; }
+        SpareNodes(SpareNodes&&) = default;
+        SpareNodes& operator=(SpareNodes&&) = default;
+        ~SpareNodes() = default;
+    };
+    SpareNodes spare_;
     std::size_t spareKeyLength_ = 0;
     bool dirty_ = false;
     bool fromNewerVersion_ = false;
