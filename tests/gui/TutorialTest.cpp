@@ -457,7 +457,7 @@ TEST(Tutorial, TheHintsNameTheKeysTheButtonsOrTheGestureOfTheDeviceInUse) {
         {"ENGLISH", "key", ' ', Hint::HintJump1, "Press Space to jump",
          "Jump: Space   Fast fall: Down   Power dash: Right"},
         {"ENGLISH", "key", ' ', Hint::HintSwipeDown, "Press Down to drop fast", nullptr},
-        {"ENGLISH", "key", ' ', Hint::HintHold, "Keep Space down to glide", nullptr},
+        {"ENGLISH", "key", ' ', Hint::HintHold, "Hold Space to glide", nullptr},
         {"ENGLISH", "key", ' ', Hint::HintSwipeRight, "Press Right to power dash", nullptr},
         {"ENGLISH", "key", ' ', Hint::HintPowerDash, "Press Right to smash the rock!", nullptr},
         {"ENGLISH", "key", ' ', Hint::HintCollect, "Collect bananas to fill the power bar",
