@@ -1,15 +1,28 @@
-// Checks the game's content folder: content_validator [--playability] [content_dir]
+// Checks the game's content folder:
+//   content_validator [--playability [--piece AREA/NAME]...] [content_dir]
 // Prints every problem (file: JSON path: what is wrong) and exits with 1 when there is any.
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/world/ContentValidator.h"
 
 int main(int argc, char** argv) {
-    // --playability: the autoplay bot runs every scene piece on its own instead.
+    // --playability: the autoplay bot runs every scene piece on its own instead, or only the
+    // pieces named with --piece (as under scenes/, without ".json").
     const bool playability = argc > 1 && std::string_view(argv[1]) == "--playability";
-    const int first = playability ? 2 : 1;
+    int first = playability ? 2 : 1;
+    std::vector<std::string> only;
+    while (playability && first + 1 < argc && std::string_view(argv[first]) == "--piece") {
+        only.emplace_back(argv[first + 1]);
+        first += 2;
+    }
+    if (first < argc && std::string_view(argv[first]).starts_with("--")) {
+        std::fprintf(stderr, "%s: unknown option\n", argv[first]);
+        return 2;
+    }
     const std::filesystem::path dir = argc > first ? argv[first] : "content";
     if (!std::filesystem::is_directory(dir)) {
         std::fprintf(stderr, "%s: not a folder\n", dir.string().c_str());
@@ -17,7 +30,7 @@ int main(int argc, char** argv) {
     }
     if (playability) {
         const mr::ContentValidator::PlayabilityReport report =
-            mr::ContentValidator::checkPlayability(dir);
+            mr::ContentValidator::checkPlayability(dir, only);
         for (const std::string& f : report.failures) {
             std::fprintf(stderr, "%s\n", f.c_str());
         }

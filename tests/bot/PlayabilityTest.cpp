@@ -97,7 +97,8 @@ TEST(ContentPlayability, AnImpossibleGapIsReportedWithThePieceAndTheSpeed) {
     std::filesystem::copy(test::contentDir(), content, std::filesystem::copy_options::recursive);
     cutGround(content / "scenes" / "jungle" / "c1_d0_01.json");
 
-    const ContentValidator::PlayabilityReport r = ContentValidator::checkPlayability(content);
+    const ContentValidator::PlayabilityReport r =
+        ContentValidator::checkPlayability(content, {"jungle/c1_d0_01"});
     bool named = false;
     for (const std::string& f : r.failures) {
         named =
@@ -116,7 +117,10 @@ TEST(ContentPlayability, ABoarPieceWithLavaAllAlongIsPlayedOnTheBoarAndReported)
     std::filesystem::copy(test::contentDir(), content, std::filesystem::copy_options::recursive);
     cutGround(content / "scenes" / "cave" / "c11_d0_25.json");
 
-    const ContentValidator::PlayabilityReport r = ContentValidator::checkPlayability(content);
+    // The broken piece and its neighbours on the boar.
+    const ContentValidator::PlayabilityReport r = ContentValidator::checkPlayability(
+        content, {"cave/c11_d0_25", "cave/c11_d0_26", "cave/c11_d4_34"});
+    EXPECT_EQ(r.piecesChecked, 3u);
     // The boar falls into the lava of the cave: the ride is lost there (the piece is
     // played in the cave, on the boar, not on foot in the Jungle).
     bool named = false;
@@ -141,11 +145,19 @@ TEST(ContentPlayability, APieceThatDoesNotBuildIsAFailureNamingItsFileAndPath) {
     scene["components"][0]["platformGroups"][0]["size"] = "7";
     test::writeFile(piece, scene.dump(1));
 
-    const ContentValidator::PlayabilityReport r = ContentValidator::checkPlayability(content);
+    // Asked for by name, the piece that did not build is not played, and that is a failure
+    // too, not a pass.
+    const ContentValidator::PlayabilityReport r =
+        ContentValidator::checkPlayability(content, {"jungle/c1_d0_01", "jungle/c1_d0_02"});
     bool named = false;
+    bool missing = false;
     for (const std::string& f : r.failures) {
         named = named || f.find(piece.string() + ": /components/0: platformGroups/0/size") !=
                              std::string::npos;
+        missing = missing || f == "scenes/jungle/c1_d0_01.json: no such piece in the library";
     }
     EXPECT_TRUE(named) << (r.failures.empty() ? std::string("no failure") : r.failures[0]);
+    EXPECT_TRUE(missing);
+    EXPECT_EQ(r.piecesChecked, 1u);
+    EXPECT_EQ(r.failures.size(), 2u);
 }

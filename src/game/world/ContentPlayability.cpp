@@ -17,7 +17,7 @@
 namespace mr {
 
 ContentValidator::PlayabilityReport ContentValidator::checkPlayability(
-    const std::filesystem::path& contentDir) {
+    const std::filesystem::path& contentDir, const std::vector<std::string>& only) {
     PlayabilityReport report;
     // The library as the game loads it.
     engine::HeadlessPlatform platform;
@@ -39,11 +39,17 @@ ContentValidator::PlayabilityReport ContentValidator::checkPlayability(
     for (const std::string& why : scenes->leftOut()) {
         report.failures.push_back("left out of the library: " + why);
     }
+    std::vector<std::string> found;
     for (const auto& [key, list] : scenes->scenesDict()) {
         const eArea area = static_cast<eArea>(std::get<0>(key));
         const int difficulty = std::get<1>(key);
         const int category = std::get<2>(key);
         for (const MRScene* s : list) {
+            if (!only.empty() &&
+                std::find(only.begin(), only.end(), s->templateKey) == only.end()) {
+                continue;
+            }
+            found.push_back(s->templateKey);
             bool skipped = false;
             for (float speed : {slowestSpeedFor(difficulty), ConstantsMR::MAX_VELOCITY}) {
                 PieceTrial::Setup setup;
@@ -73,6 +79,12 @@ ContentValidator::PlayabilityReport ContentValidator::checkPlayability(
                                                               : "foot";
                 report.played.push_back("scenes/" + s->templateKey + ".json on " + how);
             }
+        }
+    }
+    // A piece asked for by name that the library does not hold is not a pass.
+    for (const std::string& name : only) {
+        if (std::find(found.begin(), found.end(), name) == found.end()) {
+            report.failures.push_back("scenes/" + name + ".json: no such piece in the library");
         }
     }
     return report;

@@ -51,7 +51,11 @@ class ContentValidator {
         std::size_t piecesSkipped = 0;
         bool ok() const { return failures.empty(); }
     };
-    static PlayabilityReport checkPlayability(const std::filesystem::path& contentDir);
+    // `only`, when not empty, names the pieces to play ("jungle/c1_d0_01", as under scenes/
+    // without the extension); the library is still loaded whole, so a piece that does not
+    // build is reported either way.
+    static PlayabilityReport checkPlayability(const std::filesystem::path& contentDir,
+                                              const std::vector<std::string>& only = {});
 };
 
 }  // namespace mr
