@@ -65,6 +65,36 @@ TEST(LoadingQuality, TheMemoryIsReadFromMeminfoText) {
     EXPECT_GT(Loading::machineMemoryMB(), 0);  // this machine says
 }
 
+TEST(LoadingResolution, TheCapFollowsTheQualityAndTheScreensShape) {
+    const struct {
+        int w, h;
+        bool hq;
+        int expectedW, expectedH;
+    } cases[] = {
+        {2400, 1080, true, 1777, 800},  // 800 x 2400 / 1080 = 1777.7: the whole part
+        {2560, 1080, true, 1896, 800},
+        {1280, 720, true, 1280, 720},  // not above the target: as it is
+        {1920, 800, true, 1920, 800},  // exactly the target: as it is
+        {1920, 801, true, 1917, 800},
+        {1080, 2400, true, 360, 800},  // portrait
+        // Low quality: 320 up to 1.5 times as wide as high, 640 for a wider screen.
+        {2400, 1080, false, 1422, 640},
+        {1280, 720, false, 1137, 640},
+        {1200, 800, false, 480, 320},  // exactly 1.5: narrow
+        {1201, 800, false, 960, 640},  // just wider
+        {1024, 768, false, 426, 320},
+        {600, 760, false, 252, 320},
+        {400, 300, false, 400, 300},  // small already
+        {0, 0, true, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + (c.hq ? " HQ" : " LQ"));
+        const engine::ImageSize got = Loading::cappedResolution(c.w, c.h, c.hq);
+        EXPECT_EQ(got.width, c.expectedW);
+        EXPECT_EQ(got.height, c.expectedH);
+    }
+}
+
 TEST(LoadingBar, NeverMovesBackwardsAndStopsAtFull) {
     const struct {
         float current;

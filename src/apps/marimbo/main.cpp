@@ -521,6 +521,9 @@ int main(int argc, char** argv) {
     // The splash first: on screen before anything else is loaded.
     std::optional<mr::GuiLoading> loading;
     if (!opts.headless) {
+        // The splash's cap on the picture's size (the quality is not known yet).
+        platform->setPictureSizeRule(
+            [](int w, int h) { return mr::Loading::cappedResolution(w, h, true); });
         loading.emplace(*platform, bootLog);
         loading->prepare(gameOptions.contentDir);
         loading->drawSplash();
@@ -559,6 +562,10 @@ int main(int argc, char** argv) {
     const long long memoryMB = mr::Loading::machineMemoryMB();
     game.quality() = mr::Loading::decideQuality(memoryMB, opts.lowQuality);
     if (loading) {
+        // The loading scene's cap, by the quality, kept for the rest of the session.
+        platform->setPictureSizeRule([useHQ = game.quality().useHQ](int w, int h) {
+            return mr::Loading::cappedResolution(w, h, useHQ);
+        });
         game.log().line("First frame on screen " +
                         std::to_string(static_cast<long>(processAgeSeconds() * 1000.0)) +
                         " ms after the start");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/KeyBindings.h"
 #include "engine/platform/RendererChoice.h"
+#include "engine/render/ImageScale.h"
 #include "engine/render/Renderer.h"
 
 namespace mr::engine {
@@ -117,11 +119,22 @@ class Platform {
     // Presses (true) or lets go of a button of that gamepad (0 = A, 1 = B, 2 = X, ...).
     virtual void setVirtualGamepadButton(int /*button*/, bool /*down*/) {}
 
+    // The size the game draws its picture at, from the output's size in pixels: a window
+    // draws the picture at that size and scales it up to the whole window (the desktop's
+    // display mode is never changed); screenWidth()/screenHeight() and touches are then
+    // the picture's. A size that is not positive or larger than the output means the
+    // output's own; so does no rule. The window applies it again whenever its size
+    // changes, and reports a resize (takeResized) when the picture's size changes. A
+    // backend without a window keeps its own size.
+    using PictureSizeRule = std::function<ImageSize(int outputWidth, int outputHeight)>;
+    virtual void setPictureSizeRule(PictureSizeRule rule) { pictureRule_ = std::move(rule); }
+
     // Hands the window's input and frame times to a script (nullptr: back to the player).
     virtual void setScript(PlatformScript* script) { platformScript_ = script; }
 
   protected:
     PlatformScript* platformScript_ = nullptr;
+    PictureSizeRule pictureRule_;
     KeyBindings bindings_;
     bool keyCapture_ = false;
     bool fullscreen_ = false;

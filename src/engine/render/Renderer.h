@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,17 @@ class Renderer {
     // Whether textures show: false for a backend that draws nothing, so art loading lays out
     // its atlas (every sprite's size and place) without rasterising a pixel.
     virtual bool drawsPixels() const { return true; }
+
+    // A copy of the next finished frame as the game drew it, scaled down to fit within
+    // `maxWidth` x `maxHeight` pixels (its shape kept, never scaled up) and encoded as the
+    // bytes of a PNG file, handed to `done` once that frame has been drawn (empty bytes when
+    // the picture could not be read). A later request before then replaces the earlier one,
+    // whose `done` is never called. False, and nothing called, for a backend that draws
+    // no picture.
+    using FrameImageCallback = std::function<void(std::vector<std::uint8_t> png)>;
+    virtual bool requestFrameImage(int /*maxWidth*/, int /*maxHeight*/, FrameImageCallback) {
+        return false;
+    }
 
     // Draw calls of the last finished frame (headless keeps counting too).
     virtual int drawCallsLastFrame() const = 0;

@@ -1,5 +1,8 @@
 #include "game/assembly/SocialWiring.h"
 
+#include <utility>
+
+#include "engine/platform/Platform.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
 #include "game/gui/GuiController.h"
@@ -20,6 +23,14 @@ void wireSocial(Game& game) {
         if (saved && !saved->folder().empty()) {
             services->setSharedFolder(saved->folder());
         }
+    }
+    // A saved game's cover is the game's picture when it was saved, where one is drawn.
+    if (saved) {
+        saved->captureCover = [&game](LocalSavedGames::CoverCallback done) {
+            return game.platform().renderer().requestFrameImage(LocalSavedGames::COVER_MAX_WIDTH,
+                                                                LocalSavedGames::COVER_MAX_HEIGHT,
+                                                                std::move(done));
+        };
     }
     // The screens are built when the screen controller wakes: connected at game start.
     if (auto* logic = game.find<GameLogic>()) {

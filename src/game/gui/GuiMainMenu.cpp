@@ -10,6 +10,7 @@
 #include "game/player/MRCamera.h"
 #include "game/progression/ShopManager.h"
 #include "game/services/LocalSavedGames.h"
+#include "game/services/MRSocialManager.h"
 
 namespace mr {
 
@@ -198,9 +199,7 @@ void GuiMainMenu::onClickGoogleSignIcon() {
     if (isAnimating()) {
         return;
     }
-    if (ISavedGames* services = game().find<ISavedGames>()) {
-        services->login();
-    }
+    MRSocialManager::signIn(game());
 }
 
 void GuiMainMenu::onClickFacebook() {

@@ -7,6 +7,7 @@
 #include "game/core/GameLogic.h"
 #include "game/gui/GuiController.h"
 #include "game/services/LocalSavedGames.h"
+#include "game/services/MRSocialManager.h"
 
 namespace mr {
 
@@ -59,7 +60,7 @@ MenuType GuiMenuBase::mainMenuOrScoreScreen() const {
 bool GuiMenuBase::signInFirst() {
     ISavedGames* services = game().find<ISavedGames>();
     if (services && !services->isAuthenticated()) {
-        services->login();
+        MRSocialManager::signIn(game());
         return true;
     }
     return false;

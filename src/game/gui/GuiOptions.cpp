@@ -14,6 +14,7 @@
 #include "game/progression/ProfileManager.h"
 #include "game/services/DesktopSettings.h"
 #include "game/services/LocalSavedGames.h"
+#include "game/services/MRSocialManager.h"
 
 namespace mr {
 
@@ -465,7 +466,7 @@ void GuiOptions::onClickCloud() {
             if (services->isAuthenticated()) {
                 services->LoadSnapshot(ConstantsMR::DEFAULT_SAVE_NAME);
             } else {
-                services->login();
+                MRSocialManager::signIn(game());
             }
         }
     }
@@ -524,9 +525,7 @@ void GuiOptions::OnLoginButton() {
         return;
     }
     buttonSound();
-    if (ISavedGames* services = game().find<ISavedGames>()) {
-        services->login();
-    }
+    MRSocialManager::signIn(game());
 }
 
 void GuiOptions::OnLogoutButton() {

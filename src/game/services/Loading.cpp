@@ -60,6 +60,20 @@ long long Loading::machineMemoryMB() {
     return static_cast<long long>(pages / 1024) * pageSize / 1024;
 }
 
+engine::ImageSize Loading::cappedResolution(int width, int height, bool useHQ) {
+    if (width <= 0 || height <= 0) {
+        return {width, height};
+    }
+    // At most 1.5 times as wide as high, in whole numbers: 2 x width <= 3 x height.
+    const bool narrow = 2LL * width <= 3LL * height;
+    const int target =
+        useHQ ? HQ_TARGET_HEIGHT : (narrow ? LQ_NARROW_TARGET_HEIGHT : LQ_WIDE_TARGET_HEIGHT);
+    if (height <= target) {
+        return {width, height};
+    }
+    return {static_cast<int>(static_cast<long long>(target) * width / height), target};
+}
+
 float Loading::nextFill(float current, float progress) {
     if (!std::isfinite(progress)) {
         return current;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/render/ImageScale.h"
 #include "game/core/ConstantsMR.h"
 
 namespace mr {
@@ -27,6 +28,17 @@ struct Loading {
     static long long machineMemoryMB();
     // MemTotal of a /proc/meminfo text in MB; 0 when it has none (bounds-checked).
     static long long parseMemTotalMB(std::string_view meminfo);
+
+    // The cap of the splash and the loading scene on the size the picture is drawn at:
+    // the target height is 800 for the splash and with high quality; without it 320 for a
+    // screen at most 1.5 times as wide as it is high and 640 for a wider one. A screen
+    // taller than the target becomes (whole part of target x width / height) x target; any
+    // other keeps its size. A desktop draws the picture at that size and scales it up to
+    // the window; its display mode is left alone.
+    static constexpr int HQ_TARGET_HEIGHT = 800;
+    static constexpr int LQ_NARROW_TARGET_HEIGHT = 320;
+    static constexpr int LQ_WIDE_TARGET_HEIGHT = 640;
+    static engine::ImageSize cappedResolution(int width, int height, bool useHQ);
 
     // The loading bar's fill: the load's progress clamped to at most 1, never less than it
     // already shows.

@@ -242,30 +242,106 @@ std::string LocalSavedGames::writeSnapshot(const std::string& fileName,
     const double now = game().clock().unscaledTime();
     const double played =
         _sgMeta ? _sgMeta->playedSeconds + std::max(0.0, now - _sgMeta->openTime) : 0.0;
-    nlohmann::json meta = {
-        {"name", fileName}, {"description", description}, {"playedTimeSeconds", played}};
-    const std::vector<std::uint8_t> cover =
-        captureCover ? captureCover() : std::vector<std::uint8_t>();
-    if (!cover.empty()) {
-        if (std::string problem =
-                engine::writeFileAtomically(_snapshotFolder / (fileName + ".png"), cover);
-            problem.empty()) {
-            meta["coverImage"] = fileName + ".png";
-        } else {
-            game().log().line("LocalSavedGames: no cover image: " + problem);
-        }
-    }
-    const std::string text = meta.dump(2) + "\n";
-    const std::span<const std::uint8_t> textBytes(
-        reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-    if (std::string problem = engine::writeFileAtomically(
-            _snapshotFolder / (fileName + DESCRIPTION_EXTENSION), textBytes);
+    // The earlier cover stays named until this save's own arrives.
+    const bool earlierCover =
+        std::filesystem::is_regular_file(_snapshotFolder / (fileName + COVER_EXTENSION), ec);
+    if (std::string problem = writeDescription(fileName, description, played, earlierCover);
         !problem.empty()) {
         return problem;
     }
     // Saved: the played time counts on from now.
     _sgMeta = SnapshotMetadata{fileName, now, played};
     return {};
+}
+
+std::string LocalSavedGames::writeDescription(const std::string& fileName,
+                                              const std::string& description, double playedSeconds,
+                                              bool withCover) {
+    nlohmann::json meta = {
+        {"name", fileName}, {"description", description}, {"playedTimeSeconds", playedSeconds}};
+    if (withCover) {
+        meta["coverImage"] = fileName + COVER_EXTENSION;
+    }
+    const std::string text = meta.dump(2) + "\n";
+    const std::span<const std::uint8_t> textBytes(
+        reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    return engine::writeFileAtomically(_snapshotFolder / (fileName + DESCRIPTION_EXTENSION),
+                                       textBytes);
+}
+
+void LocalSavedGames::requestCover(const std::string& fileName, const std::string& description,
+                                   double playedSeconds) {
+    std::weak_ptr<int> alive = _alive;
+    CoverCallback done = [this, alive, fileName, description,
+                          playedSeconds](std::vector<std::uint8_t> png) {
+        if (!alive.expired()) {
+            storeCover(fileName, description, playedSeconds, std::move(png));
+        }
+    };
+    if (captureCover && captureCover(std::move(done))) {
+        return;
+    }
+    if (!_saidNoCover) {
+        _saidNoCover = true;
+        game().log().line(
+            "LocalSavedGames: snapshots are saved without a cover image: there is no picture "
+            "to capture");
+    }
+}
+
+void LocalSavedGames::storeCover(const std::string& fileName, const std::string& description,
+                                 double playedSeconds, std::vector<std::uint8_t> png) {
+    if (png.empty()) {
+        game().log().line("LocalSavedGames: the snapshot " + fileName + " keeps no cover image");
+        return;
+    }
+    if (png.size() > MAX_COVER_BYTES) {
+        game().log().line("LocalSavedGames: the cover image of " + fileName + " is too large (" +
+                          std::to_string(png.size()) + " bytes); it is not kept");
+        return;
+    }
+    if (_folder.empty()) {
+        if (_memory.count(fileName) != 0) {
+            _memoryCovers[fileName] = std::move(png);
+        }
+        return;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(snapshotPath(fileName), ec)) {
+        return;  // deleted in between
+    }
+    std::string problem =
+        engine::writeFileAtomically(_snapshotFolder / (fileName + COVER_EXTENSION), png);
+    if (problem.empty()) {
+        problem = writeDescription(fileName, description, playedSeconds, true);
+    }
+    if (!problem.empty()) {
+        game().log().line("LocalSavedGames: no cover image for " + fileName + ": " + problem);
+    }
+}
+
+std::vector<std::uint8_t> LocalSavedGames::coverImage(const std::string& fileName) const {
+    static constexpr std::uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!validSnapshotName(fileName)) {
+        return {};
+    }
+    std::vector<std::uint8_t> bytes;
+    if (_folder.empty()) {
+        if (auto it = _memoryCovers.find(fileName); it != _memoryCovers.end()) {
+            bytes = it->second;
+        }
+    } else {
+        std::string problem;
+        if (auto read = engine::readRegularFile(_snapshotFolder / (fileName + COVER_EXTENSION),
+                                                MAX_COVER_BYTES, problem)) {
+            bytes = std::move(*read);
+        }
+    }
+    if (bytes.size() < sizeof(PNG_SIGNATURE) ||
+        !std::equal(std::begin(PNG_SIGNATURE), std::end(PNG_SIGNATURE), bytes.begin())) {
+        return {};
+    }
+    return bytes;
 }
 
 void LocalSavedGames::SaveSnapshot(const std::string& fileName, const std::string& description,
@@ -292,6 +368,7 @@ void LocalSavedGames::SaveSnapshot(const std::string& fileName, const std::strin
     }
     if (_folder.empty()) {
         _memory[fileName] = std::move(savedata);
+        requestCover(fileName, description, 0.0);
         reportSave(SUCCESS);
         return;
     }
@@ -301,6 +378,7 @@ void LocalSavedGames::SaveSnapshot(const std::string& fileName, const std::strin
         reportSave(INTERNAL_ERROR);
         return;
     }
+    requestCover(fileName, description, _sgMeta ? _sgMeta->playedSeconds : 0.0);
     reportSave(SUCCESS);
 }
 
@@ -316,8 +394,9 @@ void LocalSavedGames::DeleteSnapshot(const std::string& fileName) {
     }
     if (_snapshotFolder.empty()) {
         _memory.erase(fileName);
+        _memoryCovers.erase(fileName);
     } else {
-        for (const char* extension : {SNAPSHOT_EXTENSION, DESCRIPTION_EXTENSION, ".png"}) {
+        for (const char* extension : {SNAPSHOT_EXTENSION, DESCRIPTION_EXTENSION, COVER_EXTENSION}) {
             std::error_code ec;
             const std::filesystem::path path = _snapshotFolder / (fileName + extension);
             std::filesystem::remove(path, ec);

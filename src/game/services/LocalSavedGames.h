@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,7 +53,7 @@ class ISavedGames {
 // Saved games for the local player. Signing in always succeeds, on the next frame. A
 // snapshot is the file "<name>.snapshot" in the player's snapshot folder, with "<name>.json"
 // beside it holding its description and total played time, and "<name>.png" its cover (the
-// screen when it was saved, where the screen can be read); all are written atomically. The
+// game's picture when it was saved, where there is one); all are written atomically. The
 // cloud folder is "cloud" in the machine's data directory unless its "config.json" names
 // another one with "cloudFolder" (a path, relative to the data directory unless absolute),
 // so that a synced folder can carry the snapshot to another machine. Every profile of the
@@ -109,8 +110,22 @@ class LocalSavedGames final : public GameComponent, public ISavedGames {
         bool hasCover = false;
     };
     std::optional<StoredMetadata> storedMetadata(const std::string& fileName) const;
-    // Reads the screen for a snapshot's cover (PNG bytes); empty where it cannot be read.
-    std::function<std::vector<std::uint8_t>()> captureCover;
+    // A snapshot's cover: the game's picture when it was saved, small.
+    static constexpr int COVER_MAX_WIDTH = 320;
+    static constexpr int COVER_MAX_HEIGHT = 180;
+    static constexpr std::size_t MAX_COVER_BYTES = 1024u * 1024u;
+    static constexpr const char* COVER_EXTENSION = ".png";
+    using CoverCallback = std::function<void(std::vector<std::uint8_t> png)>;
+    // Asks for the game's picture as the cover of the snapshot just written: `done` gets the
+    // PNG bytes later, on the main thread, once the frame has been drawn (empty bytes when it
+    // could not be read). False when there is no picture to capture (no window): the
+    // snapshot then keeps no cover, which the log says once. A cover that arrives is written
+    // beside the snapshot (or kept in memory with it) and named in its description file;
+    // one for a snapshot deleted in between is dropped. Unbound: no covers.
+    std::function<bool(CoverCallback done)> captureCover;
+    // The stored cover of a snapshot (PNG bytes); empty when it has none or it is not a
+    // PNG file of at most MAX_COVER_BYTES.
+    std::vector<std::uint8_t> coverImage(const std::string& fileName) const;
 
     // Sign-in results for the social manager (on the frame after login()).
     engine::Event<> onLoginSucceeded;
@@ -152,6 +167,12 @@ class LocalSavedGames final : public GameComponent, public ISavedGames {
     // Empty on success, otherwise the problem.
     std::string writeSnapshot(const std::string& fileName, const std::string& description,
                               const std::vector<std::uint8_t>& savedata);
+    std::string writeDescription(const std::string& fileName, const std::string& description,
+                                 double playedSeconds, bool withCover);
+    void requestCover(const std::string& fileName, const std::string& description,
+                      double playedSeconds);
+    void storeCover(const std::string& fileName, const std::string& description,
+                    double playedSeconds, std::vector<std::uint8_t> png);
     void saveProfile();
 
     std::filesystem::path _folder;
@@ -159,6 +180,10 @@ class LocalSavedGames final : public GameComponent, public ISavedGames {
     std::optional<SnapshotMetadata> _sgMeta;
     int _permissionChecks = 0;
     std::map<std::string, std::vector<std::uint8_t>> _memory;
+    std::map<std::string, std::vector<std::uint8_t>> _memoryCovers;
+    // Answers of the cover capture check it: none reaches a destroyed component.
+    std::shared_ptr<int> _alive = std::make_shared<int>(0);
+    bool _saidNoCover = false;
     LoadSnapshotCallback _loadSnapshotCallback;
     SaveSnapshotCallback _saveSnapshotCallback;
     std::vector<std::function<void()>> _pending;

@@ -147,6 +147,13 @@ void MRSocialManager::login() {
         _active->login();
     }
 }
+void MRSocialManager::signIn(Game& game) {
+    if (auto* social = game.find<MRSocialManager>(); social && social->_active) {
+        social->login();
+    } else if (ISavedGames* saved = game.find<ISavedGames>()) {
+        saved->login();
+    }
+}
 void MRSocialManager::logout() {
     if (_active) {
         _active->logout();

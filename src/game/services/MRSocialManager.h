@@ -40,6 +40,10 @@ class MRSocialManager : public Singleton<MRSocialManager> {
     void login();
     void logout();
     void onFinishCloudLoad();
+    // The sign-in a player asks for on a screen: the same path as the automatic one at
+    // the late start (the wait popup, the data load), through the manager of `game`; the
+    // saved games directly where no manager is on the scene.
+    static void signIn(Game& game);
     void publishScore(std::int64_t score, const std::string& leaderboardName);
     // Signed out these start a sign-in instead.
     void showLeaderboards();

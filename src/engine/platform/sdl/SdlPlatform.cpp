@@ -183,10 +183,14 @@ std::string SdlPlatform::summary() const {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdlRenderer_, &info);
     const std::string name = info.name != nullptr ? info.name : "?";
-    std::string text = "window " + std::to_string(outputWidth_) + "x" +
-                       std::to_string(outputHeight_) + ", " + name + " renderer";
+    std::string text = "window " + std::to_string(fullOutputWidth_) + "x" +
+                       std::to_string(fullOutputHeight_) + ", " + name + " renderer";
     if (!rendererNote_.empty()) {
         text += " (" + rendererNote_ + ")";
+    }
+    if (renderer_->scalesPicture()) {
+        text += ", picture " + std::to_string(outputWidth_) + "x" + std::to_string(outputHeight_) +
+                " scaled up";
     }
     if (silentAudio_ != nullptr) {
         text += ", no sound device";
@@ -285,8 +289,38 @@ void SdlPlatform::refreshSizes() {
         ddpi = 0.0f;
     }
     dpi_ = ddpi;
-    renderer_->setOutputSize(outputWidth_, outputHeight_);
+    // The game's picture: the output's size unless the picture's rule makes it smaller.
+    const int fullWidth = outputWidth_;
+    const int fullHeight = outputHeight_;
+    fullOutputWidth_ = fullWidth;
+    fullOutputHeight_ = fullHeight;
+    if (pictureRule_) {
+        const ImageSize picture = pictureRule_(fullWidth, fullHeight);
+        if (picture.width > 0 && picture.height > 0 && picture.width <= fullWidth &&
+            picture.height <= fullHeight) {
+            outputWidth_ = picture.width;
+            outputHeight_ = picture.height;
+        }
+    }
+    renderer_->setPictureSize(outputWidth_, outputHeight_, fullWidth, fullHeight);
+    if (!renderer_->scalesPicture()) {
+        outputWidth_ = fullWidth;
+        outputHeight_ = fullHeight;
+    }
     gestures_.setScreen(outputWidth_, outputHeight_);
+}
+
+void SdlPlatform::setPictureSizeRule(PictureSizeRule rule) {
+    pictureRule_ = std::move(rule);
+    const int width = outputWidth_;
+    const int height = outputHeight_;
+    refreshSizes();
+    if (outputWidth_ != width || outputHeight_ != height) {
+        resized_ = true;
+        log_->line("The picture is drawn at " + std::to_string(outputWidth_) + "x" +
+                   std::to_string(outputHeight_) + " pixels" +
+                   (renderer_->scalesPicture() ? " and scaled up to the window" : ""));
+    }
 }
 
 double SdlPlatform::realtimeSeconds() const {

@@ -55,6 +55,7 @@ class SdlPlatform final : public Platform {
     bool gamepadConnected() const override { return !controllers_.empty(); }
     bool attachVirtualGamepad() override;
     void setVirtualGamepadButton(int button, bool down) override;
+    void setPictureSizeRule(PictureSizeRule rule) override;
 
     static constexpr int kMouseFinger = 0;
     static constexpr int kMaxFingers = 11;  // the mouse and ten touches
@@ -103,8 +104,10 @@ class SdlPlatform final : public Platform {
     int frameRateLimit_;
     int windowWidth_ = 1;
     int windowHeight_ = 1;
-    int outputWidth_ = 1;
+    int outputWidth_ = 1;  // the game's picture
     int outputHeight_ = 1;
+    int fullOutputWidth_ = 1;  // the window's own output
+    int fullOutputHeight_ = 1;
     float dpi_ = 0.0f;
     int windowedWidth_ = 1280;
     int windowedHeight_ = 720;

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/render/ImageScale.h"
 #include "engine/storage/SafeRead.h"
 
 namespace mr::engine {
@@ -34,6 +35,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontPath, Log& log)
 }
 
 SdlRenderer::~SdlRenderer() {
+    if (picture_ != nullptr) {
+        SDL_DestroyTexture(picture_);
+    }
     for (TextEntry& e : texts_) {
         SDL_DestroyTexture(e.texture);
     }
@@ -58,8 +62,41 @@ void SdlRenderer::setOutputSize(int width, int height) {
     outputHeight_ = height;
 }
 
+void SdlRenderer::setPictureSize(int width, int height, int outputWidth, int outputHeight) {
+    windowOutputWidth_ = outputWidth;
+    windowOutputHeight_ = outputHeight;
+    pictureScaled_ = width > 0 && height > 0 && width <= outputWidth && height <= outputHeight &&
+                     (width != outputWidth || height != outputHeight);
+    if (pictureScaled_) {
+        setOutputSize(width, height);
+    } else {
+        setOutputSize(outputWidth, outputHeight);
+    }
+}
+
 void SdlRenderer::beginFrame(Color clear) {
     calls_ = 0;
+    if (pictureScaled_ && (picture_ == nullptr || pictureTextureWidth_ != outputWidth_ ||
+                           pictureTextureHeight_ != outputHeight_)) {
+        if (picture_ != nullptr) {
+            SDL_DestroyTexture(picture_);
+        }
+        picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                     outputWidth_, outputHeight_);
+        if (picture_ == nullptr) {
+            log_->line(std::string("The picture is drawn at the window's size: no texture of ") +
+                       std::to_string(outputWidth_) + "x" + std::to_string(outputHeight_) + ": " +
+                       SDL_GetError());
+            pictureScaled_ = false;
+            setOutputSize(windowOutputWidth_, windowOutputHeight_);
+        } else {
+            SDL_SetTextureScaleMode(picture_, SDL_ScaleModeLinear);
+            pictureTextureWidth_ = outputWidth_;
+            pictureTextureHeight_ = outputHeight_;
+        }
+    }
+    SDL_SetRenderTarget(renderer_, pictureScaled_ ? picture_ : nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(renderer_);
 }
@@ -96,8 +133,19 @@ void SdlRenderer::endFrame() {
     if (captureRequested_) {
         capture();  // the frame as the game drew it, without the note
     }
+    if (frameImageDone_) {
+        captureFrameImage();
+    }
     if (noteOpacity_ > 0.0f && !note_.empty()) {
         drawNote();
+    }
+    if (pictureScaled_) {
+        // The picture, scaled up to the whole window.
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
     }
     SDL_RenderPresent(renderer_);
 }
@@ -116,30 +164,104 @@ bool SdlRenderer::takeCaptureResult(CaptureResult& out) {
     return true;
 }
 
-void SdlRenderer::capture() {
-    captureRequested_ = false;
-    captureDone_ = true;
-    captureResult_ = {capturePath_, {}};
+bool SdlRenderer::requestFrameImage(int maxWidth, int maxHeight, FrameImageCallback done) {
+    if (maxWidth <= 0 || maxHeight <= 0 || !done) {
+        return false;
+    }
+    frameImageMaxWidth_ = maxWidth;
+    frameImageMaxHeight_ = maxHeight;
+    frameImageDone_ = std::move(done);
+    return true;
+}
+
+bool SdlRenderer::readPixels(SDL_Surface*& surface, std::string& problem) {
+    surface = nullptr;
     int w = 0;
     int h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
-        captureResult_.problem = std::string("no picture to save: ") + SDL_GetError();
-        return;
+    if (pictureScaled_) {
+        w = outputWidth_;  // the picture's own texture is the render target
+        h = outputHeight_;
+    } else if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
+        problem = std::string("no picture to save: ") + SDL_GetError();
+        return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
     if (surface == nullptr) {
-        captureResult_.problem = std::string("no memory for the picture: ") + SDL_GetError();
-        return;
+        problem = std::string("no memory for the picture: ") + SDL_GetError();
+        return false;
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, surface->pixels,
                              surface->pitch) != 0) {
-        captureResult_.problem = std::string("cannot read the window's pixels: ") + SDL_GetError();
-    } else if (IMG_SavePNG(surface, capturePath_.c_str()) != 0) {
+        problem = std::string("cannot read the window's pixels: ") + SDL_GetError();
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void SdlRenderer::capture() {
+    captureRequested_ = false;
+    captureDone_ = true;
+    captureResult_ = {capturePath_, {}};
+    SDL_Surface* surface = nullptr;
+    if (!readPixels(surface, captureResult_.problem)) {
+        return;
+    }
+    if (IMG_SavePNG(surface, capturePath_.c_str()) != 0) {
         captureResult_.problem =
             std::string("cannot write ") + capturePath_ + ": " + IMG_GetError();
     }
     SDL_FreeSurface(surface);
+}
+
+void SdlRenderer::captureFrameImage() {
+    // Taken first: the answer may ask for another picture.
+    FrameImageCallback done = std::move(frameImageDone_);
+    frameImageDone_ = nullptr;
+    std::vector<std::uint8_t> png;
+    std::string problem;
+    SDL_Surface* frame = nullptr;
+    if (readPixels(frame, problem)) {
+        const ImageSize size =
+            fitWithin(frame->w, frame->h, frameImageMaxWidth_, frameImageMaxHeight_);
+        std::vector<std::uint8_t> small =
+            scaleDownRgb(static_cast<const std::uint8_t*>(frame->pixels), frame->w, frame->h,
+                         frame->pitch, size.width, size.height);
+        SDL_FreeSurface(frame);
+        SDL_Surface* scaled = small.empty() ? nullptr
+                                            : SDL_CreateRGBSurfaceWithFormatFrom(
+                                                  small.data(), size.width, size.height, 24,
+                                                  size.width * 3, SDL_PIXELFORMAT_RGB24);
+        if (scaled == nullptr) {
+            problem = std::string("cannot scale the picture: ") + SDL_GetError();
+        } else {
+            // Room for the file: the pixels as they are, the filter bytes and the headers.
+            std::vector<std::uint8_t> buffer(small.size() + small.size() / 8 +
+                                             static_cast<std::size_t>(size.height) + 4096);
+            SDL_RWops* out = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
+            if (out != nullptr && IMG_SavePNG_RW(scaled, out, 0) == 0) {
+                const Sint64 length = SDL_RWtell(out);
+                if (length > 0 && static_cast<std::size_t>(length) <= buffer.size()) {
+                    buffer.resize(static_cast<std::size_t>(length));
+                    png = std::move(buffer);
+                } else {
+                    problem = "the picture did not fit its buffer";
+                }
+            } else {
+                problem = std::string("cannot encode the picture: ") + IMG_GetError();
+            }
+            if (out != nullptr) {
+                SDL_RWclose(out);
+            }
+            SDL_FreeSurface(scaled);
+        }
+    }
+    if (png.empty()) {
+        log_->line("No picture of the frame: " + problem);
+    }
+    done(std::move(png));
 }
 
 void SdlRenderer::setNoteOpacity(float opacity) {

@@ -8,6 +8,7 @@
 #include "engine/render/Renderer.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
 typedef struct _TTF_Font TTF_Font;
@@ -56,6 +57,8 @@ class SdlRenderer final : public Renderer {
         std::string problem;  // empty when saved
     };
     bool takeCaptureResult(CaptureResult& out);
+    // The in-memory capture: the next finished frame, scaled down, as PNG bytes.
+    bool requestFrameImage(int maxWidth, int maxHeight, FrameImageCallback done) override;
     // A one-line note across the top, over everything else (not in a capture), at an
     // opacity from 0 (hidden) to 1.
     void setNote(std::string text) { note_ = std::move(text); }
@@ -63,6 +66,12 @@ class SdlRenderer final : public Renderer {
 
     // Output size in pixels; the platform refreshes it when the window changes size.
     void setOutputSize(int width, int height);
+    // The game's picture drawn at `width` x `height` pixels (at most the output's size) into
+    // a texture of its own and scaled up to the whole output of `outputWidth` x
+    // `outputHeight` when presented; the same sizes draw straight to the output. Drawing
+    // coordinates (and captures) are the picture's.
+    void setPictureSize(int width, int height, int outputWidth, int outputHeight);
+    bool scalesPicture() const { return pictureScaled_; }
     int textCacheMisses() const { return textMisses_; }
 
     // Interface drawing: triangles, clipping and texture updates.
@@ -121,12 +130,25 @@ class SdlRenderer final : public Renderer {
     int calls_ = 0;
     int lastCalls_ = 0;
     void capture();
+    void captureFrameImage();
+    // The window's pixels as RGB (3 bytes a pixel); false with the reason in `problem`.
+    bool readPixels(SDL_Surface*& surface, std::string& problem);
     void drawNote();
 
     std::string capturePath_;
     bool captureRequested_ = false;
     bool captureDone_ = false;
     CaptureResult captureResult_;
+    FrameImageCallback frameImageDone_;
+    // The picture's own texture while it is drawn smaller than the output.
+    bool pictureScaled_ = false;
+    SDL_Texture* picture_ = nullptr;
+    int pictureTextureWidth_ = 0;
+    int pictureTextureHeight_ = 0;
+    int windowOutputWidth_ = 0;
+    int windowOutputHeight_ = 0;
+    int frameImageMaxWidth_ = 0;
+    int frameImageMaxHeight_ = 0;
     std::string note_;
     float noteOpacity_ = 0.0f;
     // drawGeometry's vertices in SDL's form, kept between frames.
