@@ -413,6 +413,41 @@ TEST_F(SettingsStoreTest, TheStoreHoldsAtMostMaxKeys) {
     EXPECT_EQ(values.at("k0"), 5);
 }
 
+// Room made ahead for new keys (a save in the middle of a run takes its places from it)
+// holds exactly what an ordinary store holds.
+TEST_F(SettingsStoreTest, RoomMadeAheadTakesNewKeysUpToItsLengthAndGetsRemovedKeysBack) {
+    SettingsStore s = open();
+    ASSERT_TRUE(s.set("held", 1));
+    s.reserve(4, 8);
+    EXPECT_EQ(s.reservedRoom(), 3u) << "room for 4 keys in all, one is held";
+    const struct {
+        const char* key;
+        int value;
+        std::size_t roomAfter;
+    } steps[] = {
+        {"held", 2, 3},        // a held key takes no room
+        {"alpha", 3, 2},       // new keys take it
+        {"eightchr", 4, 1},    // as long as the room allows
+        {"nine chars", 5, 1},  // longer: stored the ordinary way
+        {"beta", 6, 0},        //
+        {"gamma", 7, 0},       // no room left: stored the ordinary way
+    };
+    for (const auto& step : steps) {
+        ASSERT_TRUE(s.set(step.key, step.value)) << step.key;
+        EXPECT_EQ(s.get(step.key), step.value) << step.key;
+        EXPECT_EQ(s.reservedRoom(), step.roomAfter) << step.key;
+    }
+    s.remove("alpha");
+    EXPECT_EQ(s.reservedRoom(), 1u) << "a removed key's place is kept";
+    EXPECT_FALSE(s.has("alpha"));
+    ASSERT_TRUE(s.set("delta", 8));
+    EXPECT_EQ(s.reservedRoom(), 0u);
+    ASSERT_TRUE(s.flush());
+    const SettingsStore::Values expected = {{"beta", 6},  {"delta", 8}, {"eightchr", 4},
+                                            {"gamma", 7}, {"held", 2},  {"nine chars", 5}};
+    EXPECT_EQ(loadValues(), expected);
+}
+
 TEST(SettingsStoreChecksum, IsTheStandardCrc32) {
     // The check value of CRC-32 (IEEE 802.3), so the files can be verified with common tools.
     EXPECT_EQ(SettingsStore::checksum("123456789"), 0xCBF43926u);

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/ui/UiLabel.h"
 #include "game/assembly/MarimboAssembly.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
@@ -253,6 +254,37 @@ TEST(Options, EverySettingTakesEffectAndSurvivesARestart) {
         findComponent<engine::ui::UiToggle>(options->gameObject(), "_toggleFullscreen");
     ASSERT_NE(fullscreen, nullptr);
     EXPECT_TRUE(fullscreen->toggle);
+}
+
+// The key rows of the settings page name the bound keys in the shown language.
+TEST(Options, TheKeyRowsNameTheKeysInTheShownLanguage) {
+    test::TempDir dir;
+    SettingsGame g(dir.path());
+    ASSERT_EQ(g.problem, "");
+    GuiOptions* options = g.openSettingsPage();
+    ASSERT_NE(options, nullptr);
+    auto row = [&](const char* name) {
+        const auto* label =
+            findComponent<engine::ui::UiLabel>(options->gameObject(), std::string(name) + "Value");
+        return label ? label->text() : std::string("(no row ") + name + ")";
+    };
+    const char* rows[] = {"keyJump", "keyGlide", "keyFastFall", "keyPowerDash", "keyBack"};
+    const std::vector<std::string> english = {"Space", "Up", "Down", "Right", "Esc"};
+    const std::vector<std::string> spanish = {"Espacio", "Arriba", "Abajo", "Derecha", "Esc"};
+    for (std::size_t i = 0; i < english.size(); ++i) {
+        EXPECT_EQ(row(rows[i]), english[i]);
+    }
+    ASSERT_TRUE(g.tap("languageButton"));  // as the desktop -> English
+    ASSERT_TRUE(g.tap("languageButton"));  // -> Spanish
+    ASSERT_EQ(g.game.localization().language(), "SPANISH");
+    g.game.frame();
+    for (std::size_t i = 0; i < spanish.size(); ++i) {
+        EXPECT_EQ(row(rows[i]), spanish[i]);
+    }
+    ASSERT_TRUE(g.tap("keyJumpButton"));
+    g.key(engine::KeyBindings::KEY_RIGHT);  // the power dash's key: the two swap
+    EXPECT_EQ(row("keyJump"), "Derecha");
+    EXPECT_EQ(row("keyPowerDash"), "Espacio");
 }
 
 // The bound keys make the gestures the game hears, through the same input path as a finger;

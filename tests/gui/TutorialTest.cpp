@@ -6,6 +6,7 @@
 
 #include "assembly/MainSceneGame.h"
 #include "game/core/GameStats.h"
+#include "game/gui/ControlsHint.h"
 #include "game/gui/GuiController.h"
 #include "game/gui/GuiOptions.h"
 #include "game/gui/Tutorial.h"
@@ -406,6 +407,90 @@ TEST(Tutorial, QuittingFromPauseKeepsItOnAndTheOptionsTurnItOnAgain) {
     ASSERT_TRUE(g.framesUntil([&] { return g.logic->isGameRunning(); }));
     EXPECT_TRUE(g.tutorial->isRunning());
     EXPECT_FALSE(g.scenes->updateEnabled());
+}
+
+// The hints say what to press on the device the player used last: the bound keys by name
+// in the shown language after a key, the gamepad's buttons after a button, the gesture
+// after a finger or the mouse; the controls line on the ground strip names the same keys.
+TEST(Tutorial, TheHintsNameTheKeysTheButtonsOrTheGestureOfTheDeviceInUse) {
+    FirstRun g;
+    ASSERT_TRUE(g.startRunByTap());
+    ASSERT_TRUE(g.untilHint(Hint::HintJump1));
+    engine::SceneObject* strip = g.game.scene().find("controlsHint");
+    ASSERT_NE(strip, nullptr);
+    const auto* controls = strip->getComponent<ControlsHint>();
+    ASSERT_NE(controls, nullptr);
+    auto use = [&](const char* device) {
+        const std::string_view d = device;
+        if (d == "key") {
+            g.platform.queueKeyCode('q', true);  // bound to nothing: no gesture, but a key
+            g.frame();
+            g.platform.queueKeyCode('q', false);
+        } else if (d == "pad") {
+            g.platform.attachVirtualGamepad();
+            g.platform.setVirtualGamepadButton(3, true);  // Y: no gesture, but a button
+            g.frame();
+            g.platform.setVirtualGamepadButton(3, false);
+        } else {
+            g.platform.queueTouch({5, engine::TouchPhase::Began, {900.0f, 300.0f}});
+            g.frame();
+            g.platform.queueTouch({5, engine::TouchPhase::Ended, {900.0f, 300.0f}});
+        }
+        g.frame();
+    };
+    auto rebindJump = [&](int code) {
+        engine::KeyBindings keys = g.platform.keyBindings();
+        keys.rebind(engine::KeyAction::Jump, code);
+        g.platform.setKeyBindings(keys);
+    };
+    struct Case {
+        const char* language;
+        const char* device;
+        int jumpKey;
+        Hint hint;
+        const char* text;
+        const char* controlsLine;  // nullptr: not checked
+    };
+    // A finger's touch is a jump too, and the third would end the lesson: two of them.
+    const Case cases[] = {
+        {"ENGLISH", "touch", ' ', Hint::HintJump1, "Tap to jump", nullptr},
+        {"ENGLISH", "key", ' ', Hint::HintJump1, "Press Space to jump",
+         "Jump: Space   Fast fall: Down   Power dash: Right"},
+        {"ENGLISH", "key", ' ', Hint::HintSwipeDown, "Press Down to drop fast", nullptr},
+        {"ENGLISH", "key", ' ', Hint::HintHold, "Hold Space to glide", nullptr},
+        {"ENGLISH", "key", ' ', Hint::HintSwipeRight, "Press Right to power dash", nullptr},
+        {"ENGLISH", "key", ' ', Hint::HintPowerDash, "Press Right to smash the rock!", nullptr},
+        {"ENGLISH", "key", ' ', Hint::HintCollect, "Collect bananas to fill the power bar",
+         nullptr},
+        {"ENGLISH", "key", 'w', Hint::HintJump2, "Press W to jump up onto the higher ground",
+         "Jump: W   Fast fall: Down   Power dash: Right"},
+        {"SPANISH", "key", 'w', Hint::HintJump1, "Pulsa W para saltar",
+         "Saltar: W   Caída rápida: Abajo   Embestida: Derecha"},
+        {"SPANISH", "key", ' ', Hint::HintJump1, "Pulsa Espacio para saltar",
+         "Saltar: Espacio   Caída rápida: Abajo   Embestida: Derecha"},
+        {"SPANISH", "key", engine::KeyBindings::KEY_ESCAPE, Hint::HintHold,
+         "Mantén Esc pulsado para planear", nullptr},
+        {"SPANISH", "pad", ' ', Hint::HintJump1, "Pulsa (A) para saltar",
+         "Saltar: (A)   Caída rápida: cruceta abajo   Embestida: (X)   Atrás: (B)"},
+        {"SPANISH", "pad", ' ', Hint::HintSwipeDown, "Pulsa la cruceta abajo para caer rápido",
+         nullptr},
+        {"SPANISH", "touch", ' ', Hint::HintSwipeRight, "Desliza hacia la derecha para embestir",
+         nullptr},
+        {"ENGLISH", "key", ' ', Hint::HintGoodLuck, "Good luck!", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.device + ": " + c.text);
+        g.game.localization().setLanguage(c.language);
+        rebindJump(c.jumpKey);
+        use(c.device);
+        ASSERT_TRUE(g.tutorial->isRunning());
+        EXPECT_TRUE(g.tutorial->hintShown(Hint::HintJump1)) << "the hint stays on screen";
+        EXPECT_EQ(g.tutorial->hintText(c.hint), c.text);
+        if (c.controlsLine) {
+            EXPECT_TRUE(controls->shown());
+            EXPECT_EQ(controls->text(), c.controlsLine);
+        }
+    }
 }
 
 }  // namespace

@@ -16,10 +16,16 @@
 
 inline std::atomic<long> g_allocations{0};
 inline std::atomic<bool> g_counting{false};
+// Set MARIMBO_ABORT_ON_ALLOCATION=1 in the environment (or this switch in a test) to abort at
+// the first counted allocation, so a debugger shows who allocated.
+inline std::atomic<bool> g_abortOnAllocation{std::getenv("MARIMBO_ABORT_ON_ALLOCATION") != nullptr};
 
 void* operator new(std::size_t size) {
     if (g_counting.load(std::memory_order_relaxed)) {
         g_allocations.fetch_add(1, std::memory_order_relaxed);
+        if (g_abortOnAllocation.load(std::memory_order_relaxed)) {
+            std::abort();
+        }
     }
     if (void* p = std::malloc(size == 0 ? 1 : size)) {
         return p;
@@ -34,6 +40,9 @@ void* operator new[](std::size_t size) {
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     if (g_counting.load(std::memory_order_relaxed)) {
         g_allocations.fetch_add(1, std::memory_order_relaxed);
+        if (g_abortOnAllocation.load(std::memory_order_relaxed)) {
+            std::abort();
+        }
     }
     return std::malloc(size == 0 ? 1 : size);
 }

@@ -190,6 +190,26 @@ TEST(ContentValidator, AMissingKeyOfTheScheduleIsReported) {
     }
 }
 
+// The guided first run plays all thirteen tutorial pieces (category 0, keys 0 to 12): a
+// library without one of them is refused, naming that key and no other.
+TEST(ContentValidator, EveryTutorialPieceIsRequiredAndAMissingOneIsNamed) {
+    for (const char* file : {"c0_d0_00.json", "c0_d7_07.json", "c0_d12_12.json"}) {
+        SCOPED_TRACE(file);
+        test::TempDir dir;
+        const fs::path content = copyContent(dir);
+        ASSERT_TRUE(fs::remove(content / "scenes" / "tutorial" / file));
+        const std::string key = std::to_string(std::stoi(std::string(file).substr(4)));
+        const ContentReport r = ContentValidator::validate(content);
+        EXPECT_FALSE(r.ok());
+        EXPECT_TRUE(mentions(r, "no tutorial scene piece for key " + key + " ", "scenes"));
+        int tutorialErrors = 0;
+        for (const std::string& e : r.errors) {
+            tutorialErrors += e.find("no tutorial scene piece") != std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(tutorialErrors, 1) << "only the missing key is named";
+    }
+}
+
 TEST(ContentValidator, AWorldObjectDrawnWithoutArtIsReported) {
     struct Case {
         const char* file;

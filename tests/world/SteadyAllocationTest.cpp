@@ -14,6 +14,7 @@
 #include "game/bot/AutoPlayer.h"
 #include "game/gui/GuiController.h"
 #include "game/gui/GuiHud.h"
+#include "game/gui/Tutorial.h"
 #include "game/objects/PowerupManager.h"
 #include "game/player/MainCharacter.h"
 #include "game/progression/ProfileManager.h"
@@ -63,6 +64,7 @@ TEST(SteadyRun, AutoplayAllocatesNothingAfterTheFirstMinute) {
         std::vector<std::uint64_t> seeds;
         int minCountedFrames;
         eArea visits;
+        bool guided = false;  // a new player's profile: the guided first run comes first
     };
     const Case cases[] = {
         {"ten minutes in one run",
@@ -70,6 +72,8 @@ TEST(SteadyRun, AutoplayAllocatesNothingAfterTheFirstMinute) {
          kFrames - kFirstMinute,
          eArea::NUMBER_OF_FLOORS},  // in whichever areas the run goes through
         {"a run through the Cave", {2, 3, 8, 9, 5, 13, 4}, 12000, eArea::CAVE},
+        // The lessons, the rock and the hand-over to the generated world, then that world.
+        {"a guided first run", {3, 8, 5, 13}, 6000, eArea::NUMBER_OF_FLOORS, true},
     };
     for (const Case& c : cases) {
         bool played = false;
@@ -82,10 +86,15 @@ TEST(SteadyRun, AutoplayAllocatesNothingAfterTheFirstMinute) {
             options.echoLog = false;
             Game game(platform, options, marimboAssembly());
             ASSERT_EQ(game.boot(), "");
-            // The generated world's steady frames: a player who has done the guided run.
             game.frame();
-            game.find<ProfileManager>()->setData(ProfileData::tutorialEnabled,
-                                                 ProfileManager::TURNED_OFF);
+            auto* tutorial = game.find<Tutorial>();
+            ASSERT_NE(tutorial, nullptr);
+            if (!c.guided) {
+                // The generated world's steady frames: a player who has done the guided run.
+                game.find<ProfileManager>()->setData(ProfileData::tutorialEnabled,
+                                                     ProfileManager::TURNED_OFF);
+            }
+            bool guided = false;
             AutoPlayer bot(game, platform.gestures());
             const auto* logic = game.find<GameLogic>();
             ASSERT_NE(logic, nullptr);
@@ -98,6 +107,7 @@ TEST(SteadyRun, AutoplayAllocatesNothingAfterTheFirstMinute) {
             eArea lastArea = logic->currentAreaType;
             for (int f = 0; f < kFrames; ++f) {
                 bot.step();
+                guided = guided || tutorial->isRunning();
                 const bool steady = f >= kFirstMinute;
                 const long before = g_allocations.load();
                 g_counting = steady;
@@ -138,7 +148,11 @@ TEST(SteadyRun, AutoplayAllocatesNothingAfterTheFirstMinute) {
             EXPECT_EQ(allocations, 0)
                 << c.what << ", seed " << seed << ": " << allocatingFrames
                 << " frames allocated, the first at frame " << firstAllocatingFrame;
-            if (counted >= c.minCountedFrames && visited) {
+            const bool guidedAsAsked =
+                !c.guided ||
+                (guided && game.find<ProfileManager>()->getData(ProfileData::tutorialEnabled) ==
+                               ProfileManager::TURNED_OFF);
+            if (counted >= c.minCountedFrames && visited && guidedAsAsked) {
                 played = true;
                 break;
             }

@@ -22,6 +22,10 @@ enum class Key { Debug1, Debug2, Debug3, Debug4, Count };
 
 enum class Swipe { Right, Left, Down, Up };
 
+// What the player used last: the mouse or a finger (the pointer), a keyboard key, or a
+// gamepad button.
+enum class InputDevice { Pointer, Keyboard, Gamepad };
+
 // The input state of one frame, filled by the platform backend when it polls events.
 class Input {
   public:
@@ -43,9 +47,11 @@ class Input {
     float screenDpi() const { return dpi_; }
     // The key code of the first key pressed this frame (0: none), for choosing a binding.
     int pressedKeyCode() const { return pressedKeyCode_; }
-    // Whether the player's last input came from a gamepad (kept across frames until a
-    // key, the mouse or a touch is used, or the gamepad is unplugged).
-    bool usingGamepad() const { return usingGamepad_; }
+    // The device of the player's last input, kept across frames until another one is used
+    // (an unplugged gamepad gives way to the pointer).
+    InputDevice lastDevice() const { return device_; }
+    // Whether the player's last input came from a gamepad.
+    bool usingGamepad() const { return device_ == InputDevice::Gamepad; }
 
     // Whether a pixel position lies over an interface control; the UI layer installs it.
     bool isOverUI(Vec2 pixel) const { return overUI_ ? overUI_(pixel) : false; }
@@ -78,7 +84,15 @@ class Input {
             pressedKeyCode_ = code;
         }
     }
-    void setUsingGamepad(bool gamepad) { usingGamepad_ = gamepad; }
+    void setLastDevice(InputDevice device) { device_ = device; }
+    // True: the gamepad; false: the pointer, unless that was not the gamepad's place.
+    void setUsingGamepad(bool gamepad) {
+        if (gamepad) {
+            device_ = InputDevice::Gamepad;
+        } else if (device_ == InputDevice::Gamepad) {
+            device_ = InputDevice::Pointer;
+        }
+    }
 
   private:
     std::vector<Touch> touches_;
@@ -89,7 +103,7 @@ class Input {
     bool keys_[static_cast<int>(Key::Count)] = {};
     float dpi_ = 0.0f;
     int pressedKeyCode_ = 0;
-    bool usingGamepad_ = false;
+    InputDevice device_ = InputDevice::Pointer;
     std::function<bool(Vec2)> overUI_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/storage/SetAside.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -362,7 +363,15 @@ bool SettingsStore::set(std::string_view key, int value) {
                  std::to_string(MAX_KEYS) + " keys");
             return false;
         }
-        values_.emplace(std::string(key), value);
+        if (!spare_.empty() && key.size() <= spareKeyLength_) {
+            Values::node_type node = std::move(spare_.back());
+            spare_.pop_back();
+            node.key().assign(key);  // within the capacity reserved for it
+            node.mapped() = value;
+            values_.insert(std::move(node));
+        } else {
+            values_.emplace(std::string(key), value);
+        }
     } else if (it->second != value) {
         it->second = value;
     } else {
@@ -375,8 +384,30 @@ bool SettingsStore::set(std::string_view key, int value) {
 void SettingsStore::remove(std::string_view key) {
     auto it = values_.find(key);
     if (it != values_.end()) {
-        values_.erase(it);
+        if (spare_.size() < spare_.capacity() && it->first.capacity() >= spareKeyLength_) {
+            spare_.push_back(values_.extract(it));
+        } else {
+            values_.erase(it);
+        }
         dirty_ = true;
+    }
+}
+
+void SettingsStore::reserve(std::size_t keys, std::size_t keyLength) {
+    keys = std::min(keys, MAX_KEYS);
+    keyLength = std::min(keyLength, MAX_KEY_LENGTH);
+    if (keyLength > spareKeyLength_) {
+        spare_.clear();  // made for shorter keys
+        spareKeyLength_ = keyLength;
+    }
+    const std::size_t wanted = keys > values_.size() ? keys - values_.size() : 0;
+    spare_.reserve(std::max(wanted, spare_.capacity()));
+    Values maker;
+    while (spare_.size() < wanted) {
+        std::string place;
+        place.reserve(keyLength);
+        maker.emplace(std::move(place), 0);
+        spare_.push_back(maker.extract(maker.begin()));
     }
 }
 

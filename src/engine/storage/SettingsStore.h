@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mr::engine {
 
@@ -61,6 +62,12 @@ class SettingsStore {
     bool set(std::string_view key, int value);
     void remove(std::string_view key);
     void deleteAll();
+    // Makes room for `keys` keys in all, each of up to `keyLength` characters: a key set
+    // for the first time then takes a place made here, so that a save in the middle of a
+    // run (a mission won) allocates nothing. Keys beyond that room are stored as usual.
+    void reserve(std::size_t keys, std::size_t keyLength);
+    // How many more new keys fit in the room made by reserve().
+    std::size_t reservedRoom() const { return spare_.size(); }
     // Writes the store to disk if anything changed since the last flush. False on failure
     // (the reason is logged); the values in memory are kept and the next flush retries.
     bool flush();
@@ -102,6 +109,17 @@ class SettingsStore {
     std::filesystem::path file_;
     Log* log_ = nullptr;
     Values values_;
+    // Places for new keys, made by reserve(); a copy of the store makes its own.
+    struct SpareNodes : std::vector<Values::node_type> {
+        SpareNodes() = default;
+        SpareNodes(const SpareNodes&) : std::vector<Values::node_type>() {}
+        SpareNodes& operator=(const SpareNodes&) { return *this; }
+        SpareNodes(SpareNodes&&) = default;
+        SpareNodes& operator=(SpareNodes&&) = default;
+        ~SpareNodes() = default;
+    };
+    SpareNodes spare_;
+    std::size_t spareKeyLength_ = 0;
     bool dirty_ = false;
     bool fromNewerVersion_ = false;
     bool lostOnLoad_ = false;

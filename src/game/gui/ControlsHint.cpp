@@ -5,6 +5,7 @@
 #include "engine/ui/UiLabel.h"
 #include "game/core/Game.h"
 #include "game/core/GameLogic.h"
+#include "game/gui/KeyNames.h"
 #include "game/services/DesktopSettings.h"
 
 namespace mr {
@@ -34,7 +35,7 @@ void ControlsHint::update() {
         return;
     }
     engine::Platform& platform = game().platform();
-    const bool gamepad = game().input().usingGamepad() && platform.gamepadConnected();
+    const bool gamepad = hintDevice(game()) == HintDevice::Gamepad;
     const engine::KeyBindings& keys = platform.keyBindings();
     const unsigned revision = game().localization().revision();
     if (_built && gamepad == _gamepad && keys.keys == _keys.keys && revision == _revision) {
@@ -48,9 +49,9 @@ void ControlsHint::update() {
         _text = std::string(game().localization().get("hintControlsPad"));
     } else {
         _text = fillInText(game().localization().get("hintControlsKeys"),
-                           {platform.keyName(keys.key(engine::KeyAction::Jump)),
-                            platform.keyName(keys.key(engine::KeyAction::FastFall)),
-                            platform.keyName(keys.key(engine::KeyAction::PowerDash))});
+                           {localKeyName(game(), keys.key(engine::KeyAction::Jump)),
+                            localKeyName(game(), keys.key(engine::KeyAction::FastFall)),
+                            localKeyName(game(), keys.key(engine::KeyAction::PowerDash))});
     }
     _label->setText(_text);
 }

@@ -8,6 +8,7 @@
 #include "game/core/Game.h"
 #include "game/gui/GuiController.h"
 #include "game/gui/GuiProfileChooser.h"
+#include "game/gui/KeyNames.h"
 #include "game/gui/MenuSupport.h"
 #include "game/progression/ProfileData.h"
 #include "game/progression/ProfileManager.h"
@@ -178,7 +179,7 @@ void GuiOptions::refreshSettings() {
         if (a == _capturing) {
             label->setKey("optKeyPress");
         } else {
-            label->setText(game().platform().keyName(keys.key(static_cast<engine::KeyAction>(a))));
+            label->setText(localKeyName(game(), keys.key(static_cast<engine::KeyAction>(a))));
         }
     }
 }

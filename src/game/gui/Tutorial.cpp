@@ -2,8 +2,11 @@
 
 #include <limits>
 
+#include "engine/platform/Platform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/UiLabel.h"
 #include "engine/ui/UiTween.h"
 #include "game/core/GameLogic.h"
 #include "game/core/GameStats.h"
@@ -13,12 +16,15 @@
 #include "game/player/MainCharacter.h"
 #include "game/player/MoveController.h"
 #include "game/progression/ProfileManager.h"
+#include "game/services/DesktopSettings.h"
 #include "game/world/BananaWave.h"
 #include "game/world/MRScene.h"
 #include "game/world/SceneManager.h"
 
 namespace mr {
 
+static_assert(Tutorial::TUTORIAL_CATEGORY == SceneManager::TUTORIAL_CATEGORY,
+              "the tutorial reads the pieces the validator requires");
 static_assert(Tutorial::SCENE_COUNT - 1 == MRScene::TUTORIAL_LAST_KEY,
               "the tutorial reads every key its pieces may have");
 
@@ -59,6 +65,13 @@ void Tutorial::start() {
                 continue;
             }
             _hints[static_cast<std::size_t>(h)] = o;
+            if (engine::SceneObject* text =
+                    o->findChild(hintNames[static_cast<std::size_t>(h)] + "Text")) {
+                if (auto* label = text->getComponent<engine::ui::UiLabel>()) {
+                    _hintLabels[static_cast<std::size_t>(h)] = label;
+                    _gestureKeys[static_cast<std::size_t>(h)] = label->key();
+                }
+            }
             auto* tween = o->getComponent<engine::ui::UiTween>();
             _tweens[static_cast<std::size_t>(h)] = tween;
             if (tween) {
@@ -125,6 +138,66 @@ void Tutorial::updateLayer() {
     if (_container->activeSelf() != show) {
         _container->setActive(show);
     }
+    if (show) {
+        updateHintTexts();
+    }
+}
+
+namespace {
+
+// What each hint says on a keyboard and on a gamepad, and the key it names.
+struct HintWords {
+    const char* keysText;  // "{0}" is the key's name
+    const char* padText;
+    engine::KeyAction action;
+};
+
+constexpr std::array<HintWords, Tutorial::HINT_COUNT> kHintWords = {{
+    {"tutJump1Keys", "tutJump1Pad", engine::KeyAction::Jump},                 // HintJump1
+    {"tutJump2Keys", "tutJump2Pad", engine::KeyAction::Jump},                 // HintJump2
+    {"tutSwipeDownKeys", "tutSwipeDownPad", engine::KeyAction::FastFall},     // HintSwipeDown
+    {"tutHoldKeys", "tutHoldPad", engine::KeyAction::Jump},                   // HintHold
+    {"tutSwipeRightKeys", "tutSwipeRightPad", engine::KeyAction::PowerDash},  // HintSwipeRight
+    {"tutPowerDashKeys", "tutPowerDashPad", engine::KeyAction::PowerDash},    // HintPowerDash
+    {nullptr, nullptr, engine::KeyAction::Count},                             // HintGoodLuck
+    {nullptr, nullptr, engine::KeyAction::Count},                             // HintCollect
+}};
+
+}  // namespace
+
+void Tutorial::updateHintTexts() {
+    const HintDevice device = hintDevice(game());
+    const engine::KeyBindings& keys = game().platform().keyBindings();
+    const unsigned revision = game().localization().revision();
+    if (_textsBuilt && device == _textDevice && keys.keys == _textKeys.keys &&
+        revision == _textRevision) {
+        return;
+    }
+    _textsBuilt = true;
+    _textDevice = device;
+    _textKeys = keys;
+    _textRevision = revision;
+    for (std::size_t h = 0; h < _hintLabels.size(); ++h) {
+        engine::ui::UiLabel* label = _hintLabels[h];
+        const HintWords& words = kHintWords[h];
+        if (!label) {
+            continue;
+        }
+        if (device == HintDevice::Touch || !words.keysText) {
+            label->setKey(_gestureKeys[h]);
+        } else if (device == HintDevice::Gamepad) {
+            label->setKey(words.padText);
+        } else {
+            label->setKey({});
+            label->setText(fillInText(game().localization().get(words.keysText),
+                                      {localKeyName(game(), keys.key(words.action))}));
+        }
+    }
+}
+
+std::string_view Tutorial::hintText(Hint hint) const {
+    const engine::ui::UiLabel* label = _hintLabels[static_cast<std::size_t>(hint)];
+    return label ? std::string_view(label->text()) : std::string_view();
 }
 
 void Tutorial::onDisable() {

@@ -8,15 +8,18 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/FieldReader.h"
+#include "engine/input/KeyBindings.h"
 #include "game/core/Singleton.h"
 #include "game/core/eArea.h"
 #include "game/gui/GuiBase.h"
+#include "game/gui/KeyNames.h"
 
 namespace mr::engine {
 class SceneObject;
 namespace ui {
+class UiLabel;
 class UiTween;
-}
+}  // namespace ui
 }  // namespace mr::engine
 
 namespace mr {
@@ -99,6 +102,10 @@ class Tutorial : public Singleton<Tutorial> {
     // The tutorial pieces found at start, by key; null for a key without a piece.
     MRScene* tutorialScene(int key) const;
     engine::SceneObject* hintObject(Hint hint) const { return _hints[hint]; }
+    // The text a hint shows: it names the player's keys when the keyboard was used last,
+    // the gamepad's buttons while a gamepad is in use, and the gesture otherwise (beside the
+    // gesture's picture). Empty for a hint without a text.
+    std::string_view hintText(Hint hint) const;
     engine::SceneObject* hintLayer() const { return _container; }
 
     // Links to other parts, connected by the composition root.
@@ -150,6 +157,9 @@ class Tutorial : public Singleton<Tutorial> {
     void onStartSwitchArea(eArea area);
     // The hints are part of the running game: hidden while it is paused or over.
     void updateLayer();
+    // The hint texts for the device, the keys and the language of the moment; made again
+    // only when one of them changes.
+    void updateHintTexts();
     // The wait after a lesson's condition: started once, over when it has run out.
     void lessonDone(float wait);
     bool waitOver();
@@ -177,6 +187,12 @@ class Tutorial : public Singleton<Tutorial> {
     engine::SceneObject* _container = nullptr;
     std::array<engine::SceneObject*, HINT_COUNT> _hints{};
     std::array<engine::ui::UiTween*, HINT_COUNT> _tweens{};
+    std::array<engine::ui::UiLabel*, HINT_COUNT> _hintLabels{};
+    std::array<std::string, HINT_COUNT> _gestureKeys;  // the texts of the touch hints
+    HintDevice _textDevice = HintDevice::Touch;
+    engine::KeyBindings _textKeys;
+    unsigned _textRevision = 0;
+    bool _textsBuilt = false;
     std::vector<engine::SceneObject*> _jumpTicks;
     std::vector<engine::SceneObject*> _glideTicks;
     std::vector<engine::Subscription> _fadeTokens;

@@ -1,5 +1,6 @@
 #include "game/progression/ProfileManager.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
@@ -43,6 +44,18 @@ int ProfileManager::boundToRange(ProfileData index, int value) {
 void ProfileManager::initProfileData() {
     _profileDataChanged.fill(false);
     loadData();
+    // Room in the store for every key a save may write, so that the first save of a key
+    // (a mission won in the middle of a run) allocates nothing.
+    std::size_t longest = 0;
+    for (int i = 0; i < PROFILE_DATA_COUNT; ++i) {
+        longest = std::max(longest, profileDataName(static_cast<ProfileData>(i)).size());
+    }
+    for (int i = 0; i < MISSIONS_COUNT; ++i) {
+        longest = std::max(longest, missionName(static_cast<Missions>(i)).size());
+    }
+    game().settings().reserve(
+        game().settings().size() + static_cast<std::size_t>(PROFILE_DATA_COUNT + MISSIONS_COUNT),
+        longest);
 }
 
 int ProfileManager::getData(ProfileData index) const {

@@ -663,6 +663,21 @@ class Checker {
                 }
             }
         }
+        // The guided first run plays the tutorial pieces by key, every one of them.
+        for (int key = 0; key <= MRScene::TUTORIAL_LAST_KEY; ++key) {
+            bool found = false;
+            for (const auto& [k, list] : keys_) {
+                found = found || (std::get<1>(k) == key &&
+                                  std::get<2>(k) == SceneManager::TUTORIAL_CATEGORY);
+            }
+            if (!found) {
+                error(folder, "/: no tutorial scene piece for key " + std::to_string(key) +
+                                  " (category " + std::to_string(SceneManager::TUTORIAL_CATEGORY) +
+                                  ", difficulty " + std::to_string(key) +
+                                  "): the guided first run needs every key from 0 to " +
+                                  std::to_string(MRScene::TUTORIAL_LAST_KEY));
+            }
+        }
         const auto& entrances = keys_[{static_cast<int>(eArea::JUNGLE), 1, 1}];
         for (auto [kind, name] : {std::pair{MRScene::eEntrance::CAVE, "cave"},
                                   std::pair{MRScene::eEntrance::PIPE, "pipe"}}) {

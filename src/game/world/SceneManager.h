@@ -39,6 +39,7 @@ class SceneManager : public Singleton<SceneManager> {
     // A random draw gives up after this many invalid candidates and takes the first valid
     // one in list order instead.
     static constexpr int MAX_RANDOM_DRAWS = 32;
+    static constexpr int TUTORIAL_CATEGORY = 0;  // the guided first run's pieces
     static constexpr int ORDINARY_CATEGORY = 1;
     static constexpr int TOUCAN_CATEGORY = 10;
     static constexpr int TREETOP_CATEGORY = 12;

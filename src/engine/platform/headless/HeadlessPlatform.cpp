@@ -38,6 +38,9 @@ bool HeadlessPlatform::pollEvents(Input& input) {
     if (it != script_.end()) {
         for (const Touch& t : it->second) {
             input.addTouch(t);
+            if (t.phase == TouchPhase::Began) {
+                input.setLastDevice(InputDevice::Pointer);
+            }
         }
         script_.erase(it);
     }
@@ -47,11 +50,40 @@ bool HeadlessPlatform::pollEvents(Input& input) {
             continue;
         }
         input.notePressedKey(k.code);
+        input.setLastDevice(InputDevice::Keyboard);
         if (!keyCapture_) {
             gestures_.keyDown(k.code, bindings_, input);
         }
     }
     keyCodes_.clear();
+    constexpr unsigned kHoldPadA = 4u;  // a source of its own beside the keys
+    for (const KeyCode& b : padButtons_) {
+        if (!b.down) {
+            if (b.code == 0) {
+                gestures_.letGo(kHoldPadA);
+            }
+            continue;
+        }
+        input.setLastDevice(InputDevice::Gamepad);
+        switch (b.code) {
+            case 0:
+                gestures_.hold(kHoldPadA);
+                break;
+            case 1:
+                input.pressBack();
+                break;
+            case 2:
+            case 14:
+                gestures_.keySwipe(Swipe::Right);
+                break;
+            case 12:
+                gestures_.keySwipe(Swipe::Down);
+                break;
+            default:
+                break;
+        }
+    }
+    padButtons_.clear();
     gestures_.emit(input);
     for (Key k : keys_) {
         input.pressKey(k);

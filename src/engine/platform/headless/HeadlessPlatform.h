@@ -76,6 +76,18 @@ class HeadlessPlatform final : public Platform {
     // A keyboard key (by its key code) going down or up on the next poll: it goes through
     // the key bindings as in a window.
     void queueKeyCode(int code, bool down) { keyCodes_.push_back({code, down}); }
+    // A virtual gamepad, as in a window: plugged in at once; its buttons (0 = A, 1 = B,
+    // 2 = X, 12 = D-pad down, 14 = D-pad right) act on the next poll as a real gamepad's.
+    bool attachVirtualGamepad() override {
+        gamepad_ = true;
+        return true;
+    }
+    bool gamepadConnected() const override { return gamepad_; }
+    void setVirtualGamepadButton(int button, bool down) override {
+        if (gamepad_) {
+            padButtons_.push_back({button, down});
+        }
+    }
     // The window's close button: the next poll asks the game to quit.
     void queueQuit() { quit_ = true; }
     GestureSynth& gestures() { return gestures_; }
@@ -99,6 +111,8 @@ class HeadlessPlatform final : public Platform {
         bool down;
     };
     std::vector<KeyCode> keyCodes_;
+    std::vector<KeyCode> padButtons_;
+    bool gamepad_ = false;
     std::vector<std::string> openedUrls_;
     double frameSeconds_;
     double virtualTime_ = 0.0;

@@ -643,7 +643,7 @@ void SdlPlatform::handle(const SDL_Event& event, Input& input) {
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
-            input.setUsingGamepad(false);
+            input.setLastDevice(InputDevice::Pointer);
             if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT &&
                 !fingers_[kMouseFinger].down) {
                 fingers_[kMouseFinger].down = true;
@@ -674,7 +674,7 @@ void SdlPlatform::handle(const SDL_Event& event, Input& input) {
             }
             const bool down = event.type == SDL_FINGERDOWN;
             if (down) {
-                input.setUsingGamepad(false);
+                input.setLastDevice(InputDevice::Pointer);
             }
             const int finger = touchFinger(t.touchId, t.fingerId, down);
             if (finger < 0) {
@@ -694,7 +694,7 @@ void SdlPlatform::handle(const SDL_Event& event, Input& input) {
         }
         case SDL_KEYDOWN:
             if (event.key.repeat == 0) {
-                input.setUsingGamepad(false);
+                input.setLastDevice(InputDevice::Keyboard);
                 keyDown(event.key.keysym.sym, input);
             }
             break;
