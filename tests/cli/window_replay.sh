@@ -12,42 +12,15 @@ BUILD_DIR=${1:?build dir}
 SOURCE_DIR=${2:?source dir}
 GAME="$BUILD_DIR/marimbo"
 
-skip() {
-    echo "SKIP: $*"
-    exit 77
-}
-command -v Xvfb >/dev/null 2>&1 || skip "Xvfb is not installed (package xvfb)"
-command -v xdotool >/dev/null 2>&1 || skip "xdotool is not installed"
-command -v gzip >/dev/null 2>&1 || skip "gzip is not installed"
-[ -x "$GAME" ] || skip "$GAME is not built"
-ldd "$GAME" 2>/dev/null | grep -q 'libSDL2' || skip "marimbo is built without SDL"
-
-WORK=$(mktemp -d)
-XVFB_PID=""
-GAME_PID=""
-cleanup() {
-    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/lib/window_common.sh"
+need_window xdotool gzip
 fail() {
     echo "FAIL: $*" >&2
     [ -f "$WORK/data/marimbo.log" ] && tail -n 5 "$WORK/data/marimbo.log" >&2
     exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 100); do
-    [ -s "$WORK/display" ] && break
-    kill -0 "$XVFB_PID" 2>/dev/null || break
-    sleep 0.1
-done
-number=$(tr -dc '0-9' <"$WORK/display" 2>/dev/null)
-[ -n "$number" ] || fail "Xvfb did not start ($(head -c 400 "$WORK/xvfb.log"))"
-export DISPLAY=":$number"
+start_xvfb 1280x720
 
 # A profile that has done the guided run and was asked about reminders: the settings file
 # with its checksum line (the CRC-32 of the lines above it, which gzip's trailer carries).
