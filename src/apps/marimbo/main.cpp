@@ -514,8 +514,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "marimbo: no headless platform in this build\n");
         return 1;
     }
-    if (replay && headless) {
-        headless->setScreenDpi(replay->dpi);
+    if (replay) {
+        // Watched in a window too: the recorded screen's density turns the touches into
+        // the recorded swipes.
+        platform->setScreenDpi(replay->dpi);
     }
 
     // The splash first: on screen before anything else is loaded.
@@ -617,9 +619,24 @@ int main(int argc, char** argv) {
     if (opts.watch) {
         mr::ReplayScript script(*replay);
         platform->setScript(&script);
+        mr::StateChecksum checksum;
+        long frames = 0;
         while (game.frame()) {
+            checksum.add(game);
+            ++frames;
         }
         platform->setScript(nullptr);
+        // Watched to its end, it says whether the window showed the recorded session.
+        if (frames == replay->frames && replay->checksum) {
+            if (*replay->checksum != checksum.value()) {
+                std::fprintf(stderr,
+                             "marimbo: replay diverged: recorded checksum %016llx, got %016llx\n",
+                             static_cast<unsigned long long>(*replay->checksum),
+                             static_cast<unsigned long long>(checksum.value()));
+                return 1;
+            }
+            std::printf("replay ok\n");
+        }
         return 0;
     }
     if (!opts.headless) {

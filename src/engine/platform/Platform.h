@@ -70,6 +70,9 @@ class Platform {
     virtual int screenHeight() const = 0;
     // Dots per inch; 0 when unknown.
     virtual float screenDpi() const = 0;
+    // Holds the density at `dpi` whatever the screen says, as a replay needs that recorded
+    // another screen: touches turn into the same swipes only at the same density.
+    virtual void setScreenDpi(float dpi) = 0;
     // Puts a text on the desktop's clipboard; false when it could not. A backend without
     // a desktop keeps the text and says true.
     virtual bool setClipboardText(const std::string&) { return false; }

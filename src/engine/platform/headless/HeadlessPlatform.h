@@ -92,7 +92,7 @@ class HeadlessPlatform final : public Platform {
     void queueQuit() { quit_ = true; }
     GestureSynth& gestures() { return gestures_; }
 
-    void setScreenDpi(float dpi) { dpi_ = dpi; }
+    void setScreenDpi(float dpi) override { dpi_ = dpi; }
     void setScreenSize(int width, int height);
     void setFrameSeconds(double seconds) { frameSeconds_ = seconds; }
     long framesPolled() const { return framesPolled_; }

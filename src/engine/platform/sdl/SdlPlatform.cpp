@@ -290,7 +290,9 @@ void SdlPlatform::refreshSizes() {
     if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0 || ddpi < 0.0f) {
         ddpi = 0.0f;
     }
-    dpi_ = ddpi;
+    if (!dpiHeld_) {
+        dpi_ = ddpi;
+    }
     // The game's picture: the output's size unless the picture's rule makes it smaller.
     const int fullWidth = outputWidth_;
     const int fullHeight = outputHeight_;
@@ -600,11 +602,15 @@ bool SdlPlatform::pollEvents(Input& input) {
     }
     if (platformScript_ != nullptr) {
         // Watching: the window's events only close it (or Escape); the script plays.
+        // The frame the script fills last is played too.
         const bool stop = input.backKeyPressed();
         input.beginFrame();
+        if (platformScript_->finished()) {
+            return false;
+        }
         platformScript_->fill(input);
         input.setScreenDpi(dpi_);
-        return keepRunning && !stop && !platformScript_->finished();
+        return keepRunning && !stop;
     }
     for (const Touch& t : frameTouches_) {
         input.addTouch(t);

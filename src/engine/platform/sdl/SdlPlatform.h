@@ -38,6 +38,10 @@ class SdlPlatform final : public Platform {
     int screenWidth() const override { return outputWidth_; }
     int screenHeight() const override { return outputHeight_; }
     float screenDpi() const override { return dpi_; }
+    void setScreenDpi(float dpi) override {
+        dpi_ = dpi;
+        dpiHeld_ = true;
+    }
     bool setClipboardText(const std::string& text) override;
     Renderer& renderer() override;
     AudioDevice& audio() override { return *audio_; }
@@ -109,6 +113,7 @@ class SdlPlatform final : public Platform {
     int fullOutputWidth_ = 1;  // the window's own output
     int fullOutputHeight_ = 1;
     float dpi_ = 0.0f;
+    bool dpiHeld_ = false;  // the density was set, not read from the screen
     int windowedWidth_ = 1280;
     int windowedHeight_ = 720;
     int windowedX_ = 0;  // where the window was before fullscreen
