@@ -17,80 +17,11 @@
 #include "engine/render/VectorArt.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/SafeRead.h"
+#include "lib/PngFile.h"
 
 namespace {
 
 using mr::engine::RgbaImage;
-
-std::uint32_t crc32(const std::uint8_t* data, std::size_t n, std::uint32_t crc = 0) {
-    crc = ~crc;
-    for (std::size_t i = 0; i < n; ++i) {
-        crc ^= data[i];
-        for (int k = 0; k < 8; ++k) {
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-        }
-    }
-    return ~crc;
-}
-
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v >> 24));
-    out.push_back(static_cast<std::uint8_t>(v >> 16));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-    out.push_back(static_cast<std::uint8_t>(v));
-}
-
-void chunk(std::vector<std::uint8_t>& png, const char* type, const std::vector<std::uint8_t>& d) {
-    put32(png, static_cast<std::uint32_t>(d.size()));
-    std::vector<std::uint8_t> body(type, type + 4);
-    body.insert(body.end(), d.begin(), d.end());
-    png.insert(png.end(), body.begin(), body.end());
-    put32(png, crc32(body.data(), body.size()));
-}
-
-// An RGBA PNG with the image data in stored (uncompressed) deflate blocks.
-std::vector<std::uint8_t> encodePng(const RgbaImage& img) {
-    std::vector<std::uint8_t> raw;
-    raw.reserve(static_cast<std::size_t>(img.height) * (img.width * 4 + 1));
-    for (int y = 0; y < img.height; ++y) {
-        raw.push_back(0);  // no filter
-        for (int x = 0; x < img.width; ++x) {
-            const mr::engine::Color c = img.at(x, y);
-            raw.insert(raw.end(), {c.r, c.g, c.b, c.a});
-        }
-    }
-    std::vector<std::uint8_t> z = {0x78, 0x01};
-    std::size_t pos = 0;
-    do {
-        const std::size_t n = std::min<std::size_t>(65535, raw.size() - pos);
-        const bool last = pos + n == raw.size();
-        z.push_back(last ? 1 : 0);
-        z.push_back(static_cast<std::uint8_t>(n));
-        z.push_back(static_cast<std::uint8_t>(n >> 8));
-        z.push_back(static_cast<std::uint8_t>(~n));
-        z.push_back(static_cast<std::uint8_t>(~n >> 8));
-        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos),
-                 raw.begin() + static_cast<std::ptrdiff_t>(pos + n));
-        pos += n;
-    } while (pos < raw.size());
-    std::uint32_t a = 1;
-    std::uint32_t b = 0;
-    for (std::uint8_t v : raw) {
-        a = (a + v) % 65521;
-        b = (b + a) % 65521;
-    }
-    put32(z, (b << 16) | a);
-
-    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<std::uint8_t> ihdr;
-    put32(ihdr, static_cast<std::uint32_t>(img.width));
-    put32(ihdr, static_cast<std::uint32_t>(img.height));
-    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
-    chunk(png, "IHDR", ihdr);
-    chunk(png, "IDAT", z);
-    chunk(png, "IEND", {});
-    return png;
-}
 
 }  // namespace
 
@@ -192,8 +123,12 @@ int main(int argc, char** argv) {
             }
         }
     }
-    const std::vector<std::uint8_t> png = encodePng(sheet);
-    if (const std::string problem = mr::engine::writeFileAtomically(out, png); !problem.empty()) {
+    std::string problem;
+    const std::vector<std::uint8_t> png = mr::tools::encodePng(sheet, problem);
+    if (problem.empty()) {
+        problem = mr::engine::writeFileAtomically(out, png);
+    }
+    if (!problem.empty()) {
         std::fprintf(stderr, "art_preview: %s\n", problem.c_str());
         return 1;
     }

@@ -6,8 +6,6 @@
 //
 // writes DIR/hicolor/scalable/apps/NAME.svg and DIR/hicolor/NxN/apps/NAME.png.
 
-#include <zlib.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,56 +16,11 @@
 #include "engine/render/IconArt.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/SafeRead.h"
+#include "lib/PngFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        out.push_back(static_cast<std::uint8_t>(v >> shift));
-    }
-}
-
-void chunk(std::vector<std::uint8_t>& png, const char* type, const std::vector<std::uint8_t>& d) {
-    put32(png, static_cast<std::uint32_t>(d.size()));
-    const std::size_t bodyStart = png.size();
-    png.insert(png.end(), type, type + 4);
-    png.insert(png.end(), d.begin(), d.end());
-    const uLong crc = crc32(0L, png.data() + bodyStart, static_cast<uInt>(png.size() - bodyStart));
-    put32(png, static_cast<std::uint32_t>(crc));
-}
-
-// An 8-bit RGBA PNG, deflated by zlib.
-std::vector<std::uint8_t> encodePng(const mr::engine::RgbaImage& img, std::string& problem) {
-    std::vector<std::uint8_t> raw;
-    raw.reserve(static_cast<std::size_t>(img.height) *
-                (static_cast<std::size_t>(img.width) * 4 + 1));
-    for (int y = 0; y < img.height; ++y) {
-        raw.push_back(0);  // no filter
-        for (int x = 0; x < img.width; ++x) {
-            const mr::engine::Color c = img.at(x, y);
-            raw.insert(raw.end(), {c.r, c.g, c.b, c.a});
-        }
-    }
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<std::uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 9) !=
-        Z_OK) {
-        problem = "zlib could not compress the image";
-        return {};
-    }
-    packed.resize(packedSize);
-    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<std::uint8_t> ihdr;
-    put32(ihdr, static_cast<std::uint32_t>(img.width));
-    put32(ihdr, static_cast<std::uint32_t>(img.height));
-    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
-    chunk(png, "IHDR", ihdr);
-    chunk(png, "IDAT", packed);
-    chunk(png, "IEND", {});
-    return png;
-}
 
 int usage() {
     std::fputs(
@@ -161,7 +114,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "icon_render: %s\n", problem.c_str());
             return 1;
         }
-        const std::vector<std::uint8_t> png = encodePng(*image, problem);
+        const std::vector<std::uint8_t> png = mr::tools::encodePng(*image, problem);
         if (png.empty()) {
             std::fprintf(stderr, "icon_render: %s\n", problem.c_str());
             return 1;

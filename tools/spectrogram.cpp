@@ -19,78 +19,9 @@
 #include "engine/audio/SynthWav.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/SafeRead.h"
+#include "lib/PngFile.h"
 
 namespace {
-
-std::uint32_t crc32(const std::uint8_t* data, std::size_t n) {
-    std::uint32_t crc = ~0u;
-    for (std::size_t i = 0; i < n; ++i) {
-        crc ^= data[i];
-        for (int k = 0; k < 8; ++k) {
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-        }
-    }
-    return ~crc;
-}
-
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int s = 24; s >= 0; s -= 8) {
-        out.push_back(static_cast<std::uint8_t>(v >> s));
-    }
-}
-
-void chunk(std::vector<std::uint8_t>& png, const char* type, const std::vector<std::uint8_t>& d) {
-    put32(png, static_cast<std::uint32_t>(d.size()));
-    std::vector<std::uint8_t> body;
-    body.reserve(d.size() + 4);
-    for (int i = 0; i < 4; ++i) {
-        body.push_back(static_cast<std::uint8_t>(type[i]));
-    }
-    body.insert(body.end(), d.begin(), d.end());
-    png.insert(png.end(), body.begin(), body.end());
-    put32(png, crc32(body.data(), body.size()));
-}
-
-// An RGB PNG with the rows in stored (uncompressed) deflate blocks.
-std::vector<std::uint8_t> encodePng(const std::vector<std::uint8_t>& rgb, int width, int height) {
-    std::vector<std::uint8_t> raw;
-    raw.reserve(static_cast<std::size_t>(height) * (width * 3 + 1));
-    for (int y = 0; y < height; ++y) {
-        raw.push_back(0);
-        const auto row = rgb.begin() + static_cast<std::ptrdiff_t>(y) * width * 3;
-        raw.insert(raw.end(), row, row + width * 3);
-    }
-    std::vector<std::uint8_t> z = {0x78, 0x01};
-    std::size_t pos = 0;
-    do {
-        const std::size_t n = std::min<std::size_t>(65535, raw.size() - pos);
-        z.push_back(pos + n == raw.size() ? 1 : 0);
-        z.push_back(static_cast<std::uint8_t>(n));
-        z.push_back(static_cast<std::uint8_t>(n >> 8));
-        z.push_back(static_cast<std::uint8_t>(~n));
-        z.push_back(static_cast<std::uint8_t>(~n >> 8));
-        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos),
-                 raw.begin() + static_cast<std::ptrdiff_t>(pos + n));
-        pos += n;
-    } while (pos < raw.size());
-    std::uint32_t a = 1, b = 0;
-    for (std::uint8_t v : raw) {
-        a = (a + v) % 65521;
-        b = (b + a) % 65521;
-    }
-    put32(z, (b << 16) | a);
-    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<std::uint8_t> ihdr;
-    put32(ihdr, static_cast<std::uint32_t>(width));
-    put32(ihdr, static_cast<std::uint32_t>(height));
-    for (std::uint8_t v : {8, 2, 0, 0, 0}) {
-        ihdr.push_back(v);
-    }
-    chunk(png, "IHDR", ihdr);
-    chunk(png, "IDAT", z);
-    chunk(png, "IEND", {});
-    return png;
-}
 
 void colour(float x, std::uint8_t* px) {
     // Black -> blue -> red -> yellow -> white.
@@ -221,7 +152,11 @@ int main(int argc, char** argv) {
             px[0] = px[1] = px[2] = 255;
         }
     }
-    const std::string written = mr::engine::writeFileAtomically(out, encodePng(rgb, width, height));
+    std::string written;
+    const std::vector<std::uint8_t> png = mr::tools::encodePng(rgb, width, height, 3, written);
+    if (written.empty()) {
+        written = mr::engine::writeFileAtomically(out, png);
+    }
     if (!written.empty()) {
         std::fprintf(stderr, "%s\n", written.c_str());
         return 1;
